@@ -1,0 +1,476 @@
+// Timed actions and eases.
+//
+// Time: the manager steps each running action once per frame by exactly 1/60 s. An action started
+// during frame N first advances in frame N+1 and an action of length d completes in frame
+// N + max(1, ceil(60 d - 0.001)). Inside, time is elapsed seconds in double. Sequences, spawns and
+// repeats hand time to their members by duration and carry the rest into the next member, so long
+// chains never drift. The completing step passes progress exactly 1 and sets exact end values.
+//
+// start() runs when the action begins on its target (first step, or when a sequence, spawn or
+// repeat reaches or restarts it); stop() runs only on natural completion: stopping a node's actions
+// early, clean-up and scene replacement drop actions without calling stop().
+//
+// Relative actions (move-by, jump, move-to after its start) add their change since the previous
+// step to the node's current position, so they add up with anything else moving the node.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base.h"
+
+namespace eng {
+
+class Node;
+class Animation;
+
+class Action : public Ref {
+public:
+    ENG_CLASS(Action)
+    ~Action() override;
+    // Begins on target. Subclasses call the base first.
+    virtual void startWithTarget(Node* target);
+    // Natural completion. Subclasses call the base.
+    virtual void stop();
+    // Advance by dt seconds (called by the manager and by containers).
+    virtual void step(double dt);
+    // Progress 0..1 (exactly 1 at the end).
+    virtual void update(double t) { (void)t; }
+    virtual bool isDone() const;
+
+    double duration() const { return duration_; }
+    double elapsed() const { return elapsed_; }
+    Node* target() const { return target_; }
+    Node* originalTarget() const { return original_; }
+    void setTarget(Node* t) { target_ = t; }
+    int tag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+    bool isStarted() const { return started_; }
+
+    // Time this action's last step did not use (containers carry it on).
+    double leftover() const { return leftover_; }
+
+protected:
+    double duration_ = 0;
+    double elapsed_ = 0;
+    double leftover_ = 0;
+    bool firstTick_ = true;
+    bool started_ = false;
+    bool done_ = false;
+    Node* target_ = nullptr;
+    Node* original_ = nullptr;
+    int tag_ = -1;
+};
+
+// An action with a duration (zero allowed: it completes on its first step).
+class ActionInterval : public Action {
+public:
+    ENG_CLASS(ActionInterval)
+    bool initWithDuration(double d);
+    void step(double dt) override;
+};
+
+// Zero-length actions.
+class ActionInstant : public ActionInterval {
+public:
+    ENG_CLASS(ActionInstant)
+    ActionInstant() { duration_ = 0; }
+};
+
+class Sequence : public ActionInterval {
+public:
+    ENG_CLASS(Sequence)
+    static Sequence* create(std::vector<Action*> actions);
+    template <class... A>
+    static Sequence* create(A*... a) { return create(std::vector<Action*>{a...}); }
+    ~Sequence() override;
+    void startWithTarget(Node* t) override;
+    void step(double dt) override;
+    void stop() override;
+    const std::vector<Action*>& actions() const { return actions_; }
+
+private:
+    std::vector<Action*> actions_;  // retained
+    size_t current_ = 0;
+};
+
+class Spawn : public ActionInterval {
+public:
+    ENG_CLASS(Spawn)
+    static Spawn* create(std::vector<Action*> actions);
+    template <class... A>
+    static Spawn* create(A*... a) { return create(std::vector<Action*>{a...}); }
+    ~Spawn() override;
+    void startWithTarget(Node* t) override;
+    void step(double dt) override;
+    void stop() override;
+
+private:
+    std::vector<Action*> actions_;  // retained
+};
+
+// n full repetitions (n up to 2^32 - 1, totals in double). Each repetition restarts the inner action.
+class Repeat : public ActionInterval {
+public:
+    ENG_CLASS(Repeat)
+    static Repeat* create(Action* inner, unsigned times);
+    ~Repeat() override;
+    void startWithTarget(Node* t) override;
+    void step(double dt) override;
+    void stop() override;
+    Action* inner() const { return inner_; }
+
+private:
+    Action* inner_ = nullptr;
+    unsigned times_ = 1;
+    double done_count_ = 0;
+};
+
+class RepeatForever : public ActionInterval {
+public:
+    ENG_CLASS(RepeatForever)
+    static RepeatForever* create(Action* inner);
+    ~RepeatForever() override;
+    void startWithTarget(Node* t) override;
+    void step(double dt) override;
+    bool isDone() const override { return false; }
+    Action* inner() const { return inner_; }
+
+private:
+    Action* inner_ = nullptr;
+};
+
+class DelayTime : public ActionInterval {
+public:
+    ENG_CLASS(DelayTime)
+    static DelayTime* create(double d);
+};
+
+class CallFunc : public ActionInstant {
+public:
+    ENG_CLASS(CallFunc)
+    static CallFunc* create(std::function<void()> fn);
+    void update(double t) override;
+
+private:
+    std::function<void()> fn_;
+    bool called_ = false;
+};
+
+class Place : public ActionInstant {
+public:
+    ENG_CLASS(Place)
+    static Place* create(Vec2 p);
+    void update(double t) override;
+
+private:
+    Vec2 p_;
+};
+
+class Show : public ActionInstant {
+public:
+    ENG_CLASS(Show)
+    static Show* create();
+    void update(double t) override;
+};
+
+class Hide : public ActionInstant {
+public:
+    ENG_CLASS(Hide)
+    static Hide* create();
+    void update(double t) override;
+};
+
+// Removes the target from its parent with clean-up.
+class RemoveSelf : public ActionInstant {
+public:
+    ENG_CLASS(RemoveSelf)
+    static RemoveSelf* create();
+    void update(double t) override;
+};
+
+class MoveBy : public ActionInterval {
+public:
+    ENG_CLASS(MoveBy)
+    static MoveBy* create(double d, Vec2 delta);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+protected:
+    Vec2 delta_;
+    Vec2 prev_;  // offset applied so far
+};
+
+// Takes offset = target - start when it starts, then acts like a move-by.
+class MoveTo : public MoveBy {
+public:
+    ENG_CLASS(MoveTo)
+    static MoveTo* create(double d, Vec2 to);
+    void startWithTarget(Node* t) override;
+
+private:
+    Vec2 to_;
+};
+
+// Linear move plus height * 4 f (1 - f), f the fraction of the current jump. Relative.
+class JumpBy : public ActionInterval {
+public:
+    ENG_CLASS(JumpBy)
+    static JumpBy* create(double d, Vec2 delta, float height, int jumps);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+protected:
+    Vec2 delta_;
+    float height_ = 0;
+    int jumps_ = 1;
+    Vec2 prev_;
+};
+
+class JumpTo : public JumpBy {
+public:
+    ENG_CLASS(JumpTo)
+    static JumpTo* create(double d, Vec2 to, float height, int jumps);
+    void startWithTarget(Node* t) override;
+
+private:
+    Vec2 to_;
+};
+
+// Cubic Bezier from the start through two control points to the end point. Relative.
+class BezierBy : public ActionInterval {
+public:
+    ENG_CLASS(BezierBy)
+    static BezierBy* create(double d, Vec2 c1, Vec2 c2, Vec2 end);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+protected:
+    Vec2 c1_, c2_, end_;
+    Vec2 prev_;
+};
+
+class BezierTo : public BezierBy {
+public:
+    ENG_CLASS(BezierTo)
+    static BezierTo* create(double d, Vec2 c1, Vec2 c2, Vec2 end);
+    void startWithTarget(Node* t) override;
+
+private:
+    Vec2 toC1_, toC2_, toEnd_;
+};
+
+// From the current scale to (sx, sy); always ends exactly at (sx, sy).
+class ScaleTo : public ActionInterval {
+public:
+    ENG_CLASS(ScaleTo)
+    static ScaleTo* create(double d, float s);
+    static ScaleTo* create(double d, float sx, float sy);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+protected:
+    float endX_ = 1, endY_ = 1, startX_ = 1, startY_ = 1;
+};
+
+// Multiplies the scale at its start by the factor.
+class ScaleBy : public ScaleTo {
+public:
+    ENG_CLASS(ScaleBy)
+    static ScaleBy* create(double d, float s);
+    static ScaleBy* create(double d, float sx, float sy);
+    void startWithTarget(Node* t) override;
+
+private:
+    float fx_ = 1, fy_ = 1;
+};
+
+// The short way: path = (target - current) brought into (-180, 180]; ends exactly at the target.
+class RotateTo : public ActionInterval {
+public:
+    ENG_CLASS(RotateTo)
+    static RotateTo* create(double d, float deg);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+private:
+    float to_ = 0, from_ = 0, diff_ = 0;
+};
+
+// From the rotation at its start, by the given angle.
+class RotateBy : public ActionInterval {
+public:
+    ENG_CLASS(RotateBy)
+    static RotateBy* create(double d, float deg);
+    // Rotation about the three axes (the book's page turn uses y).
+    static RotateBy* create(double d, Vec3 deg);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+private:
+    Vec3 by_, from_;
+    bool is3D_ = false;
+};
+
+// Opacity to a byte; in between the nearest byte of the interpolated value; exact at the end.
+class FadeTo : public ActionInterval {
+public:
+    ENG_CLASS(FadeTo)
+    static FadeTo* create(double d, uint8_t to);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+protected:
+    uint8_t to_ = 255, from_ = 255;
+};
+
+class FadeIn : public FadeTo {
+public:
+    ENG_CLASS(FadeIn)
+    static FadeIn* create(double d);
+};
+
+class FadeOut : public FadeTo {
+public:
+    ENG_CLASS(FadeOut)
+    static FadeOut* create(double d);
+};
+
+class TintTo : public ActionInterval {
+public:
+    ENG_CLASS(TintTo)
+    static TintTo* create(double d, uint8_t r, uint8_t g, uint8_t b);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+private:
+    Color3B to_, from_;
+};
+
+// Plays an animation on a sprite: frame = floor(elapsed / delay) over accumulated time; the first
+// frame is set at the start; the last frame stays at the end.
+class Animate : public ActionInterval {
+public:
+    ENG_CLASS(Animate)
+    static Animate* create(Animation* a);
+    ~Animate() override;
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+    Animation* animation() const { return anim_; }
+
+private:
+    Animation* anim_ = nullptr;
+    int shown_ = -1;
+};
+
+// Progress timers: to a percentage from the value at start, or from one to another.
+class ProgressTo : public ActionInterval {
+public:
+    ENG_CLASS(ProgressTo)
+    static ProgressTo* create(double d, float percent);
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+
+protected:
+    float to_ = 100, from_ = 0;
+};
+
+class ProgressFromTo : public ProgressTo {
+public:
+    ENG_CLASS(ProgressFromTo)
+    static ProgressFromTo* create(double d, float from, float to);
+    void startWithTarget(Node* t) override;
+
+private:
+    float fromFixed_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Eases: wrap an interval action and remap its progress. Each returns exactly 0 at 0 and 1 at 1.
+// ---------------------------------------------------------------------------------------------
+
+namespace ease {
+double backIn(double t);
+double backOut(double t);
+double backInOut(double t);
+double bounceIn(double t);
+double bounceOut(double t);
+double bounceInOut(double t);
+double elasticIn(double t, double period);
+double elasticOut(double t, double period);
+double elasticInOut(double t, double period);
+double sineIn(double t);
+double sineOut(double t);
+double sineInOut(double t);
+double quadInOut(double t);
+}  // namespace ease
+
+class EaseAction : public ActionInterval {
+public:
+    ENG_CLASS(EaseAction)
+    static EaseAction* create(Action* inner, std::function<double(double)> curve);
+    ~EaseAction() override;
+    void startWithTarget(Node* t) override;
+    void update(double t) override;
+    void stop() override;
+    Action* inner() const { return inner_; }
+
+private:
+    Action* inner_ = nullptr;
+    std::function<double(double)> curve_;
+};
+
+EaseAction* EaseBackIn(Action* a);
+EaseAction* EaseBackOut(Action* a);
+EaseAction* EaseBackInOut(Action* a);
+EaseAction* EaseBounceIn(Action* a);
+EaseAction* EaseBounceOut(Action* a);
+EaseAction* EaseBounceInOut(Action* a);
+EaseAction* EaseElasticIn(Action* a, double period = 0.3);
+EaseAction* EaseElasticOut(Action* a, double period = 0.3);
+EaseAction* EaseElasticInOut(Action* a, double period = 0.3);
+EaseAction* EaseSineIn(Action* a);
+EaseAction* EaseSineOut(Action* a);
+EaseAction* EaseSineInOut(Action* a);
+
+// ---------------------------------------------------------------------------------------------
+// The action manager: steps every running action once per frame, in the order they started.
+// ---------------------------------------------------------------------------------------------
+class ActionManager {
+public:
+    ~ActionManager();
+    // Adds a running action. It waits while the target is off stage (see suspendTarget); it is not
+    // frozen even when the target is paused (actions given to a paused node run).
+    void add(Action* a, Node* target);
+    void removeAll(Node* target);
+    void remove(Action* a);
+    void removeByTag(int tag, Node* target);
+    Action* getByTag(int tag, const Node* target) const;
+    int count(const Node* target) const;
+    // Off stage (exit) / on stage again (entry): the target's actions wait / go on.
+    void suspendTarget(Node* target);
+    void unsuspendTarget(Node* target);
+    // pause(): freezes the actions the target has now; resume() unfreezes them.
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    // One frame: every action that is not waiting or frozen advances by dt, in the order they were
+    // started. An action removed during the step is not stepped again; one added during the step
+    // first advances next frame. An action counts as running until the step that completes it is over.
+    void update(double dt);
+    void clear();
+    size_t size() const;
+
+private:
+    struct Entry {
+        Action* action;  // retained
+        Node* target;    // retained
+        uint64_t order;
+        bool justAdded, removed, suspended, frozen;
+    };
+    std::vector<Entry> entries_;
+    uint64_t next_ = 0;
+    bool stepping_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+// Sound effects and background music. Every call is recorded in the sound log; the host may
+// play the files (headless: silence). File names are exact and case-sensitive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+struct SoundEvent {
+    enum Kind { Play, Stop, StopAll, End, PauseAll, ResumeAll, EffectsVolume, MusicPlay, MusicStop, MusicVolume,
+                MusicPause, MusicResume };
+    uint64_t frame;
+    Kind kind;
+    std::string file;
+    unsigned id = 0;
+    bool loop = false;
+    bool silent = false;  // the file is missing or the name empty
+    float pitch = 1, pan = 0, gain = 1;
+    float volume = 1;
+};
+
+// What a host does with sounds (the desktop host plays them; headless does nothing).
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void play(unsigned id, const std::string& path, bool loop, float volume) = 0;
+    virtual void stop(unsigned id) = 0;
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
+    virtual void setEffectsVolume(float v) = 0;
+    virtual void playMusic(const std::string& path, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void setMusicVolume(float v) = 0;
+};
+
+class Audio {
+public:
+    static Audio* getInstance();
+
+    // Returns a fresh id, never 0. A missing file or empty name plays silently with an id too.
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
+    void stopEffect(unsigned id);  // 0, unknown and ended ids are harmless
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();  // those pause paused
+    void setEffectsVolume(float v);
+    float effectsVolume() const { return fxVolume_; }
+
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void setBackgroundMusicVolume(float v);
+    float backgroundMusicVolume() const { return musicVolume_; }
+    const std::string& currentMusic() const { return music_; }
+    bool isMusicPlaying() const { return !music_.empty() && !musicPaused_; }
+
+    // Playing effects now (not paused, not ended).
+    bool isPlaying(unsigned id) const;
+    bool isPaused(unsigned id) const;
+    size_t playingCount() const;
+    std::vector<unsigned> playingIds() const;
+    const std::string& fileOf(unsigned id) const;
+
+    // Lengths: set by tests or the manifest; unknown files last 1.0 s.
+    void setLength(const std::string& file, double seconds);
+    double lengthOf(const std::string& file) const;
+
+    // Frame loop: ends non-looping effects whose time is up (paused effects stand still).
+    void advance(double dt);
+
+    const std::vector<SoundEvent>& log() const { return log_; }
+    void clearLog() { log_.clear(); }
+    void setOutput(AudioOutput* o) { out_ = o; }
+    void reset();
+
+private:
+    struct Effect {
+        std::string file;
+        bool loop;
+        bool paused;
+        double left;
+    };
+    void record(SoundEvent e);
+    std::unordered_map<unsigned, Effect> effects_;
+    std::unordered_map<std::string, double> lengths_;
+    std::vector<SoundEvent> log_;
+    unsigned nextId_ = 1;
+    float fxVolume_ = 1, musicVolume_ = 1;
+    std::string music_;
+    bool musicPaused_ = false;
+    AudioOutput* out_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// The key-value store shared with the Java part.
+//
+// Keys and values are arbitrary bytes and round-trip byte for byte. Absent keys read false, 0, 0.0
+// or empty (or the given default). A value read as another type than written converts when its
+// text parses, otherwise gives the default. Every set is durable by the end of its frame; flush()
+// writes at once and costs nothing when nothing changed. Writes are atomic (temporary file, sync,
+// rename). A damaged file is reported once, kept beside as "<file>.damaged" and replaced by an
+// empty store; a missing file is an empty store.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class Store {
+public:
+    static Store* getInstance();
+
+    enum class Type : uint8_t { Bool, Int, Float, String };
+    struct Value {
+        Type type = Type::String;
+        std::string text;  // canonical text of the value
+    };
+
+    bool getBoolForKey(const std::string& key, bool def = false) const;
+    int getIntegerForKey(const std::string& key, int def = 0) const;
+    float getFloatForKey(const std::string& key, float def = 0) const;
+    std::string getStringForKey(const std::string& key, const std::string& def = "") const;
+    void setBoolForKey(const std::string& key, bool v);
+    void setIntegerForKey(const std::string& key, int v);
+    void setFloatForKey(const std::string& key, float v);
+    void setStringForKey(const std::string& key, const std::string& v);
+    bool has(const std::string& key) const { return map_.count(key) != 0; }
+    const Value* find(const std::string& key) const;
+    void erase(const std::string& key);
+    void flush();
+
+    // File handling. open() reads the file (reporting a damaged one); path "" keeps it in memory.
+    void open(const std::string& path);
+    const std::string& path() const { return path_; }
+    bool dirty() const { return dirty_; }
+    // Frame loop step: writes when something changed.
+    void endOfFrame() { if (dirty_) flush(); }
+    const std::map<std::string, Value>& entries() const { return map_; }
+    size_t writes() const { return writes_; }
+    void reset();
+
+    // The file format (versioned text, one typed record per line, bytes outside printable ASCII
+    // and the separators escaped). parse() returns false for a damaged file.
+    static std::string serialize(const std::map<std::string, Value>& m);
+    static bool parse(const std::string& data, std::map<std::string, Value>& out);
+
+private:
+    void set(const std::string& key, Type t, std::string text);
+    std::map<std::string, Value> map_;
+    std::string path_;
+    bool dirty_ = false;
+    size_t writes_ = 0;
+};
+
+}  // namespace eng
