@@ -156,6 +156,14 @@ void appStart(JNIEnv* env);
 void appReset();
 
 // ---------------------------------------------------------------------------------------------
+// Native callbacks by name: the game registers its Java-facing callbacks so that the runner's
+// "callback NAME ARGS..." command and tests can fire them. Registering a name again replaces it.
+// callNativeCallback is false when no callback has that name.
+// ---------------------------------------------------------------------------------------------
+void registerNativeCallback(const std::string& name, std::function<void(const std::vector<std::string>&)> fn);
+bool callNativeCallback(const std::string& name, const std::vector<std::string>& args);
+
+// ---------------------------------------------------------------------------------------------
 // JNI. jniEnv() is the current thread's environment: a real JVM's when one is attached
 // (setJavaVM), otherwise the recording stand-in below, which speaks the same interface.
 // ---------------------------------------------------------------------------------------------
