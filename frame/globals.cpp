@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/platform.h"
+#include "frame/bridge/settings.h"
 
 int ChoisePlayArea = 3;
 std::vector<std::string> StoerString;
@@ -68,6 +69,7 @@ void appReset() {
     MoreInterstitialRefreshRate = 3;
     MoreBTNRefreshRate = 3;
     FullAdClosed = false;
+    gameconfig::reset();
     // Other areas' resets go below.
 }
 

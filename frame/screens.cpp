@@ -1,0 +1,5 @@
+#include "frame/screens.h"
+
+#include "frame/stand_in.h"
+
+eng::Scene* makeSplashScene() { return StandInScene::createScene("SplashScreen"); }

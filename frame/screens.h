@@ -1,0 +1,7 @@
+// Factories of the screens that other screens open by role.
+#pragma once
+
+#include "engine/node.h"
+
+// The first scene of a launch.
+eng::Scene* makeSplashScene();
