@@ -61,6 +61,25 @@ protected:
     Node* target_ = nullptr;
     Node* original_ = nullptr;
     int tag_ = -1;
+
+private:
+    friend class ActionManager;
+    bool managed_ = false;  // held by the action manager now
+};
+
+// A point in double precision (relative actions keep their path in it).
+struct Vec2d {
+    double x = 0, y = 0;
+};
+
+// The path of a relative action: the node is put at base + offset; what else moved the node
+// since the previous step is added to base first, so relative actions add up with anything else
+// that moves the node. Alone, the last step lands exactly on start + offset.
+struct RelativePath {
+    Vec2d base;
+    Vec2 last;  // position set last
+    void start(Node* n);
+    void apply(Node* n, Vec2d offset);
 };
 
 // An action with a duration (zero allowed: it completes on its first step).
@@ -93,6 +112,8 @@ public:
 private:
     std::vector<Action*> actions_;  // retained
     size_t current_ = 0;
+    bool needStart_ = false;  // actions_[current_] has not started yet
+    double carry_ = 0;        // time left over when a step was interrupted
 };
 
 class Spawn : public ActionInterval {
@@ -125,6 +146,8 @@ private:
     Action* inner_ = nullptr;
     unsigned times_ = 1;
     double done_count_ = 0;
+    bool restart_ = false;
+    double carry_ = 0;
 };
 
 class RepeatForever : public ActionInterval {
@@ -139,6 +162,8 @@ public:
 
 private:
     Action* inner_ = nullptr;
+    bool restart_ = false;
+    double carry_ = 0;
 };
 
 class DelayTime : public ActionInterval {
@@ -155,7 +180,6 @@ public:
 
 private:
     std::function<void()> fn_;
-    bool called_ = false;
 };
 
 class Place : public ActionInstant {
@@ -198,8 +222,8 @@ public:
     void update(double t) override;
 
 protected:
-    Vec2 delta_;
-    Vec2 prev_;  // offset applied so far
+    Vec2d delta_;
+    RelativePath path_;
 };
 
 // Takes offset = target - start when it starts, then acts like a move-by.
@@ -222,10 +246,10 @@ public:
     void update(double t) override;
 
 protected:
-    Vec2 delta_;
-    float height_ = 0;
+    Vec2d delta_;
+    double height_ = 0;
     int jumps_ = 1;
-    Vec2 prev_;
+    RelativePath path_;
 };
 
 class JumpTo : public JumpBy {
@@ -247,8 +271,8 @@ public:
     void update(double t) override;
 
 protected:
-    Vec2 c1_, c2_, end_;
-    Vec2 prev_;
+    Vec2d c1_, c2_, end_;  // relative to the start
+    RelativePath path_;
 };
 
 class BezierTo : public BezierBy {
@@ -361,7 +385,8 @@ public:
 
 private:
     Animation* anim_ = nullptr;
-    int shown_ = -1;
+    class Sprite* sprite_ = nullptr;
+    long shown_ = -1;
 };
 
 // Progress timers: to a percentage from the value at start, or from one to another.
@@ -374,6 +399,7 @@ public:
 
 protected:
     float to_ = 100, from_ = 0;
+    class ProgressTimer* timer_ = nullptr;
 };
 
 class ProgressFromTo : public ProgressTo {
@@ -461,16 +487,27 @@ public:
     void clear();
     size_t size() const;
 
+    // Internal, for containers: true when the top-level action being stepped now was removed,
+    // frozen or sent off stage during this step (the container stops handing on time).
+    static bool stepInterrupted();
+
 private:
     struct Entry {
         Action* action;  // retained
         Node* target;    // retained
-        uint64_t order;
-        bool justAdded, removed, suspended, frozen;
+        uint64_t frame;  // added (or entered the stage) in this frame: first step in the next
+        bool started, removed, suspended, frozen;
     };
+    uint64_t now() const;
+    void markRemoved(Entry& e);
+    // Drops removed entries and releases them (deferred while stepping; safe against re-entry).
+    void compact();
     std::vector<Entry> entries_;
-    uint64_t next_ = 0;
+    std::vector<Entry> trash_;
+    uint64_t ticks_ = 0;  // frame count when no engine runs
     bool stepping_ = false;
+    bool compacting_ = false;
+    bool dirty_ = false;
 };
 
 }  // namespace eng

@@ -54,6 +54,7 @@ private:
     // Internals are the implementation's: a timer counts the frames it has been active and is due
     // when that count reaches framesFor(delay + k * interval) for its k-th call.
     struct Impl;
+    Impl& impl();  // made on first use
     Impl* impl_ = nullptr;
 };
 
