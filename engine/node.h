@@ -181,6 +181,8 @@ public:
     void setParentInternal(Node* p) { parent_ = p; }
 
 protected:
+    // Draws the children under z 0, then this node, then the rest (toWorld: this node's).
+    void visitChildren(Renderer& r, const Affine& toWorld);
     void sortChildren();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);

@@ -143,6 +143,7 @@ public:
     void setInverted(bool i) { inverted_ = i; }
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
 
     void visit(Renderer& r, const Affine& parentToWorld, uint8_t parentOpacity) override;
 
@@ -154,7 +155,10 @@ private:
 
 // Particle system from a property-list file. Keys read: duration (-1 endless), particleLifespan,
 // particleLifespanVariance, maxParticles, textureFileName. A missing or bad file gives the
-// defaults (duration 0.1 s, lifespan 0.5 s, variance 0, total 10). Advances each frame like an
+// defaults (duration 0.1 s, lifespan 0.5 s, variance 0, total 10); a missing key or bad value gives
+// that key's default. A file listed in the manifest but absent takes the listed seconds as its
+// duration. Finished = emission over (duration elapsed or stopped) and lifespan + variance passed
+// since; an auto-removing system then removes itself (with clean-up). Advances each frame like an
 // update, paused with its node and the director, running while hidden. Content size 0.
 class ParticleSystem : public Node {
 public:
@@ -190,8 +194,11 @@ public:
     // Particles alive now (model: an even stream of totalParticles per lifespan while emitting).
     int particleCount() const;
 
+    // Entry schedules the node's own per-frame update, so the system pauses with its node and
+    // the director and runs while hidden.
     void onEnter() override;
-    // One frame of the system (called by the frame loop for running, unpaused systems).
+    void update(float dt) override;
+    // One frame of the system.
     void advance(double dt);
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 

@@ -1,0 +1,211 @@
+// Render textures and the headless rasteriser that draws nodes into them.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/widgets.h"
+
+namespace eng {
+
+namespace {
+
+uint8_t factor(BlendFactor f, uint8_t sa, uint8_t da) {
+    switch (f) {
+        case BlendFactor::Zero: return 0;
+        case BlendFactor::One: return 255;
+        case BlendFactor::SrcAlpha: return sa;
+        case BlendFactor::OneMinusSrcAlpha: return uint8_t(255 - sa);
+        case BlendFactor::DstAlpha: return da;
+        case BlendFactor::OneMinusDstAlpha: return uint8_t(255 - da);
+    }
+    return 0;
+}
+
+inline uint8_t mix(unsigned s, unsigned fs, unsigned d, unsigned fd) {
+    const unsigned v = (s * fs + d * fd + 127) / 255;
+    return uint8_t(v > 255 ? 255 : v);
+}
+
+// Straight (not premultiplied) colours; the factors apply to all four channels, alpha included.
+inline void blendPixel(uint8_t* d, const uint8_t* s, BlendFunc b) {
+    const unsigned fs = factor(b.src, s[3], d[3]);
+    const unsigned fd = factor(b.dst, s[3], d[3]);
+    d[0] = mix(s[0], fs, d[0], fd);
+    d[1] = mix(s[1], fs, d[1], fd);
+    d[2] = mix(s[2], fs, d[2], fd);
+    d[3] = mix(s[3], fs, d[3], fd);
+}
+
+// The pixels i (i + 0.5 their centre) with lo <= f0 + df * (i + 0.5) < hi, intersected with [*a, *b).
+void narrow(double f0, double df, double lo, double hi, long* a, long* b) {
+    if (std::isnan(f0) || std::isnan(df)) {
+        *b = *a;
+        return;
+    }
+    if (df == 0) {
+        if (!(f0 >= lo && f0 < hi)) *b = *a;
+        return;
+    }
+    double from, to;  // half-open range of centres c = i + 0.5
+    if (df > 0) {
+        from = (lo - f0) / df;
+        to = (hi - f0) / df;
+    } else {
+        from = (hi - f0) / df;
+        to = (lo - f0) / df;
+    }
+    // i + 0.5 >= from  and  i + 0.5 < to (the strict side of the negative slope is approximate).
+    const double ia = std::ceil(from - 0.5), ib = std::ceil(to - 0.5);
+    if (ia > double(*a)) *a = ia > double(*b) ? *b : long(ia);
+    if (ib < double(*b)) *b = ib < double(*a) ? *a : long(ib);
+}
+
+// Draws quads into a pixel buffer whose space is the drawn node's parent space.
+class Raster : public Renderer {
+public:
+    Raster(std::vector<uint8_t>& px, int w, int h) : px_(px), w_(w), h_(h) {}
+
+    void quad(const Quad& q) override {
+        if (stencil_ || (q.opacity == 0 && q.blend == BlendFunc::alpha())) return;
+        if (q.rect.isEmpty()) return;
+        const Affine inv = q.toWorld.inverse();
+        if (std::isnan(inv.a)) return;
+        const Rect box = q.toWorld.applyRect(q.rect);
+        long y0 = long(std::max(0.0, std::ceil(double(box.minY()) - 0.5)));
+        long y1 = long(std::min(double(h_), std::floor(double(box.maxY()) - 0.5) + 1));
+        long xa = long(std::max(0.0, std::ceil(double(box.minX()) - 0.5)));
+        long xb = long(std::min(double(w_), std::floor(double(box.maxX()) - 0.5) + 1));
+        if (y0 >= y1 || xa >= xb) return;
+
+        Texture* tex = q.texture;
+        const Image* img = tex ? tex->pixels() : nullptr;
+        if (img && (img->width() == 0 || img->height() == 0)) img = nullptr;
+        uint8_t src[4] = {q.color.r, q.color.g, q.color.b, q.opacity};
+        const bool erase = q.blend == BlendFunc::erase();
+        const bool over = q.blend == BlendFunc::alpha();
+
+        const double rx0 = q.rect.minX(), rx1 = q.rect.maxX(), ry0 = q.rect.minY(), ry1 = q.rect.maxY();
+        for (long y = y0; y < y1; ++y) {
+            const double cy = double(y) + 0.5;
+            // Node-space coordinates along the row: u = u0 + du * (x + 0.5).
+            const double u0 = double(inv.c) * cy + inv.tx, du = inv.a;
+            const double v0 = double(inv.d) * cy + inv.ty, dv = inv.b;
+            long a = xa, b = xb;
+            narrow(u0, du, rx0, rx1, &a, &b);
+            narrow(v0, dv, ry0, ry1, &a, &b);
+            if (a >= b) continue;
+            uint8_t* d = &px_[(size_t(y) * size_t(w_) + size_t(a)) * 4];
+            if (!img) {
+                if (over && src[3] == 255) {
+                    for (long x = a; x < b; ++x, d += 4) std::copy(src, src + 4, d);
+                } else if (erase) {
+                    const unsigned k = 255u - src[3];
+                    for (long x = a; x < b; ++x, d += 4)
+                        for (int i = 0; i < 4; ++i) d[i] = uint8_t((d[i] * k + 127) / 255);
+                } else {
+                    for (long x = a; x < b; ++x, d += 4) blendPixel(d, src, q.blend);
+                }
+                continue;
+            }
+            const Rect& tr = q.texRect;
+            const double sx = tr.size.width / (rx1 - rx0), sy = tr.size.height / (ry1 - ry0);
+            for (long x = a; x < b; ++x, d += 4) {
+                const double cx = double(x) + 0.5;
+                double fu = (u0 + du * cx - rx0) * sx, fv = (v0 + dv * cx - ry0) * sy;
+                if (q.flipX) fu = tr.size.width - fu;
+                if (!q.flipY) fv = tr.size.height - fv;  // picture rows run top-down
+                int tx = int(std::floor(tr.minX() + fu)), ty = int(std::floor(tr.minY() + fv));
+                tx = std::clamp(tx, 0, img->width() - 1);
+                ty = std::clamp(ty, 0, img->height() - 1);
+                const uint8_t* p = &img->pixels()[(size_t(ty) * size_t(img->width()) + size_t(tx)) * 4];
+                uint8_t s[4] = {uint8_t((p[0] * q.color.r + 127) / 255), uint8_t((p[1] * q.color.g + 127) / 255),
+                                uint8_t((p[2] * q.color.b + 127) / 255), uint8_t((p[3] * q.opacity + 127) / 255)};
+                blendPixel(d, s, q.blend);
+            }
+        }
+    }
+
+    void text(const Affine&, const Rect&, const std::string&, const std::string&, float, bool, Color3B, uint8_t,
+              int) override {}
+    void pixels(const Affine&, const RenderTexture&, uint8_t) override {}
+    void beginStencil(bool, float) override { stencil_ = true; }
+    void beginClipped() override { stencil_ = false; }
+    void endStencil() override { stencil_ = false; }
+
+private:
+    std::vector<uint8_t>& px_;
+    int w_, h_;
+    bool stencil_ = false;
+};
+
+uint8_t unitToByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return uint8_t(std::lround(v * 255.0f));
+}
+
+}  // namespace
+
+RenderTexture* RenderTexture::create(int w, int h) { return eng::createWith<RenderTexture>(w, h); }
+
+RenderTexture::RenderTexture() { anchor_ = Vec2(0.5f, 0.5f); }
+
+bool RenderTexture::initWith(int w, int h) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    w_ = w;
+    h_ = h;
+    px_.assign(size_t(w) * size_t(h) * 4, 0);
+    setContentSize(Size(float(w), float(h)));
+    return true;
+}
+
+void RenderTexture::begin() {
+    if (drawing_) {
+        log("RenderTexture: begin while drawing");
+        return;
+    }
+    drawing_ = true;
+}
+
+void RenderTexture::end() {
+    if (!drawing_) {
+        log("RenderTexture: end without begin");
+        return;
+    }
+    drawing_ = false;
+}
+
+void RenderTexture::drawNode(Node* n) {
+    if (!drawing_ || !n) return;
+    Raster r(px_, w_, h_);
+    n->visit(r, Affine::identity(), 255);
+    ++rev_;
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    const uint8_t c[4] = {unitToByte(r), unitToByte(g), unitToByte(b), unitToByte(a)};
+    for (size_t i = 0; i < px_.size(); i += 4) std::copy(c, c + 4, &px_[i]);
+    ++rev_;
+}
+
+Color4B RenderTexture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
+    const uint8_t* p = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+uint8_t RenderTexture::alphaAt(Vec2 p) const {
+    if (!(p.x >= 0) || !(p.y >= 0) || !(p.x < float(w_)) || !(p.y < float(h_))) return 0;
+    return pixel(int(p.x), int(p.y)).a;
+}
+
+size_t RenderTexture::countOpaque() const {
+    size_t n = 0;
+    for (size_t i = 3; i < px_.size(); i += 4) n += px_[i] > 0;
+    return n;
+}
+
+void RenderTexture::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) { r.pixels(toWorld, *this, opacity); }
+
+}  // namespace eng
