@@ -23,7 +23,7 @@ const Entry kClasses[kRoles] = {
 };
 
 const char* const kTrackingIdDefault = "QZ-864207319-5";
-const char* const kPrivacyUrlDefault = "https://www.tumblestew.com/privacy-policy.html";
+const char* const kPrivacyUrlDefault = "https://www.tumblestew.example/privacy-policy.html";
 
 struct Config {
     std::string classes[kRoles];
