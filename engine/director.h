@@ -79,9 +79,11 @@ private:
 };
 
 // Base of scene transitions. Holds the incoming scene and the outgoing one (the running scene at
-// creation), both retained. Entry: plain node entry, dispatcher off, the outgoing scene is told
-// its exit transition has started, the incoming scene enters (hidden until the middle step).
+// creation, or a new empty scene entered at once when none runs), both retained; they are not
+// children. Entry: plain node entry, dispatcher off, the outgoing scene is told its exit transition
+// has started, the incoming scene enters (subclasses hide it until their middle step).
 // Exit switches the dispatcher back on. Both scenes run actions, updates and timers while it runs.
+// Drawn: children below z 0, the two scenes (the one on top last), children at z 0 and above.
 class TransitionScene : public Scene {
 public:
     ENG_CLASS(TransitionScene)
@@ -128,5 +130,36 @@ public:
 private:
     Color3B color_;
 };
+
+namespace detail {
+template <class F>
+void walkDrawOrder(Node* n, F& fn) {
+    const auto& kids = n->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZ() < 0; ++i) walkDrawOrder(kids[i], fn);
+    fn(n);
+    for (; i < kids.size(); ++i) walkDrawOrder(kids[i], fn);
+}
+}  // namespace detail
+
+// Visits root and everything under it in draw order: children below z 0, the node, the rest; a
+// transition's two scenes as they are drawn. Hidden nodes are visited too. fn must not change the tree.
+template <class F>
+void forEachInDrawOrder(Node* root, F&& fn) {
+    auto* t = dynamic_cast<TransitionScene*>(root);
+    if (!t) {
+        detail::walkDrawOrder(root, fn);
+        return;
+    }
+    const auto& kids = t->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZ() < 0; ++i) detail::walkDrawOrder(kids[i], fn);
+    fn(root);
+    Scene* below = t->isInSceneOnTop() ? t->outScene() : t->inScene();
+    Scene* above = t->isInSceneOnTop() ? t->inScene() : t->outScene();
+    if (below) detail::walkDrawOrder(below, fn);
+    if (above) detail::walkDrawOrder(above, fn);
+    for (; i < kids.size(); ++i) detail::walkDrawOrder(kids[i], fn);
+}
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,7 @@ public:
     struct Delivery {
         TouchPhase phase;
         bool delivered;
+        bool key = false;  // a key event (phase unused)
     };
     const std::vector<Delivery>& lastDeliveries() const { return delivered_; }
 
@@ -81,6 +83,8 @@ public:
 
     // Hook run at the end of every frame (the runner's invariants, traces).
     std::function<void()> afterFrame;
+    // False: the destructor does not write pending store changes (the driver's kill).
+    bool flushOnExit = true;
 
 private:
     struct InputEvent {
@@ -106,6 +110,7 @@ private:
     Application* app_ = nullptr;
     std::deque<InputEvent> input_;
     std::vector<Delivery> delivered_;
+    std::vector<class ParticleSystem*> particles_;  // reused every frame
     Renderer* renderer_ = nullptr;
     Engine* prev_ = nullptr;
 };

@@ -9,7 +9,8 @@
 // A disabled listener receives nothing; re-enabled while its claimed touch is still down, it gets
 // that touch's later moved and ended. Listeners of paused or off-stage nodes receive nothing;
 // listeners of hidden nodes still do. While the dispatcher is off no event reaches anyone and events
-// are dropped, not queued.
+// are dropped, not queued (the touch that is down is still tracked, so its end frees the finger).
+// Keys go to every live keyboard listener, topmost node first, and are never swallowed.
 #pragma once
 
 #include <functional>
@@ -52,6 +53,7 @@ public:
     Node* node_ = nullptr;  // not retained; the node's clean-up removes the listener
     bool enabled_ = true;
     bool registered_ = false;
+    bool paused_ = false;   // set by EventDispatcher::pauseNode
     uint64_t order_ = 0;
 };
 
@@ -100,13 +102,23 @@ public:
     bool dispatchTouch(Phase phase, int id, Vec2 viewPoint);
     bool dispatchKey(int keyCode, bool pressed);
     bool touchDown() const { return activeTouch_ >= 0; }
+    int activeTouch() const { return activeTouch_; }
+    Touch* currentTouch() const { return touch_.get(); }
     void clear();
 
 private:
+    // Whether the listener may receive anything now (registered, enabled, node on stage, unpaused).
+    static bool live(const EventListener* l);
+    // The listeners of type T in priority order (topmost node first), retained into out.
+    template <class T>
+    void ordered(std::vector<T*>& out);
+    void endTouch();
+
     std::vector<EventListener*> listeners_;  // retained
     bool enabled_ = true;
     int activeTouch_ = -1;
     RefPtr<Touch> touch_;
+    std::vector<TouchListener*> touchOrder_;  // the current touch's priority order, retained
     uint64_t next_ = 0;
 };
 

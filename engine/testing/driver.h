@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/script.h"
 #include "engine/widgets.h"
 
 namespace eng::testing {
@@ -29,6 +30,13 @@ struct NodeInfo {
     int tag = -1, localZ = 0;
     uint8_t opacity = 255;
     int runningActions = 0;
+    std::string name;
+    Vec2 anchor;
+    Size contentSize;
+    float scaleX = 1, scaleY = 1, rotation = 0;
+    Vec3 rotation3D;
+    bool paused = false;
+    int depth = 0;  // ancestors up to the queried root
 };
 
 class Driver {
@@ -45,7 +53,8 @@ public:
     void run(Scene* s);
     // A new engine and game over the same store file (the old one shut down normally).
     void relaunch();
-    // Drops the engine without the end-of-frame write (a kill).
+    // Drops the engine without the end-of-frame write (a kill), leaving a fresh engine over the same
+    // store file without the game; relaunch() starts the game again.
     void kill();
 
     void frame(int n = 1);
@@ -63,12 +72,18 @@ public:
     void drag(Vec2 from, Vec2 to, double seconds);     // down, a move per frame, up
     void back();                                       // key code 6, then a frame
     void key(int code);
-    // Whether the touch or key events of the last frame reached a listener.
+    // Whether the touch or key events of the last frame reached a listener: true when there was at
+    // least one and every one reached a live listener (began: one was asked; moved and ended: a
+    // claimer got it; keys: one listener got it).
     bool lastDelivered() const;
 
-    // Node queries on the running scene (or a subtree), in draw order.
+    // Node queries on the running scene (or a subtree), in draw order; each returns the first match
+    // in draw order. A node's picture is a sprite's picture name, a label's text, a progress
+    // timer's sprite picture or a particle system's file.
     std::vector<NodeInfo> nodes(Node* root = nullptr) const;
+    static std::string pictureOf(const Node* n);
     Node* find(const std::string& picture, Node* root = nullptr) const;  // visible first, else any
+    Node* findVisible(const std::string& picture, Node* root = nullptr) const;  // effectively visible only
     std::vector<Node*> findAll(const std::string& picture, Node* root = nullptr) const;
     Node* findByTag(int tag, Node* root = nullptr) const;
     Node* findByName(const std::string& name, Node* root = nullptr) const;
@@ -78,8 +93,10 @@ public:
     // Taps / drags the visible node showing that picture; false when there is none.
     bool tapNode(const std::string& picture);
     bool dragNode(const std::string& picture, Vec2 to, double seconds);
-    // The class of the running scene's screen layer, or "Transition(A->B)".
+    // The class of the running scene's screen layer, "Transition(A->B)", or "none".
     std::string sceneClass() const;
+    void background() { engine_->enterBackground(); }
+    void foreground() { engine_->enterForeground(); }
 
     Store& store() { return engine_->store(); }
     Audio& audio() { return engine_->audio(); }
@@ -99,7 +116,33 @@ private:
 
 // Visits every node under root (root included) in draw order.
 void walk(Node* root, const std::function<void(Node*)>& fn);
-// The class name of the screen of a scene (its first layer child), or the scene's own.
+// The class name of the screen of a scene (its first layer child), or the scene's own;
+// "Transition(A->B)" for a transition, "none" for null.
 std::string screenClass(Scene* s);
+
+// Collects, frame by frame, what the runner's trace prints: scene changes, engine and Android log
+// lines, Java calls and sounds started, each stamped with its frame. Deterministic: the same input
+// and seed give the same text.
+class Tracer {
+public:
+    explicit Tracer(Driver& d) : d_(d) {}
+    // The lines added since the last call.
+    std::string take();
+
+private:
+    Driver& d_;
+    std::string scene_ = "none";
+    size_t log_ = 0, android_ = 0, java_ = 0, sound_ = 0;
+};
+
+// Plays script commands on a driver (the game already launched). Status 0: done or quit; 1: an
+// expectation failed; 2: a command that cannot run (an unknown callback). message tells why, with the
+// line. maxFrames > 0 stops the play once the engine has run that many frames (status 0).
+struct PlayResult {
+    int status = 0;
+    std::string message;
+    bool stopped = false;  // the frame cap ended the play
+};
+PlayResult play(Driver& d, const std::vector<ScriptCommand>& script, uint64_t maxFrames = 0);
 
 }  // namespace eng::testing

@@ -1,0 +1,139 @@
+// The game without a display: starts it like the platform glue does, runs frames of exactly
+// 1/60 s as fast as the machine allows and plays an input script.
+//
+// Exit status: 0 done, 1 an expectation failed, 2 a bad option or script line.
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "engine/platform.h"
+#include "engine/script.h"
+#include "engine/testing/driver.h"
+
+namespace {
+
+constexpr uint64_t kDefaultFrames = 600;  // without a script: ten seconds of game time
+
+const char* kUsage =
+    "usage: headless [--script FILE|-] [--store FILE] [--resources DIR] [--seed N] [--frames N]\n"
+    "                [--trace] [--fresh]\n";
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "headless: %s\n%s", why.c_str(), kUsage);
+    return 2;
+}
+
+bool parseU64(const std::string& s, uint64_t& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::string defaultStore() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/tumblestew/store";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/tumblestew/store";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scriptPath, storePath = defaultStore(), resources = "resources";
+    uint64_t seed = 1, maxFrames = 0;
+    bool trace = false, fresh = false, haveScript = false, haveFrames = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--script") {
+            if (!value(scriptPath)) return usage("--script needs a file");
+            haveScript = true;
+        } else if (a == "--store") {
+            if (!value(storePath) || storePath.empty()) return usage("--store needs a file");
+        } else if (a == "--resources") {
+            if (!value(resources) || resources.empty()) return usage("--resources needs a folder");
+        } else if (a == "--seed") {
+            if (!value(v) || !parseU64(v, seed)) return usage("--seed needs a whole number");
+        } else if (a == "--frames") {
+            if (!value(v) || !parseU64(v, maxFrames)) return usage("--frames needs a whole number");
+            haveFrames = true;
+        } else if (a == "--trace") {
+            trace = true;
+        } else if (a == "--fresh") {
+            fresh = true;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            return usage("unknown option " + a);
+        }
+    }
+
+    std::vector<eng::ScriptCommand> script;
+    if (haveScript) {
+        std::string text;
+        if (scriptPath == "-") {
+            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        } else {
+            std::ifstream f(scriptPath, std::ios::binary);
+            if (!f) {
+                std::fprintf(stderr, "headless: cannot read script %s\n", scriptPath.c_str());
+                return 2;
+            }
+            text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+        eng::ScriptError err;
+        if (!eng::parseScript(text, script, err)) {
+            std::fprintf(stderr, "%s:%d: %s\n", scriptPath == "-" ? "stdin" : scriptPath.c_str(), err.line,
+                         err.reason.c_str());
+            return 2;
+        }
+    } else if (!haveFrames) {
+        maxFrames = kDefaultFrames;
+    }
+
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path store(storePath);
+    if (store.has_parent_path()) fs::create_directories(store.parent_path(), ec);
+    if (fresh) fs::remove(store, ec);
+
+    eng::testing::DriverOptions opt;
+    opt.resources = resources;
+    opt.store = storePath;
+    opt.seed = seed;
+    eng::testing::Driver d(opt);
+    eng::testing::Tracer tracer(d);
+    if (trace) {
+        d.engine().afterFrame = [&] { std::fputs(tracer.take().c_str(), stdout); };
+    }
+    d.launchGame();
+    if (trace) std::fputs(tracer.take().c_str(), stdout);
+
+    eng::testing::PlayResult r;
+    if (haveScript) {
+        r = eng::testing::play(d, script, maxFrames);
+    } else {
+        while (d.frameCount() < maxFrames) d.frame();
+    }
+    if (r.status != 0) std::fprintf(stderr, "headless: %s\n", r.message.c_str());
+
+    std::printf("frames=%llu scene=%s coins=%d\n", static_cast<unsigned long long>(d.frameCount()),
+                d.sceneClass().c_str(), d.store().getIntegerForKey("CoinValue"));
+    std::fflush(stdout);
+    d.engine().afterFrame = nullptr;
+    return r.status;
+}
