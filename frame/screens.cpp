@@ -3,3 +3,5 @@
 #include "frame/stand_in.h"
 
 eng::Scene* makeSplashScene() { return StandInScene::createScene("SplashScreen"); }
+
+eng::Scene* makeLevelScreenScene() { return StandInScene::createScene("LevelScreen"); }

@@ -5,3 +5,6 @@
 
 // The first scene of a launch.
 eng::Scene* makeSplashScene();
+
+// The level book, where the score board and the exit overlay lead back to.
+eng::Scene* makeLevelScreenScene();
