@@ -165,7 +165,7 @@ bool EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 viewPoint) {
                 auto call = l->onTouchBegan;  // the handler may replace itself
                 claim = call(touch.get(), &ev);
             }
-            if (claim && activeTouch_ == id) {
+            if (claim && activeTouch_ == id && l->registered_) {
                 l->claimed_ = id;
                 if (l->swallow_) break;  // read after began returned
             }
