@@ -83,15 +83,19 @@ private:
         bool loop;
         bool paused;
         double left;
+        uint64_t started;  // frame of the play
     };
     void record(SoundEvent e);
+    std::vector<unsigned> playingIdsSorted(bool includePaused) const;
     std::unordered_map<unsigned, Effect> effects_;
     std::unordered_map<std::string, double> lengths_;
     std::vector<SoundEvent> log_;
+    std::vector<unsigned> ending_;
     unsigned nextId_ = 1;
     float fxVolume_ = 1, musicVolume_ = 1;
     std::string music_;
     bool musicPaused_ = false;
+    bool musicLoop_ = true;
     AudioOutput* out_ = nullptr;
 };
 

@@ -24,7 +24,8 @@ namespace eng {
 //   name.mp3 2.5           sound with its length in seconds
 //   name.plist 1.2         particle file with its lifetime in seconds
 //   name.ttf               any other file
-// Names may contain blanks: the numbers are the last fields of the line. '#' starts a comment.
+// Names may contain blanks: the numbers (plain decimals) are the last fields of the line. A line
+// whose first non-blank character is '#' is a comment.
 // ---------------------------------------------------------------------------------------------
 class Files {
 public:
@@ -49,7 +50,8 @@ public:
     static bool isRegularFile(const std::string& path);
     // The path of a name under the resources folder (an absolute path is kept).
     std::string fullPath(const std::string& name) const;
-    // Reads a file's bytes (name under the resources folder or absolute path); false when absent.
+    // Reads a file's bytes (name under the resources folder or absolute path); false when absent,
+    // not a regular file, or larger than limit.
     bool readBytes(const std::string& name, std::string& out, size_t limit = 64u << 20) const;
 
     // Picture size rule: a size set by a test or listed in the manifest, else the PNG header of
@@ -110,9 +112,9 @@ void openURL(const std::string& url);
 class Random {
 public:
     static Random* getInstance();
-    void seed(uint64_t s);
+    void seed(uint64_t s);             // also drops queued values
     uint32_t next32();                 // uniform 32-bit value
-    int rangeInt(int lo, int hi);      // closed range
+    int rangeInt(int lo, int hi);      // closed range: lo + next32() % (hi - lo + 1)
     float next01();                    // next32() / 4294967295, in [0, 1]
     // Tests: the next raw values to hand out before the generator resumes.
     void queue(std::vector<uint32_t> values);
@@ -131,6 +133,8 @@ inline int randomInt(int lo, int hi) { return Random::getInstance()->rangeInt(lo
 // ---------------------------------------------------------------------------------------------
 void runOnMainThread(std::function<void()> fn);
 size_t drainMainThreadQueue();
+// Drops work still waiting (a fresh engine starts with an empty queue).
+void clearMainThreadQueue();
 
 // ---------------------------------------------------------------------------------------------
 // The application delegate. The start function creates the one delegate; the host calls the
@@ -192,7 +196,8 @@ struct Call {
 };
 const std::vector<Call>& calls();
 void clearCalls();
-// Which methods exist (default: every method) and what boolean and float calls return.
+// Which methods exist (default: every method) and what boolean and float calls return. The
+// method "" stands for the whole class (FindClass fails). A miss is recorded with found false.
 void setMissing(const std::string& cls, const std::string& method, bool missing = true);
 void setBoolResult(const std::string& method, bool v);
 void setFloatResult(const std::string& method, float v);
@@ -203,6 +208,11 @@ jintArray newIntArray(const std::vector<int>& v);
 jobject thisObject();
 void reset();  // frees the values made and clears the log and settings
 JNIEnv* env();
+// Checks for tests: references alive (made and not deleted), string characters and int array
+// elements handed out and not released, and whether a Java exception is pending.
+size_t liveObjects();
+size_t pinned();
+bool exceptionPending();
 }  // namespace fakejava
 
 }  // namespace eng

@@ -57,6 +57,7 @@ private:
     std::map<std::string, Value> map_;
     std::string path_;
     bool dirty_ = false;
+    bool writeFailed_ = false;
     size_t writes_ = 0;
 };
 
