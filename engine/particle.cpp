@@ -99,6 +99,11 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::advance(double dt) {
+    // One step per frame, whoever drives it.
+    if (Engine* e = Engine::get()) {
+        if (e->frame() == lastFrame_) return;
+        lastFrame_ = e->frame();
+    }
     if (active_) {
         elapsed_ += dt;
         if (cfg_.duration >= 0 && elapsed_ + kEps >= double(cfg_.duration)) {

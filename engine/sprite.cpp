@@ -16,7 +16,7 @@ Size pictureSizeOf(const std::string& file) {
 // Whole pixels of a picture size; negative or absurd sizes give nothing.
 int pixelsOf(float v) {
     if (!(v > 0)) return 0;
-    if (v > 16384) return 16384;
+    if (v > 4096) return 4096;
     return int(v + 0.5f);
 }
 

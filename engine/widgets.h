@@ -198,7 +198,7 @@ public:
     // the director and runs while hidden.
     void onEnter() override;
     void update(float dt) override;
-    // One frame of the system.
+    // One frame of the system; a second call in the same engine frame does nothing.
     void advance(double dt);
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
@@ -210,6 +210,7 @@ private:
     bool autoRemove_ = false;
     double elapsed_ = 0;       // since the emission (re)started
     double sinceEmit_ = 1e9;   // since emission ended
+    uint64_t lastFrame_ = ~uint64_t(0);
 };
 
 }  // namespace eng
