@@ -74,10 +74,10 @@ bool ShapeCache::addShapesWithFile(const std::string& file) {
     if (!parsePlist(text, root) || root.type != PlistValue::Dict) return false;
     const PlistValue* bodies = root.find("bodies");
     if (!bodies || bodies->type != PlistValue::Dict) return false;
-    double ptm = kPhysicsUnit;
+    // Points are in design units unless the file names its own ratio.
+    double ptm = kPhysicsUnit, v = 0;
     if (const PlistValue* meta = root.find("metadata"))
-        if (const PlistValue* p = meta->find("ptm_ratio"); p && p->number(ptm) && ptm > 0) {}
-    if (!(ptm > 0)) ptm = kPhysicsUnit;
+        if (const PlistValue* p = meta->find("ptm_ratio"); p && p->number(v) && v > 0) ptm = v;
     for (const auto& [name, body] : bodies->dict) {
         Shape s;
         s.name = name;
