@@ -93,6 +93,7 @@ bool callNativeCallback(const std::string& name, const std::vector<std::string>&
 Engine::Engine(const EngineOptions& o) {
     prev_ = gCurrent;
     gCurrent = this;
+    clearMainThreadQueue();  // nothing posted for an earlier engine runs on this one
     GLView::setGLContextAttrs({});
     files_.setResourcesDir(o.resources);
     std::string manifest = o.manifest;
