@@ -16,11 +16,17 @@ bool lookUp(eng::StaticMethod& t, JavaClass role, const char* method, const char
     return eng::getStaticMethod(t, cls.c_str(), method, signature);
 }
 
+// A Java method that throws leaves its exception pending; the game never sees it.
+void done(eng::StaticMethod& t) {
+    if (t.env->ExceptionCheck()) t.env->ExceptionClear();
+    t.env->DeleteLocalRef(t.classID);
+}
+
 void callVoid(JavaClass role, const char* method) {
     eng::StaticMethod t;
     if (!lookUp(t, role, method, "()V")) return;
     t.env->CallStaticVoidMethod(t.classID, t.methodID);
-    t.env->DeleteLocalRef(t.classID);
+    done(t);
 }
 
 }  // namespace
@@ -76,7 +82,8 @@ bool demoClass::isNewVersionOfAppInstalled() {
     eng::StaticMethod t;
     if (!lookUp(t, JavaClass::MainActivity, "CheckInstalledAppVersion", "()Z")) return false;
     bool installed = t.env->CallStaticBooleanMethod(t.classID, t.methodID) == JNI_TRUE;
-    t.env->DeleteLocalRef(t.classID);
+    if (t.env->ExceptionCheck()) installed = false;
+    done(t);
     eng::log("CheckInstalledAppVersion==========%u", unsigned(installed));
     return installed;
 }
@@ -86,8 +93,9 @@ float demoClass::GetSoundDuration(const char* file) {
     if (!lookUp(t, JavaClass::MediaManager, "getTotalDuration", "(Ljava/lang/String;)F")) return 0;
     jstring name = t.env->NewStringUTF(file);
     float seconds = t.env->CallStaticFloatMethod(t.classID, t.methodID, name);
+    if (t.env->ExceptionCheck()) seconds = 0;
+    done(t);
     t.env->DeleteLocalRef(name);
-    t.env->DeleteLocalRef(t.classID);
     eng::log("abc=======%f", seconds);
     return seconds;
 }
@@ -101,8 +109,8 @@ void demoClass::submitScore(int score, const char* board) {
     if (!lookUp(t, JavaClass::MainActivity, "submitScore", "(Ljava/lang/String;I)V")) return;
     jstring name = t.env->NewStringUTF(board);
     t.env->CallStaticVoidMethod(t.classID, t.methodID, name, jint(score));
+    done(t);
     t.env->DeleteLocalRef(name);
-    t.env->DeleteLocalRef(t.classID);
 }
 
 void demoClass::showLeaderboard(const char* board) {
@@ -110,8 +118,8 @@ void demoClass::showLeaderboard(const char* board) {
     if (!lookUp(t, JavaClass::MainActivity, "showLeaderboard", "(Ljava/lang/String;)V")) return;
     jstring name = t.env->NewStringUTF(board);
     t.env->CallStaticVoidMethod(t.classID, t.methodID, name);
+    done(t);
     t.env->DeleteLocalRef(name);
-    t.env->DeleteLocalRef(t.classID);
 }
 
 void demoClass::rateThisApp() { callVoid(JavaClass::Bridge, "rateThisApp"); }

@@ -21,20 +21,26 @@ bool lookUp(eng::StaticMethod& t, const char* method, const char* signature) {
     return false;
 }
 
+// Clears what the Java method may have thrown, then drops the class reference.
+void done(eng::StaticMethod& t) {
+    if (t.env->ExceptionCheck()) t.env->ExceptionClear();
+    t.env->DeleteLocalRef(t.classID);
+}
+
 }  // namespace
 
 void setTrackUncaughtExceptionsJni(bool on) {
     eng::StaticMethod t;
     if (!lookUp(t, "setTrackUncaughtExceptions", "(Z)V")) return;
     t.env->CallStaticVoidMethod(t.classID, t.methodID, jboolean(on ? JNI_TRUE : JNI_FALSE));
-    t.env->DeleteLocalRef(t.classID);
+    done(t);
 }
 
 void setDispatchIntervalJni(int seconds) {
     eng::StaticMethod t;
     if (!lookUp(t, "setDispatchInterval", "(I)V")) return;
     t.env->CallStaticVoidMethod(t.classID, t.methodID, jint(seconds));
-    t.env->DeleteLocalRef(t.classID);
+    done(t);
 }
 
 void setTrackerWithTrackingIdJni(const char* id) {
@@ -42,8 +48,8 @@ void setTrackerWithTrackingIdJni(const char* id) {
     if (!lookUp(t, "setTrackerWithTrackingId", "(Ljava/lang/String;)V")) return;
     jstring s = t.env->NewStringUTF(id);
     t.env->CallStaticVoidMethod(t.classID, t.methodID, s);
+    done(t);
     t.env->DeleteLocalRef(s);
-    t.env->DeleteLocalRef(t.classID);
 }
 
 void sendScreenJni(const char* name) {
@@ -52,8 +58,8 @@ void sendScreenJni(const char* name) {
     if (!lookUp(t, "sendScreen", "(Ljava/lang/String;)V")) return;
     jstring s = t.env->NewStringUTF(name);
     t.env->CallStaticVoidMethod(t.classID, t.methodID, s);
+    done(t);
     t.env->DeleteLocalRef(s);
-    t.env->DeleteLocalRef(t.classID);
 }
 
 void sendEventJni(const char* category, const char* action, const char* label, int value) {
@@ -63,10 +69,10 @@ void sendEventJni(const char* category, const char* action, const char* label, i
     jstring a = t.env->NewStringUTF(action);
     jstring l = t.env->NewStringUTF(label);
     t.env->CallStaticVoidMethod(t.classID, t.methodID, c, a, l, jint(value));
+    done(t);
     t.env->DeleteLocalRef(c);
     t.env->DeleteLocalRef(a);
     t.env->DeleteLocalRef(l);
-    t.env->DeleteLocalRef(t.classID);
 }
 
 void setCustomDimensionJni(int index, const char* value) {
@@ -74,6 +80,6 @@ void setCustomDimensionJni(int index, const char* value) {
     if (!lookUp(t, "setCustomDimension", "(ILjava/lang/String;)V")) return;
     jstring s = t.env->NewStringUTF(value);
     t.env->CallStaticVoidMethod(t.classID, t.methodID, jint(index), s);
+    done(t);
     t.env->DeleteLocalRef(s);
-    t.env->DeleteLocalRef(t.classID);
 }

@@ -108,6 +108,7 @@ void scaleView(int n) {
         eng::StaticMethod t;
         if (eng::getStaticMethod(t, cls.c_str(), "taskbarRemoveCallback", "()V")) {
             t.env->CallStaticVoidMethod(t.classID, t.methodID);
+            if (t.env->ExceptionCheck()) t.env->ExceptionClear();
             t.env->DeleteLocalRef(t.classID);
         }
     }
