@@ -1,0 +1,193 @@
+#include "frame/kit/kitchen_screen.h"
+
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/store.h"
+#include "frame/bridge/demo_class.h"
+#include "frame/bridge/google_analytics.h"
+#include "frame/globals.h"
+#include "frame/kit/captions.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+#include "frame/kit/kit_slide.h"
+#include "frame/kit/setting_panel.h"
+
+namespace kitchen {
+
+namespace {
+const char* const kCarrierPicture = "NoodleViewSoySucseBottleInImg.png";
+}
+
+float sx() { return screenFactors().sx; }
+
+float sy() { return screenFactors().sy; }
+
+eng::Vec2 S(float x, float y) { return {x * sx(), y * sy()}; }
+
+eng::Vec2 windowCentre() {
+    eng::Size w = eng::Director::getInstance()->winSize();
+    return {w.width / 2, w.height / 2};
+}
+
+void after(eng::Node* node, float t, std::function<void()> fn) {
+    node->runAction(eng::Sequence::create(eng::DelayTime::create(t), eng::CallFunc::create(std::move(fn))));
+}
+
+bool hits(eng::Node* screen, eng::Node* n, eng::Vec2 screenPoint) {
+    eng::Node* parent = n->parent();
+    if (!parent) return false;
+    eng::Vec2 p = parent == screen ? screenPoint : parent->convertToNodeSpace(screen->convertToWorldSpace(screenPoint));
+    return n->boundingBox().containsPoint(p);
+}
+
+bool dropHit(eng::Node* n, eng::Vec2 designTarget) {
+    eng::Vec2 t = S(designTarget.x, designTarget.y);
+    return n->boundingBox().intersectsRect(eng::Rect(t.x, t.y, 50, 50));
+}
+
+void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then) {
+    n->runAction(eng::Sequence::create(eng::JumpTo::create(seconds, to, 100, 1), eng::CallFunc::create(std::move(then))));
+}
+
+const HintRow* HintTable::find(int id) const {
+    for (const HintRow& r : rows_)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+void KitchenFrame::begin(eng::Layer* s, const Start& st) {
+    screen = s;
+    GoogleAnalytics::sendScreen("Tumblestewery : " + st.name);
+    demoClass::VaskPromotion_ShowHomeScreenPopup(false);
+    demoClass::VaskPromotion_HideMoreButton();
+
+    hint = HintAnimation::create();
+    screen->addChild(hint, st.hintZ);
+    if (st.settings) {
+        setting = SettingPanel::create();
+        screen->addChild(setting, st.settingZ);
+        if (!st.guidedKey.empty()) {
+            setting->setScale(0);
+            if (!eng::Store::getInstance()->getBoolForKey(st.guidedKey)) setting->setScale(1);
+        }
+    }
+
+    background = eng::Sprite::create("Burger_bg.png");
+    background->setPosition(windowCentre());
+    screen->addChild(background, 0);
+    gate.attach(screen, background);
+    if (st.startLock > 0) gate.lock(st.startLock);
+
+    namePanel = eng::Sprite::create("TextNamePanel.png");
+    namePanel->setPosition(S(512, 731));
+    screen->addChild(namePanel);
+}
+
+void KitchenFrame::finish(const Finish& f, std::function<void()> firstHint,
+                          std::function<bool(eng::Touch*, eng::Event*)> began,
+                          std::function<void(eng::Touch*, eng::Event*)> moved,
+                          std::function<void(eng::Touch*, eng::Event*)> ended,
+                          std::function<void(int, eng::Event*)> keyReleased) {
+    if (f.firstHintDelay >= 0 && firstHint) after(screen, f.firstHintDelay, std::move(firstHint));
+    if (isIphone5) screen->setScaleX(0.8f);
+    gate.listenKeys(std::move(keyReleased), f.keysAfter);
+    gate.listenTouches(std::move(began), std::move(moved), std::move(ended));
+    if (f.touchOffAtStart > 0) gate.holdTouchOff(f.touchOffAtStart);
+}
+
+void KitchenFrame::makeCarrier(eng::Node* parent) {
+    carrier = eng::Sprite::create(kCarrierPicture);
+    carrier->setPosition(100000, 100000);
+    parent->addChild(carrier);
+}
+
+eng::Vec2 KitchenFrame::touchAt(eng::Touch* t) {
+    lastTouch = screen->convertToNodeSpace(t->location());
+    return lastTouch;
+}
+
+void KitchenFrame::showHint(int id) {
+    if (!hint) return;
+    if (id == 0) {
+        if (stepState < 0 || stepState >= panel.count()) return;
+        hint->Show_NewArrow_Hint(panel.slot(stepState) - eng::Vec2(80, 50), 3);
+        return;
+    }
+    if (const HintRow* r = hints.find(id)) hint->Show_NewArrow_Hint(S(r->x, r->y), r->dir);
+}
+
+void KitchenFrame::hideHint() {
+    if (hint) hint->Hide_NewArrow_Hint();
+}
+
+void KitchenFrame::reHint(const ReHint& r) {
+    if (r.holdOff > 0) gate.holdTouchOff(r.holdOff);
+    namePanel->stopAllActions();
+    after(namePanel, r.wait, [this] {
+        int k = panel.firstShownNext();
+        if (k < 0) return;
+        stepState = k;
+        showHint(0);
+    });
+}
+
+void KitchenFrame::tapTools(eng::Vec2 p, const std::function<void(int)>& entry) {
+    for (int k = 0; k < panel.count(); ++k) {
+        if (toolInUse || !hits(screen, panel.tool(k), p)) continue;
+        if (!panel.isNext(k)) {
+            WrongTapEffect(panel.tool(k));
+            continue;
+        }
+        take(k);
+        entry(k);
+    }
+}
+
+void KitchenFrame::take(int k) {
+    panel.glow(k);
+    if (carrier) {
+        carrier->setScaleX(1);
+        carrier->setRotation(0);
+        carrier->setVisible(true);
+    }
+    toolInUse = true;
+    if (carrier && size_t(k) < moveImages.size() && !moveImages[size_t(k)].empty())
+        carrier->setTexture(moveImages[size_t(k)]);
+    stepState = k;
+    BouncingJelly(panel.tool(k), 0.2f, 0);
+    TapButtonSound();
+}
+
+void KitchenFrame::stepDone(const Done& d) {
+    if (d.burst) PlayParticleToolComplete(screen, S(d.burstAt.x, d.burstAt.y));
+    if (d.meter) meter.goOut();
+    if (d.holdOff > 0) gate.holdTouchOff(d.holdOff);
+    Star_Particle(screen, d.starDelay, windowCentre(), panel.tool(d.tool)->position(), panel.mark(d.tool), d.starZ);
+    if (d.lock > 0) gate.lock(d.lock);
+    if (d.advance) after(screen, d.advanceAfter, d.advance);
+}
+
+void KitchenFrame::advance(int finished, uint8_t dim, int next) {
+    if (next < 0 || next >= panel.count()) {
+        panel.tool(finished)->setOpacity(dim);
+        return;
+    }
+    stepState = next;
+    panel.setNext(next);
+    panel.setDone(finished, dim);
+    if (panel.isShown(next)) {
+        showHint(0);
+    } else {
+        reHint();
+        if (panel.nextButton()) ScaleInOutEffect(panel.nextButton());
+    }
+}
+
+void KitchenFrame::caption(const std::string& text, bool stay, bool record) {
+    showItemLabel(screen, text, captionPoint(), stay, record, 0);
+}
+
+void KitchenFrame::replaceWith(eng::Scene* next) { eng::Director::getInstance()->replaceScene(next); }
+
+}  // namespace kitchen

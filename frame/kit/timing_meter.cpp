@@ -1,0 +1,158 @@
+#include "frame/kit/timing_meter.h"
+
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "frame/globals.h"
+#include "frame/kit/input_gate.h"
+#include "frame/kit/instructions.h"
+#include "frame/kit/captions.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+#include "frame/kit/kit_slide.h"
+#include "frame/kit/kitchen_screen.h"
+
+namespace kitchen {
+
+MeterBand meterBand(float y, LowEdge edge) {
+    bool low = edge == LowEdge::OkayFrom459 ? y < 459 : y <= 459;
+    if (low) return MeterBand::Low;
+    if (y < 512) return MeterBand::Okay;
+    if (y < 532) return MeterBand::Perfect;
+    if (y < 565) return MeterBand::Great;
+    if (y <= kMeterTop) return MeterBand::High;
+    return MeterBand::Fail;
+}
+
+bool meterBandIsPaired(MeterBand b) { return b != MeterBand::Perfect && b != MeterBand::Fail; }
+
+const char* meterWord(MeterBand b, bool odd) {
+    switch (b) {
+        case MeterBand::Low:
+        case MeterBand::High: return odd ? "Bad" : "Poor";
+        case MeterBand::Okay: return odd ? "Okay" : "Nice";
+        case MeterBand::Perfect: return "Perfect";
+        case MeterBand::Great: return odd ? "Great" : "Not Bad";
+        case MeterBand::Fail: break;
+    }
+    return "Fail";
+}
+
+const char* praiseWord(int i) {
+    static const char* const words[] = {"Superb", "Fantastic", "Great", "Good", "OutStanding"};
+    return i >= 0 && i < 5 ? words[i] : "";
+}
+
+void showRandomPraise(eng::Node* screen) {
+    showItemLabel(screen, praiseWord(eng::randomInt(0, 4)), captionPoint(), false, false, 0);
+}
+
+eng::Vec2 captionPoint() {
+    eng::Size w = eng::Director::getInstance()->winSize();
+    return {w.width / 2 - 900, w.height - 40};
+}
+
+void showRating(eng::Node* screen, const std::string& word) {
+    showItemLabel(screen, word, captionPoint(), false, true, 0);
+}
+
+void TimingMeter::build(eng::Node* screen, InputGate* gate, Config c) {
+    cfg_ = std::move(c);
+    screen_ = screen;
+    gate_ = gate;
+    hold_ = false;
+    bar_ = eng::Sprite::create("CommonProgressImg1.png");
+    bar_->setPosition(40 * sx() - float(I5_Width), 434 * sy());
+    screen->addChild(bar_, cfg_.barZ);
+    arrow_ = eng::Sprite::create("CommonProgressImgArrow.png");
+    arrow_->setPosition(21 * sx() - float(I5_Width), 310 * sy());
+    bar_->addChild(arrow_, cfg_.arrowZ);
+    marker_ = eng::Sprite::create("CommonProgressImgLing.png");
+    marker_->setPosition(50 * sx() - float(I5_Width), kMeterStart * sy());
+    screen->addChild(marker_, cfg_.markerZ);
+    CommonPanelExit(bar_, 0);
+    CommonPanelExit(marker_, 0);
+}
+
+void TimingMeter::comeIn(int mode) {
+    if (cfg_.bringIn == BringIn::LockThenTick) {
+        if (guided() && !hold_) gate_->disableTouch();
+        gate_->lock(1.0f);
+    }
+    CommonPanelEntry(bar_, 0);
+    CommonPanelEntry(marker_, 0);
+    if (mode != 0) return;
+    if (cfg_.bringIn == BringIn::LockThenTick)
+        startTick();
+    else
+        after(screen_, 1.0f, [this] { startTick(); });
+}
+
+void TimingMeter::goOut() {
+    CommonPanelExit(bar_, 0);
+    marker_->setPosition(50 * sx() - (float(I5_Width) + 900), kMeterStart * sy());
+}
+
+std::string TimingMeter::stop() {
+    if (guided() && cfg_.guidedHint) cfg_.guidedHint();
+    halt();
+    MeterBand b = meterBand(markerY(), cfg_.edge);
+    bool odd = meterBandIsPaired(b) ? (eng::random32() & 1u) != 0 : false;
+    return meterWord(b, odd);
+}
+
+void TimingMeter::halt() {
+    stopTick();
+    marker_->stopAllActions();
+}
+
+void TimingMeter::tick() {
+    float y = markerY();
+    if (!guided()) {
+        if (y < kMeterTop) {
+            marker_->setPositionY(y + ProgressBarSpeed);
+            return;
+        }
+        fail(cfg_.failTouchOff);
+        return;
+    }
+    if (hold_) {
+        // The guided hold: the first tick of the press hands over to the guided rules.
+        hold_ = false;
+        if (y < kMeterTop) {
+            marker_->setPositionY(y + ProgressBarSpeed);
+            return;
+        }
+        fail(true);
+        return;
+    }
+    if (y >= kMeterTop) {
+        fail(cfg_.failTouchOff);
+        return;
+    }
+    y += ProgressBarSpeed;
+    marker_->setPositionY(y);
+    if (y > 512) {
+        std::string word = stop();
+        showRating(screen_, word);
+        gate_->enableTouch();
+    }
+}
+
+void TimingMeter::fail(bool touchOff) {
+    ViewFail = true;
+    if (touchOff) gate_->disableTouch();
+    showRating(screen_, "Fail");
+    ViewIsNotComplet();
+    stopTick();
+}
+
+void TimingMeter::startTick() { screen_->scheduleUpdate(); }
+
+void TimingMeter::stopTick() { screen_->unscheduleUpdate(); }
+
+bool TimingMeter::ticking() const { return screen_ && screen_->isUpdateScheduled(); }
+
+float TimingMeter::markerY() const { return marker_->position().y; }
+
+}  // namespace kitchen

@@ -1,0 +1,112 @@
+// The timing meter of the kitchen screens: a bar that slides in at the left edge and a marker that
+// rises along it by ProgressBarSpeed every frame. Stopping it rates the marker's height; a marker
+// left alone fails the dish at the top.
+//
+// The rating table is a pure function (meterBand / meterWord). The meter itself is a component a
+// screen owns: the screen's per-frame update calls tick(), and its ComeProgessBar / Go_Progressbar /
+// StopProgressBar methods call comeIn / goOut / stop. How the meter comes in, what a fail does to
+// touch and whether a guided first play stops it by itself are parameters (Config).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/sprite.h"
+
+namespace kitchen {
+
+class InputGate;
+
+// Marker heights in design units (not multiplied by the screen factor when tested).
+constexpr float kMeterStart = 218.0f;
+constexpr float kMeterTop = 651.0f;
+
+enum class MeterBand { Low, Okay, Perfect, Great, High, Fail };
+
+// Which band a marker standing exactly at 459 belongs to: the first dish's screens rate it "Okay",
+// the meters of the later dishes "Bad".
+enum class LowEdge { OkayFrom459, OkayAbove459 };
+
+// below 459 (or up to 459) Low; then Okay up to 512; Perfect up to 532; Great up to 565;
+// High up to and including 651; Fail above.
+MeterBand meterBand(float y, LowEdge edge = LowEdge::OkayFrom459);
+// Bands with two words.
+bool meterBandIsPaired(MeterBand b);
+// The word of a band; `odd` (the lowest bit of a fresh random number) picks the first of a pair.
+const char* meterWord(MeterBand b, bool odd);
+
+// The praise words of the screens without a rating (0..4).
+const char* praiseWord(int i);
+// Shows one random praise word as a caption that is not recorded.
+void showRandomPraise(eng::Node* screen);
+
+// Where the screens start their captions: they slide in by 900 to the top centre.
+eng::Vec2 captionPoint();
+// The rating caption: waits, slides in, stays 2 s, leaves, and is recorded for the score board.
+void showRating(eng::Node* screen, const std::string& word);
+
+class TimingMeter {
+public:
+    enum class BringIn {
+        LockThenTick,  // 1 s busy lock, the marker starts rising at once (samosa, noodles)
+        DelayedTick,   // no lock, the marker starts rising 1 s after the call (the other dishes)
+    };
+    struct Config {
+        BringIn bringIn = BringIn::LockThenTick;
+        // A fail switches the touch listener off (every meter but the samosa screens' normal play).
+        bool failTouchOff = false;
+        LowEdge edge = LowEdge::OkayFrom459;
+        int barZ = 0, arrowZ = 3, markerZ = 0;
+        // Guided first play: read every time it is needed. Null: never guided.
+        std::function<bool()> guided;
+        // Shown by stop() in guided play, before the rating (the screen's hint for the object to tap).
+        std::function<void()> guidedHint;
+    };
+
+    TimingMeter() = default;
+    TimingMeter(const TimingMeter&) = delete;
+    TimingMeter& operator=(const TimingMeter&) = delete;
+
+    // Builds bar, Perfect-zone arrow and marker on the screen and parks them 900 to the left.
+    // The gate supplies the busy lock and the touch listener.
+    void build(eng::Node* screen, InputGate* gate, Config c);
+
+    // Brings the meter in. Mode 0 starts the marker; any other mode is the hold mode, in which the
+    // screen starts it (startTick) when the player presses.
+    void comeIn(int mode);
+    // Parks the meter and puts the marker back at the bottom.
+    void goOut();
+    // Stops the marker and rates it.
+    std::string stop();
+    // Stops the marker without a rating.
+    void halt();
+    // One frame of the marker (the screen's per-frame update).
+    void tick();
+
+    void startTick();
+    void stopTick();
+    bool ticking() const;
+
+    bool hold() const { return hold_; }
+    void setHold(bool h) { hold_ = h; }
+    bool guided() const { return cfg_.guided && cfg_.guided(); }
+
+    float markerY() const;
+    eng::Sprite* bar() const { return bar_; }
+    eng::Sprite* arrow() const { return arrow_; }
+    eng::Sprite* marker() const { return marker_; }
+
+private:
+    void fail(bool touchOff);
+
+    Config cfg_;
+    eng::Node* screen_ = nullptr;
+    InputGate* gate_ = nullptr;
+    eng::Sprite* bar_ = nullptr;
+    eng::Sprite* arrow_ = nullptr;
+    eng::Sprite* marker_ = nullptr;
+    bool hold_ = false;
+};
+
+}  // namespace kitchen

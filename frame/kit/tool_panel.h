@@ -1,0 +1,101 @@
+// The side panel of tools on a kitchen screen: a layer holding the panel picture, the paging
+// buttons, one back plate, tool and check mark per tool, and the slot points they sit on.
+//
+// Slot k: x = slotX * sx + I5_Width, y = slotY * sy - rowStep * (k mod perPage) (the step is not
+// scaled). Tools of pages other than the one on view have scale 0, so their boxes are empty and
+// cannot be hit; a tool is on view exactly when its x scale is at least 0.5.
+// Step order lives in the tools' tags: 777 the one tool that may be taken next, 776 a finished one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/sprite.h"
+
+namespace kitchen {
+
+constexpr int kTagNextTool = 777;
+constexpr int kTagDoneTool = 776;
+constexpr uint8_t kButtonActive = 255;
+constexpr uint8_t kButtonInactive = 150;
+
+class ToolPanel {
+public:
+    enum class PlateEntry {
+        Slide,     // parked by plateSlide at once, then each: 0.2 s delay, ease-back move back in 0.5 s
+        KitEntry,  // parked and brought back with the kit's panel entry (with its sound)
+    };
+    struct Config {
+        std::vector<std::string> pictures;  // one per tool, in panel order
+        float slotX = 957, slotY = 557, rowStep = 90;
+        int perPage = 4;
+        bool pagingButtons = true;
+        bool panelSound = true;          // the panel comes in with "panel entry.mp3"
+        PlateEntry plates = PlateEntry::Slide;
+        float plateSlide = 900;
+        bool platesFollowPages = false;  // plates of hidden pages get scale 0 too
+        bool marksFlyIn = false;         // the first page's check marks slide in with the tools
+        int layerZ = 0;
+        int toolZ = 10, markZ = 10;
+    };
+
+    ToolPanel() = default;
+    ToolPanel(const ToolPanel&) = delete;
+    ToolPanel& operator=(const ToolPanel&) = delete;
+
+    // Builds the panel on the screen and starts its slide-in. Tool 0 becomes the next tool.
+    void build(eng::Node* screen, Config c);
+
+    int count() const { return int(tools_.size()); }
+    int page() const { return page_; }
+    int pageCount() const;
+    int pageOf(int k) const { return k / cfg_.perPage; }
+    bool isShown(int k) const;
+
+    eng::Vec2 slot(int k) const { return slots_[size_t(k)]; }
+    eng::Sprite* tool(int k) const { return tools_[size_t(k)]; }
+    eng::Sprite* plate(int k) const { return plates_[size_t(k)]; }
+    eng::Sprite* mark(int k) const { return marks_[size_t(k)]; }
+    std::vector<eng::Sprite*>& tools() { return tools_; }
+    eng::Node* layer() const { return layer_; }
+    eng::Sprite* panel() const { return panel_; }
+    eng::Sprite* nextButton() const { return next_; }
+    eng::Sprite* prevButton() const { return prev_; }
+
+    // A paging button under a point of the screen's space that is active (opacity 255).
+    bool nextHit(eng::Vec2 screenPoint) const;
+    bool prevHit(eng::Vec2 screenPoint) const;
+    // The first tool (in panel order) whose box holds the point, or -1.
+    int toolAt(eng::Vec2 screenPoint) const;
+
+    // Shows a page: button opacities follow the page, every tool and check mark (and plate, when
+    // they follow pages) is stopped and put at scale 0, then the page's k-th tool pops in with
+    // BouncingJelly(0.2, firstDelay + step * k), its check mark (and plate) with it.
+    void turnTo(int page, float firstDelay, float step = 0.1f);
+
+    // Taking a tool: every plate plain, the taken one glowing.
+    void glow(int k);
+    void restorePlate(int k);
+
+    bool isNext(int k) const { return tool(k)->tag() == kTagNextTool; }
+    void setNext(int k) { tool(k)->setTag(kTagNextTool); }
+    // Tag 776 and the dimmed opacity.
+    void setDone(int k, uint8_t opacity);
+    // The first tool tagged next that is on view and at full opacity, or -1.
+    int firstShownNext() const;
+
+private:
+    eng::Vec2 toPanel(eng::Vec2 screenPoint) const;
+
+    Config cfg_;
+    eng::Node* screen_ = nullptr;
+    eng::Node* layer_ = nullptr;
+    eng::Sprite* panel_ = nullptr;
+    eng::Sprite* next_ = nullptr;
+    eng::Sprite* prev_ = nullptr;
+    std::vector<eng::Sprite*> tools_, plates_, marks_;
+    std::vector<eng::Vec2> slots_;
+    int page_ = 0;
+};
+
+}  // namespace kitchen

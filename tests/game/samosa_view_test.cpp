@@ -1,0 +1,344 @@
+// The first samosa screen played by the test driver, aiming at nodes by picture name. Pictures are
+// the engine's 80 x 80 placeholders.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "dishes/samosa/samosa_view.h"
+#include "engine/testing/driver.h"
+#include "frame/globals.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/setting_panel.h"
+
+using eng::Vec2;
+using eng::testing::Driver;
+
+namespace {
+
+const char* const kGuided = "SamosaFistTime";
+const std::set<std::string> kPerfect{"Perfect"};
+const std::set<std::string> kLow{"Bad", "Poor"};
+const std::set<std::string> kGreat{"Great", "Not Bad"};
+
+std::string toolPicture(int k) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Samosa_1_panelItme_%d.png", k + 1);
+    return buf;
+}
+
+class SamosaScreen : public ::testing::Test {
+protected:
+    void start(bool guided) {
+        eng::appReset();
+        isIphone5 = true;
+        I5_Width = 120;
+        d.store().setBoolForKey(kGuided, guided);
+        d.run(SamosaView::createScene());
+        view = static_cast<SamosaView*>(d.findClass("SamosaView"));
+        ASSERT_NE(view, nullptr);
+    }
+
+    const kitchen::KitchenFrame& f() const { return view->frame(); }
+    Vec2 world(float x, float y) const { return view->convertToWorldSpace(Vec2(x, y)); }
+
+    // The node showing a picture that is visible and on the screen (two spoons share a picture).
+    eng::Node* shown(const std::string& picture) {
+        for (eng::Node* n : d.findAll(picture)) {
+            Vec2 c = Driver::tapPoint(n);
+            if (n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return n;
+        }
+        return nullptr;
+    }
+    void tapShown(const std::string& picture) {
+        eng::Node* n = shown(picture);
+        ASSERT_NE(n, nullptr) << picture;
+        d.tap(Driver::tapPoint(n));
+    }
+    void tapTool(int k) { tapShown(toolPicture(k)); }
+
+    bool arrowAt(Vec2 screenPoint) const {
+        eng::Sprite* a = f().hint->hintArrow();
+        return a->opacity() == 255 && a->position().distance(screenPoint) < 25;
+    }
+    bool arrowOnTool(int k) const { return arrowAt(f().panel.slot(k) - Vec2(80, 50)); }
+
+    void waitMarker(float y) {
+        ASSERT_TRUE(d.until([&] { return f().meter.markerY() >= y; }, 600)) << "marker below " << y;
+    }
+    void waitTouch() {
+        ASSERT_TRUE(d.until([&] { return f().gate.touchEnabled() && !f().gate.busy(); }, 600));
+    }
+    // The moment a meter step may be stopped: at a marker height in normal play, when the guided
+    // meter has stopped itself (and touch is back) in guided play.
+    void stopPoint(bool guided, float y) {
+        if (guided)
+            waitTouch();
+        else
+            waitMarker(y);
+    }
+
+    // Presses the node, moves toward `to` a frame at a time until dropped() holds, releases.
+    // Returns the frame of the drop.
+    uint64_t dragUntil(eng::Node* n, Vec2 to, const std::function<bool()>& dropped) {
+        Vec2 from = Driver::tapPoint(n);
+        d.down(from);
+        d.frame();
+        uint64_t at = 0;
+        for (int k = 1; k <= 30 && !at; ++k) {
+            d.move(from + (to - from) * (float(k) / 30));
+            d.frame();
+            if (dropped()) at = d.frameCount();
+        }
+        d.up(to);
+        d.frame();
+        return at;
+    }
+
+    void expectRatings(const std::vector<std::set<std::string>>& want) {
+        ASSERT_EQ(StoerString.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(want[i].count(StoerString[i])) << i << ": " << StoerString[i];
+    }
+
+    // Plays the screen from its start up to the pan waiting to be carried to the bowl, or up to
+    // the moment tool `upTo` may be taken.
+    void play(bool guided, const std::vector<float>& stops, int upTo = 11) {
+        size_t meterStep = 0;
+        auto stop = [&] { stopPoint(guided, stops[meterStep++]); };
+
+        d.seconds(2.5);
+        tapTool(0);  // stove
+        d.seconds(4.2);
+        tapTool(1);  // pan
+        d.seconds(4.2);
+        EXPECT_TRUE(arrowAt(kitchen::S(451, 330)));
+        tapShown("BurgerView2StoveImgBtn.png");  // knob on
+        d.seconds(0.6);
+        EXPECT_TRUE(arrowOnTool(2));
+
+        if (upTo == 2) return;
+        tapTool(2);  // oil
+        d.seconds(1.6);
+        stop();
+        if (guided) {
+            EXPECT_TRUE(arrowAt(kitchen::S(640, 607)));
+        }
+        tapShown("BurgerViewMainOilBottle.png");
+        d.seconds(4.8);
+
+        const char* bowls[] = {"SamosaView_Move_potatobowl.png", "SamosaView_Move_onionbowl.png",
+                               "SamosaView_Move_greenchillibowl.png", "SamosaView_Move_corienderbowl.png"};
+        for (int k = 3; k <= 6 && k < upTo; ++k) {
+            if (k == 4) {
+                // Tool 4 waits on the next page: the arrow comes only once it is opened.
+                EXPECT_FALSE(arrowOnTool(4));
+                EXPECT_GT(f().panel.nextButton()->numberOfRunningActions(), 0);  // the pulse
+                waitTouch();  // the re-hint of the advance holds touch for 1 s
+                tapShown("CommonPaneldownBtn.png");
+                EXPECT_EQ(f().panel.nextButton()->numberOfRunningActions(), 0);
+                d.seconds(1.0);
+                EXPECT_TRUE(arrowOnTool(4));
+            }
+            if (k == upTo) return;
+            tapTool(k);
+            d.seconds(1.0);
+            stop();
+            if (guided) {
+                EXPECT_TRUE(arrowAt(kitchen::S(365, 616)));
+            }
+            tapShown(bowls[k - 3]);
+            d.seconds(k == 3 ? 4.8 : 5.8);
+        }
+
+        for (int k = 7; k <= 8; ++k) {
+            if (k == upTo) return;
+            if (k == 8) {
+                waitTouch();
+                tapShown("CommonPaneldownBtn.png");
+                d.seconds(1.0);
+            }
+            tapTool(k);
+            d.seconds(0.8);
+            EXPECT_TRUE(arrowAt(kitchen::S(307, 483)));
+            eng::Node* spoon = shown("samosa_red_chilli_spoon.png");
+            ASSERT_NE(spoon, nullptr);
+            EXPECT_NE(dragUntil(spoon, world(644, 598), [&] { return spoon->opacity() == 250; }), 0u);
+            d.seconds(1.0);
+            stop();
+            d.tap(Driver::tapPoint(spoon));
+            d.seconds(4.8);
+        }
+
+        if (upTo == 9) return;
+        tapTool(9);  // salt: press and hold
+        d.seconds(1.0);
+        Vec2 shaker = Driver::tapPoint(shown("BurgerViewMainSolat.png"));
+        d.down(shaker);
+        d.frame();
+        if (guided)
+            ASSERT_TRUE(d.until([&] { return !f().meter.ticking(); }, 600));
+        else
+            waitMarker(stops[meterStep++]);
+        d.up(shaker);
+        d.frame();
+        d.seconds(4.8);
+
+        if (upTo == 10) return;
+        tapTool(10);  // mixer
+        stop();
+        if (guided) {
+            EXPECT_TRUE(arrowAt(kitchen::S(639, 633)));
+        }
+        tapShown("SamosaView_Move_mixer.png");
+        d.seconds(6.8);
+        EXPECT_TRUE(arrowAt(kitchen::S(451, 330)));
+
+        tapShown("BurgerView2StoveImgBtn.png");  // knob off
+        d.seconds(2.6);
+        EXPECT_TRUE(arrowAt(kitchen::S(321, 437)));
+    }
+
+    // Carries the pan onto the bowl; returns the frame of the drop.
+    uint64_t pourIntoBowl() {
+        eng::Node* pan = shown("BurgerView2PanImg.png");
+        if (!pan) return 0;
+        return dragUntil(pan, world(649, 520), [&] { return pan->opacity() == 250; });
+    }
+
+    Driver d;
+    SamosaView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SamosaScreen, NormalPlayRecordsEachMeterStepAndHandsOver) {
+    start(false);
+    EXPECT_EQ(setting->scale(), 1.0f);
+    // oil, potato (stopped early), onion, chilli, coriander, red chilli, sugar, salt (high), mixer
+    play(false, {520, 320, 520, 520, 520, 520, 520, 545, 520});
+    expectRatings({kPerfect, kLow, kPerfect, kPerfect, kPerfect, kPerfect, kPerfect, kGreat, kPerfect});
+
+    uint64_t dropped = pourIntoBowl();
+    ASSERT_NE(dropped, 0u);
+    EXPECT_TRUE(d.until([&] { return d.sceneClass() != "SamosaView"; }, 200));
+    EXPECT_EQ(d.frameCount() - dropped, 90u);  // 1.5 s after the filling is poured
+    EXPECT_FALSE(ViewFail);
+}
+
+TEST_F(SamosaScreen, GuidedPlayStopsEveryMeterAtPerfect) {
+    start(true);
+    play(true, std::vector<float>(9, 0));
+    // The salt press held until the marker stopped itself counts as the ninth.
+    expectRatings(std::vector<std::set<std::string>>(9, kPerfect));
+    EXPECT_EQ(setting->scale(), 0.0f);  // the settings button never shows in guided play
+    ASSERT_NE(pourIntoBowl(), 0u);
+    d.seconds(1.6);
+    EXPECT_NE(d.sceneClass(), "SamosaView");
+}
+
+TEST_F(SamosaScreen, OpeningIgnoresTouchesUntilTheFirstArrow) {
+    start(false);
+    d.seconds(2.0);
+    tapTool(0);
+    EXPECT_FALSE(f().toolInUse);
+    EXPECT_FALSE(arrowOnTool(0));
+    d.seconds(0.5);
+    EXPECT_TRUE(arrowOnTool(0));
+    d.back();
+    EXPECT_EQ(d.sceneClass(), "SamosaView");
+    tapTool(0);
+    EXPECT_TRUE(f().toolInUse);
+}
+
+TEST_F(SamosaScreen, WrongToolShakesAndChangesNothing) {
+    start(false);
+    d.seconds(2.5);
+    eng::Node* pan = shown(toolPicture(1));
+    Vec2 rest = pan->position();
+    d.audio().clearLog();
+    tapTool(1);
+    bool vibrated = false;
+    for (const eng::SoundEvent& e : d.audio().log()) vibrated |= e.kind == eng::SoundEvent::Play && e.file == "Vibrate sound.mp3";
+    EXPECT_TRUE(vibrated);
+    EXPECT_NE(pan->position(), rest);  // mid-shake
+    d.seconds(0.5);
+    EXPECT_EQ(pan->position(), rest);
+    EXPECT_FALSE(f().toolInUse);
+    EXPECT_EQ(pan->tag(), -1);
+    tapTool(0);
+    EXPECT_TRUE(f().toolInUse);
+}
+
+TEST_F(SamosaScreen, TapsInTheSecondsAfterAStepAreIgnored) {
+    start(false);
+    d.seconds(2.5);
+    tapTool(0);
+    d.seconds(0.5);  // the stove step is done: touch off for 3.2 s, busy for 3.6 s
+    d.seconds(1.0);
+    EXPECT_FALSE(f().gate.touchEnabled());
+    EXPECT_TRUE(f().gate.busy());
+    tapTool(1);  // the listener is off
+    d.seconds(2.3);
+    EXPECT_TRUE(f().gate.touchEnabled());
+    tapTool(1);  // the listener is on again, the busy lock still runs
+    EXPECT_EQ(f().panel.tool(1)->opacity(), 255);
+    EXPECT_EQ(f().stepState, 0);
+    d.seconds(0.4);  // the advance has run
+    EXPECT_EQ(f().stepState, 1);
+    EXPECT_TRUE(arrowOnTool(1));
+    tapTool(1);
+    EXPECT_TRUE(f().toolInUse);
+    EXPECT_EQ(f().stepState, 1);
+}
+
+TEST_F(SamosaScreen, MissedSpoonDropJumpsBackAndRearms) {
+    start(false);
+    play(false, {520, 520, 520, 520, 520}, 7);
+    tapTool(7);
+    d.seconds(0.8);
+    eng::Node* spoon = shown("samosa_red_chilli_spoon.png");
+    ASSERT_NE(spoon, nullptr);
+    Vec2 rest = spoon->position();
+
+    Vec2 from = Driver::tapPoint(spoon);
+    d.down(from);
+    d.frame();
+    d.move(world(450, 300));
+    d.frame();
+    EXPECT_FALSE(setting->homeButton()->isVisible());  // hidden while carried
+    d.up(world(450, 300));
+    d.frame();
+    EXPECT_TRUE(f().gate.busy());
+    d.seconds(0.25);
+    EXPECT_EQ(spoon->position(), rest);
+    EXPECT_TRUE(arrowAt(kitchen::S(307, 483)));
+    EXPECT_FALSE(setting->homeButton()->isVisible());  // shown again only by a drop on target
+    EXPECT_EQ(f().stepState, 6);
+    EXPECT_TRUE(f().toolInUse);
+
+    d.seconds(1.0);
+    EXPECT_NE(dragUntil(spoon, world(644, 598), [&] { return spoon->opacity() == 250; }), 0u);
+    EXPECT_TRUE(setting->homeButton()->isVisible());
+    EXPECT_EQ(f().stepState, 7);
+}
+
+TEST_F(SamosaScreen, MeterLeftAloneFailsTheDish) {
+    start(false);
+    d.seconds(2.5);
+    tapTool(0);
+    d.seconds(4.2);
+    tapTool(1);
+    d.seconds(4.2);
+    tapShown("BurgerView2StoveImgBtn.png");
+    d.seconds(0.6);
+    tapTool(2);
+    ASSERT_TRUE(d.until([&] { return ViewFail; }, 600));
+    EXPECT_EQ(StoerString, std::vector<std::string>{"Fail"});
+    EXPECT_TRUE(f().gate.touchEnabled());
+    d.seconds(0.9);
+    EXPECT_EQ(d.findClass("ScoreBoardView"), nullptr);
+    d.seconds(0.2);
+    EXPECT_NE(d.findClass("ScoreBoardView"), nullptr);
+}
