@@ -101,6 +101,9 @@ public:
     Store& store() { return engine_->store(); }
     Audio& audio() { return engine_->audio(); }
     Logs& logs() { return engine_->logs(); }
+    const Store& store() const { return engine_->store(); }
+    const Audio& audio() const { return engine_->audio(); }
+    const Logs& logs() const { return engine_->logs(); }
     const std::string& storePath() const { return storePath_; }
     const std::string& resourcesDir() const { return resources_; }
     // Writes a file into the resources folder (fixtures).
