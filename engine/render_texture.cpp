@@ -84,6 +84,11 @@ public:
         uint8_t src[4] = {q.color.r, q.color.g, q.color.b, q.opacity};
         const bool erase = q.blend == BlendFunc::erase();
         const bool over = q.blend == BlendFunc::alpha();
+        // Factors that do not read the destination are the same for every pixel of a flat quad.
+        auto readsDst = [](BlendFactor f) { return f == BlendFactor::DstAlpha || f == BlendFactor::OneMinusDstAlpha; };
+        const bool constFactors = !readsDst(q.blend.src) && !readsDst(q.blend.dst);
+        const unsigned fs = factor(q.blend.src, src[3], 0), fd = factor(q.blend.dst, src[3], 0);
+        const unsigned srcPart[4] = {src[0] * fs, src[1] * fs, src[2] * fs, src[3] * fs};
 
         const double rx0 = q.rect.minX(), rx1 = q.rect.maxX(), ry0 = q.rect.minY(), ry1 = q.rect.maxY();
         for (long y = y0; y < y1; ++y) {
@@ -103,6 +108,12 @@ public:
                     const unsigned k = 255u - src[3];
                     for (long x = a; x < b; ++x, d += 4)
                         for (int i = 0; i < 4; ++i) d[i] = uint8_t((d[i] * k + 127) / 255);
+                } else if (constFactors) {
+                    for (long x = a; x < b; ++x, d += 4)
+                        for (int i = 0; i < 4; ++i) {
+                            const unsigned v = (srcPart[i] + d[i] * fd + 127) / 255;
+                            d[i] = uint8_t(v > 255 ? 255 : v);
+                        }
                 } else {
                     for (long x = a; x < b; ++x, d += 4) blendPixel(d, src, q.blend);
                 }
