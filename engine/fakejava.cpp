@@ -398,10 +398,10 @@ jmethodID JNICALL GetStaticMethodID(JNIEnv*, jclass cls, const char* name, const
         return callV<R>(id, ap, ret, "CallStatic" #Name "Method");                                   \
     }                                                                                                \
     R JNICALL CallStatic##Name##MethodV(JNIEnv*, jclass, jmethodID id, va_list ap) {                 \
-        return callV<R>(id, ap, ret, "CallStatic" #Name "MethodV");                                  \
+        return callV<R>(id, ap, ret, "CallStatic" #Name "Method");                                  \
     }                                                                                                \
     R JNICALL CallStatic##Name##MethodA(JNIEnv*, jclass, jmethodID id, const jvalue* args) {         \
-        return callA<R>(id, args, ret, "CallStatic" #Name "MethodA");                                \
+        return callA<R>(id, args, ret, "CallStatic" #Name "Method");                                \
     }
 
 FAKEJAVA_STATIC_CALLS(Void, void, 'V')
