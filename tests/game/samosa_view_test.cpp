@@ -144,6 +144,11 @@ protected:
             if (k == upTo) return;
             tapTool(k);
             d.seconds(1.0);
+            if (k == 3 && !guided) {
+                tapShown("CommonPaneldownBtn.png");  // no paging while a tool is in use
+                EXPECT_EQ(f().panel.page(), 0);
+                EXPECT_FALSE(f().panel.isShown(4));
+            }
             stop();
             if (guided) {
                 EXPECT_TRUE(arrowAt(kitchen::S(365, 616)));
