@@ -3,3 +3,5 @@
 #include "frame/stand_in.h"
 
 eng::Scene* makeSamosaView1Scene() { return StandInScene::createScene("SamosaView1"); }
+eng::Scene* makeSamosaView2Scene() { return StandInScene::createScene("SamosaView2"); }
+eng::Scene* makeSamosaView3Scene() { return StandInScene::createScene("SamosaView3"); }

@@ -5,3 +5,7 @@
 
 // The dough screen that follows the filling screen.
 eng::Scene* makeSamosaView1Scene();
+// The rolling, cutting and stuffing screen that follows the dough screen.
+eng::Scene* makeSamosaView2Scene();
+// The frying and serving screen, the last of the dish.
+eng::Scene* makeSamosaView3Scene();
