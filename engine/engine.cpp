@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "engine/render.h"
-#include "engine/widgets.h"
 
 namespace eng {
 
@@ -104,7 +103,6 @@ Engine::Engine(const EngineOptions& o) {
     if (!manifest.empty()) files_.loadManifest(manifest);
     random_.seed(o.seed);
     store_.open(o.store);
-    particles_.reserve(16);
 }
 
 Engine::~Engine() {
@@ -185,21 +183,8 @@ void Engine::step() {
     if (!director_.isPaused()) {
         // (2) actions
         actions_.update(kDt);
-        // (3) per-frame updates, then particle systems
+        // (3) per-frame updates (particle systems schedule their own)
         scheduler_.runUpdates(kDt, frame_);
-        if (Scene* s = director_.runningScene()) {
-            particles_.clear();
-            forEachInDrawOrder(s, [this](Node* n) {
-                if (auto* p = dynamic_cast<ParticleSystem*>(n)) {
-                    p->retain();
-                    particles_.push_back(p);
-                }
-            });
-            for (ParticleSystem* p : particles_)
-                if (p->isRunning() && !p->isPaused()) p->advance(kDt);
-            for (ParticleSystem* p : particles_) p->release();
-            particles_.clear();
-        }
         // (4) timed callbacks, the sound clock
         scheduler_.runTimers(frame_);
         audio_.advance(kDt);

@@ -110,7 +110,6 @@ private:
     Application* app_ = nullptr;
     std::deque<InputEvent> input_;
     std::vector<Delivery> delivered_;
-    std::vector<class ParticleSystem*> particles_;  // reused every frame
     Renderer* renderer_ = nullptr;
     Engine* prev_ = nullptr;
 };
