@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/engine.h"
 
@@ -12,6 +13,7 @@ struct Scheduler::Impl {
     struct Timer {
         Node* target = nullptr;  // retained while the slot is in use
         std::string key;
+        size_t hash = 0;  // of key, compared first
         TimerFn fn;
         double interval = 0, delay = 0;
         uint64_t limit = 0;     // calls allowed, 0 = endless
@@ -58,20 +60,24 @@ struct Scheduler::Impl {
         return removed || frozen || suspended || !n->isRunning();
     }
 
-    Timer* find(const Node* target, const std::string& key) {
+    static size_t hashOf(const std::string& key) { return std::hash<std::string>()(key); }
+
+    Timer* find(const Node* target, const std::string& key, size_t hash) {
         for (size_t i = 0; i < used; ++i) {
             Timer& t = timers[i];
-            if (!t.removed && t.target == target && t.key == key) return &t;
+            if (t.target == target && t.hash == hash && !t.removed && t.key == key) return &t;
         }
         return nullptr;
     }
+    Timer* find(const Node* target, const std::string& key) { return find(target, key, hashOf(key)); }
 
-    Timer& newSlot(Node* target, const std::string& key) {
+    Timer& newSlot(Node* target, const std::string& key, size_t hash) {
         if (used == timers.size()) timers.emplace_back();
         Timer& t = timers[used++];
         target->retain();
         t.target = target;
         t.key = key;  // reuses the slot's buffer
+        t.hash = hash;
         t.removed = false;
         return t;
     }
@@ -177,8 +183,9 @@ void Scheduler::schedule(Node* target, const std::string& key, TimerFn fn, float
                          float delay) {
     if (!target) return;
     Impl& im = impl();
-    Impl::Timer* t = im.find(target, key);
-    if (!t) t = &im.newSlot(target, key);
+    const size_t hash = Impl::hashOf(key);
+    Impl::Timer* t = im.find(target, key, hash);
+    if (!t) t = &im.newSlot(target, key, hash);
     t->fn = std::move(fn);
     t->interval = interval > 0 ? interval : 0;
     t->delay = delay > 0 ? delay : 0;

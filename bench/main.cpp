@@ -1,0 +1,4 @@
+// Entry point of the benchmarks program.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();
