@@ -108,10 +108,10 @@ Engine::Engine(const EngineOptions& o) {
 Engine::~Engine() {
     Engine* self = gCurrent;
     gCurrent = this;  // the purge below reaches the singletons
-    if (flushOnExit) store_.endOfFrame();
     input_.clear();
     director_.purge();
     drainAutoreleasePool();
+    if (flushOnExit) store_.endOfFrame();  // after the scenes' exits, which may still write
     actions_.clear();
     scheduler_.clear();
     events_.clear();
