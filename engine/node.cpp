@@ -78,7 +78,7 @@ void Node::addChild(Node* child) {
 void Node::addChild(Node* child, int localZ) {
     if (!child) return;
     if (child == this || child->parent_) {
-        log("Node::addChild: the child already has a parent");
+        log("Node::addChild: %s", child == this ? "a node cannot be its own child" : "the child already has a parent");
         return;
     }
     child->retain();

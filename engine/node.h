@@ -29,7 +29,9 @@ enum class Reschedule {
 //
 // Node space starts at the content's lower-left corner. The node-to-parent transform is:
 // translate to position, rotate (degrees, positive = clockwise on screen), Y rotation (x scaled by
-// cos about the anchor, orthographic), scale, translate by -anchor*size. Layers and scenes ignore
+// cos about the anchor, orthographic; an X rotation likewise scales y), scale, translate by
+// -anchor*size. Multiples of 90 degrees are exact, so a page on its edge is exactly singular and
+// converting through it gives NaN. Layers and scenes ignore
 // the anchor for placement: their position is their lower-left corner and they scale and rotate
 // about their anchor (default centre).
 class Node : public Ref {
