@@ -12,8 +12,8 @@ namespace eng {
 struct SoundEvent {
     enum Kind { Play, Stop, StopAll, End, PauseAll, ResumeAll, EffectsVolume, MusicPlay, MusicStop, MusicVolume,
                 MusicPause, MusicResume };
-    uint64_t frame;
-    Kind kind;
+    uint64_t frame = 0;
+    Kind kind = Play;
     std::string file;
     unsigned id = 0;
     bool loop = false;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the sanitized test build in build-test and runs every test.
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+
+need_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev \
+    openjdk-17-jdk-headless clang libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+    fonts-dejavu-core xvfb
+
+jobs=$(nproc 2>/dev/null || echo 2)
+options=(-DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1")
+desktop=0
+if [ -f engine/host/desktop/CMakeLists.txt ]; then
+    options+=(-DGAME_DESKTOP=ON)
+    desktop=1
+fi
+
+cmake -S . -B build-test -G Ninja "${options[@]}"
+cmake --build build-test -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run=(ctest --test-dir build-test --output-on-failure -j "$jobs")
+if [ "$desktop" = 1 ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    run=(xvfb-run -a "${run[@]}")
+fi
+"${run[@]}"
+
+# The fuzz targets (clang, libFuzzer): a bounded run of each.
+if [ -f tests/fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null 2>&1; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+        -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF -DGAME_JVM_TEST=OFF
+    cmake --build build-fuzz -j "$jobs"
+    for f in build-fuzz/tests/fuzz/*; do
+        [ -f "$f" ] && [ -x "$f" ] || continue
+        echo "fuzz: $(basename "$f")"
+        "$f" -runs="${FUZZ_RUNS:-200000}" -max_total_time="${FUZZ_SECONDS:-60}" -print_final_stats=0
+    done
+fi
+echo "all tests passed"
