@@ -9,7 +9,7 @@ need_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenc
     openjdk-17-jdk-headless clang libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
     fonts-dejavu-core xvfb
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 options=(-DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1")
 desktop=0
 if [ -f engine/host/desktop/CMakeLists.txt ]; then
