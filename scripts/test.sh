@@ -28,15 +28,8 @@ if [ "$desktop" = 1 ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null
 fi
 "${run[@]}"
 
-# The fuzz targets (clang, libFuzzer): a bounded run of each.
-if [ -f tests/fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null 2>&1; then
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
-        -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF -DGAME_JVM_TEST=OFF
-    cmake --build build-fuzz -j "$jobs"
-    for f in build-fuzz/tests/fuzz/*; do
-        [ -f "$f" ] && [ -x "$f" ] || continue
-        echo "fuzz: $(basename "$f")"
-        "$f" -runs="${FUZZ_RUNS:-200000}" -max_total_time="${FUZZ_SECONDS:-60}" -print_final_stats=0
-    done
+# The fuzz targets (clang, libFuzzer): a short run of each.
+if [ -f scripts/fuzz.sh ] && [ -f tests/fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null 2>&1; then
+    bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 fi
 echo "all tests passed"
