@@ -68,6 +68,8 @@ Driver::Driver(DriverOptions o) : opt_(std::move(o)) {
 
 Driver::~Driver() {
     engine_.reset();
+    // Work queued by callbacks of this test must not run in the next one.
+    clearMainThreadQueue();
     fakejava::reset();
     if (!tmp_.empty()) {
         std::error_code ec;
