@@ -348,27 +348,50 @@ void Store::erase(const std::string& key) {
 
 void Store::flush() {
     if (!dirty_) return;
-    if (path_.empty()) {
+    if (!backend_) {
         dirty_ = false;
         return;
     }
-    if (writeAtomically(path_, serialize(map_))) {
+    if (backend_->save(map_)) {
         dirty_ = false;
         writeFailed_ = false;
         ++writes_;
     } else if (!writeFailed_) {
         // Stays dirty, so the next frame tries again; reported once per run of failures.
         writeFailed_ = true;
-        log("store: cannot write %s", path_.c_str());
+        log("store: cannot write %s", backend_->path().c_str());
     }
 }
 
-void Store::open(const std::string& path) {
+namespace {
+const std::string kNoPath;
+}
+
+const std::string& StoreBackend::path() const { return kNoPath; }
+
+const std::string& Store::path() const { return backend_ ? backend_->path() : kNoPath; }
+
+void Store::setBackend(std::unique_ptr<StoreBackend> b) {
     map_.clear();
     dirty_ = false;
     writeFailed_ = false;
-    path_ = path;
-    if (path.empty()) return;
+    backend_ = std::move(b);
+    if (backend_) backend_->load(map_);
+}
+
+void Store::open(const std::string& path) {
+    setBackend(path.empty() ? nullptr : std::make_unique<FileStoreBackend>(path));
+}
+
+bool FileStoreBackend::save(const std::map<std::string, Store::Value>& entries) {
+    if (path_.empty()) return true;  // kept in memory
+    return writeAtomically(path_, Store::serialize(entries));
+}
+
+void FileStoreBackend::load(std::map<std::string, Store::Value>& out) {
+    out.clear();
+    if (path_.empty()) return;
+    const std::string path = path_;
     std::string data;
     ReadResult r = readWhole(path, data);
     if (r == ReadResult::Missing) return;
@@ -378,8 +401,8 @@ void Store::open(const std::string& path) {
         path_.clear();
         return;
     }
-    if (parse(data, map_)) return;
-    map_.clear();
+    if (Store::parse(data, out)) return;
+    out.clear();
     const std::string kept = path + ".damaged";
     if (::rename(path.c_str(), kept.c_str()) == 0) {
         log("store: damaged file %s kept as %s", path.c_str(), kept.c_str());
@@ -393,7 +416,7 @@ void Store::open(const std::string& path) {
 
 void Store::reset() {
     map_.clear();
-    path_.clear();
+    backend_.reset();
     dirty_ = false;
     writeFailed_ = false;
     writes_ = 0;

@@ -10,9 +10,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace eng {
+
+class StoreBackend;
 
 class Store {
 public:
@@ -39,7 +42,13 @@ public:
 
     // File handling. open() reads the file (reporting a damaged one); path "" keeps it in memory.
     void open(const std::string& path);
-    const std::string& path() const { return path_; }
+    // The file in use ("" when the store lives in memory or on another backend).
+    const std::string& path() const;
+    // Where the entries live between runs: replaces the current backend and loads its entries
+    // (null keeps the store in memory). An Android build hands in one over the Java side's
+    // preferences, with the same keys and types.
+    void setBackend(std::unique_ptr<StoreBackend> b);
+    StoreBackend* backend() const { return backend_.get(); }
     bool dirty() const { return dirty_; }
     // Frame loop step: writes when something changed.
     void endOfFrame() { if (dirty_) flush(); }
@@ -55,10 +64,34 @@ public:
 private:
     void set(const std::string& key, Type t, std::string text);
     std::map<std::string, Value> map_;
-    std::string path_;
+    std::unique_ptr<StoreBackend> backend_;
     bool dirty_ = false;
     bool writeFailed_ = false;
     size_t writes_ = 0;
+};
+
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+    // Reads every entry (out is empty when there is nothing usable).
+    virtual void load(std::map<std::string, Store::Value>& out) = 0;
+    // Writes every entry; false when the write failed (the old state is kept).
+    virtual bool save(const std::map<std::string, Store::Value>& entries) = 0;
+    // The file behind it, if any.
+    virtual const std::string& path() const;
+};
+
+// The store file: atomic replace; a damaged file is reported and kept beside as "<file>.damaged";
+// an unreadable or unmovable one is left alone and the store stays in memory.
+class FileStoreBackend : public StoreBackend {
+public:
+    explicit FileStoreBackend(std::string path) : path_(std::move(path)) {}
+    void load(std::map<std::string, Store::Value>& out) override;
+    bool save(const std::map<std::string, Store::Value>& entries) override;
+    const std::string& path() const override { return path_; }
+
+private:
+    std::string path_;  // cleared when the file must not be written
 };
 
 }  // namespace eng

@@ -410,3 +410,41 @@ TEST_F(StoreFile, AKilledWriterLeavesTheOldOrTheNewFile) {
     }
     EXPECT_GE(sawNew, 4);
 }
+
+namespace {
+// A backend standing in for the Java side's preferences: entries live in a map the test owns.
+struct MapBackend : StoreBackend {
+    std::map<std::string, Store::Value>* shared;
+    int saves = 0;
+    explicit MapBackend(std::map<std::string, Store::Value>* m) : shared(m) {}
+    void load(std::map<std::string, Store::Value>& out) override { out = *shared; }
+    bool save(const std::map<std::string, Store::Value>& e) override {
+        *shared = e;
+        ++saves;
+        return true;
+    }
+};
+}  // namespace
+
+TEST(StoreBackendSwap, AnotherBackendSeesTheSameKeysAndTypesAtFrameEnd) {
+    std::map<std::string, Store::Value> prefs;
+    prefs["Ad_Gravity_Bottom"] = {Store::Type::Bool, "true"};
+    eng::testing::Driver d;
+    Store& s = d.store();
+    auto* b = new MapBackend(&prefs);
+    s.setBackend(std::unique_ptr<StoreBackend>(b));
+    EXPECT_TRUE(s.getBoolForKey("Ad_Gravity_Bottom"));
+    EXPECT_EQ(s.path(), "");
+
+    const std::string doneKey = std::string("\x10") + "ViewIsDone0";
+    s.setIntegerForKey("CoinValue", 190);
+    s.setBoolForKey(doneKey, true);
+    EXPECT_EQ(b->saves, 0);  // not before the frame ends
+    d.frame();
+    EXPECT_EQ(b->saves, 1);
+    ASSERT_EQ(prefs.count(doneKey), 1u);
+    EXPECT_EQ(prefs[doneKey].type, Store::Type::Bool);
+    EXPECT_EQ(prefs["CoinValue"].text, "190");
+    d.frame();
+    EXPECT_EQ(b->saves, 1);  // nothing changed, nothing written
+}
