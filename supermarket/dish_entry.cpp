@@ -1,0 +1,73 @@
+#include "supermarket/dish_entry.h"
+
+#include "dishes/samosa/samosa_view.h"
+#include "engine/director.h"
+#include "engine/widgets.h"
+#include "supermarket/shelves.h"
+
+namespace {
+
+template <const char* Name>
+eng::Scene* standIn() {
+    return DishStandIn::createScene(Name);
+}
+
+constexpr char kPaniPuri[] = "PaniPuriStart1";
+constexpr char kSpaghetti[] = "SpaghettiView";
+constexpr char kMacaroni[] = "Macaroni_view";
+constexpr char kNoodles[] = "NoodlesView";
+constexpr char kTrifle[] = "Triffle_View";
+constexpr char kBrownie[] = "Brownie_View";
+constexpr char kMilkshake[] = "milkshakeview";
+constexpr char kSalad[] = "Rainbow_Salad_View";
+constexpr char kBurger[] = "BurgerView";
+constexpr char kTaco[] = "TacoView";
+constexpr char kPizza[] = "PizzaView";
+constexpr char kIceCream[] = "IceCreamView";
+
+// In book order. A dish's row swaps its stand-in for the real createScene once its screen exists.
+const DishEntry kFirstScreens[kDishCount] = {
+    {"SamosaView", &SamosaView::createScene},
+    {kPaniPuri, &standIn<kPaniPuri>},
+    {kSpaghetti, &standIn<kSpaghetti>},
+    {kMacaroni, &standIn<kMacaroni>},
+    {kNoodles, &standIn<kNoodles>},
+    {kTrifle, &standIn<kTrifle>},
+    {kBrownie, &standIn<kBrownie>},
+    {kMilkshake, &standIn<kMilkshake>},
+    {kSalad, &standIn<kSalad>},
+    {kBurger, &standIn<kBurger>},
+    {kTaco, &standIn<kTaco>},
+    {kPizza, &standIn<kPizza>},
+    {kIceCream, &standIn<kIceCream>},
+};
+
+}  // namespace
+
+const DishEntry* firstKitchenScreen(int dish) {
+    return dish >= 0 && dish < kDishCount ? &kFirstScreens[dish] : nullptr;
+}
+
+eng::Scene* createFirstKitchenScene(int dish) {
+    const DishEntry* e = firstKitchenScreen(dish);
+    return e ? e->createScene() : nullptr;
+}
+
+eng::Scene* DishStandIn::createScene(const std::string& screen) {
+    eng::Scene* scene = eng::Scene::create();
+    if (DishStandIn* layer = create(screen)) scene->addChild(layer);
+    return scene;
+}
+
+DishStandIn* DishStandIn::create(const std::string& screen) { return eng::createWith<DishStandIn>(screen); }
+
+bool DishStandIn::initWith(const std::string& screen) {
+    if (!eng::Layer::init()) return false;
+    screen_ = screen;
+    className_ = screen + " (stand-in)";
+    const eng::Size win = eng::Director::getInstance()->winSize();
+    eng::Label* label = eng::Label::createWithSystemFont(className_, "Arial", 40);
+    label->setPosition(win.width / 2, win.height / 2);
+    addChild(label);
+    return true;
+}
