@@ -283,8 +283,8 @@ void SamosaView::onTouchesEnded(eng::Touch* touch, eng::Event*) {
 void SamosaView::tapObject(Vec2 p) {
     switch (f_.stepState) {
         case 0:
-            // The knob answers once the pan has come in (the pan tool is the one in hand).
-            if (f_.panel.isNext(1) && hits(this, knob_, p)) knobOn();
+            // The knob answers once the pan has come in (the stove's step is over).
+            if (f_.panel.tool(0)->tag() == kitchen::kTagDoneTool && hits(this, knob_, p)) knobOn();
             break;
         case 1:
             if (hits(this, oilBottle_, p)) {
@@ -413,6 +413,8 @@ void SamosaView::missedDrop() {
 // ---- the tools --------------------------------------------------------------------------------
 
 void SamosaView::toolEntry(int k) {
+    // A taken tool cannot be taken again before its step hands over.
+    f_.panel.setTaken(k);
     switch (k) {
         case 0:
             CommonPanelEntry(stove_, 1);

@@ -50,6 +50,27 @@ void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> t
     n->runAction(eng::Sequence::create(eng::JumpTo::create(seconds, to, 100, 1), eng::CallFunc::create(std::move(then))));
 }
 
+eng::Sprite* prop(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
+    eng::Sprite* s = eng::Sprite::create(file);
+    s->setPosition(at);
+    parent->addChild(s, z);
+    return s;
+}
+
+eng::ParticleSystem* stoppedParticle(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
+    eng::ParticleSystem* p = eng::ParticleSystem::create(file);
+    p->setPosition(at);
+    parent->addChild(p, z);
+    p->stopSystem();
+    return p;
+}
+
+eng::Animation* frameRange(const char* format, int from, int to, float delay) {
+    std::vector<std::string> names;
+    for (int i = from; i <= to; ++i) names.push_back(getFormatedString(format, i));
+    return eng::Animation::create(names, delay);
+}
+
 const HintRow* HintTable::find(int id) const {
     for (const HintRow& r : rows_)
         if (r.id == id) return &r;

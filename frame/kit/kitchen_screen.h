@@ -12,6 +12,7 @@
 
 #include "engine/input.h"
 #include "engine/sprite.h"
+#include "engine/widgets.h"
 #include "frame/kit/input_gate.h"
 #include "frame/kit/timing_meter.h"
 #include "frame/kit/tool_panel.h"
@@ -35,6 +36,12 @@ bool hits(eng::Node* screen, eng::Node* n, eng::Vec2 screenPoint);
 bool dropHit(eng::Node* n, eng::Vec2 designTarget);
 // A missed drop: the node jumps back to `to` (height 100, one jump) and then `then` runs.
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then);
+
+// Props: a sprite added to parent at a point (z 0 unless given), a particle system added stopped,
+// and the frame list of a numbered picture sequence (format with one %d, from..to inclusive).
+eng::Sprite* prop(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
+eng::ParticleSystem* stoppedParticle(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
+eng::Animation* frameRange(const char* format, int from, int to, float delay);
 
 // Arrow hints by id: a design point (multiplied by the factors) and an arrow direction.
 struct HintRow {

@@ -145,6 +145,7 @@ void TimingMeter::fail(bool touchOff) {
     showRating(screen_, "Fail");
     ViewIsNotComplet();
     stopTick();
+    if (cfg_.failed) cfg_.failed();
 }
 
 void TimingMeter::startTick() { screen_->scheduleUpdate(); }

@@ -62,6 +62,8 @@ public:
         std::function<bool()> guided;
         // Shown by stop() in guided play, before the rating (the screen's hint for the object to tap).
         std::function<void()> guidedHint;
+        // Called once the marker has failed the dish (after the failure board is on its way).
+        std::function<void()> failed;
     };
 
     TimingMeter() = default;

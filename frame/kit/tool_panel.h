@@ -79,6 +79,9 @@ public:
 
     bool isNext(int k) const { return tool(k)->tag() == kTagNextTool; }
     void setNext(int k) { tool(k)->setTag(kTagNextTool); }
+    // A taken tool stops being the next one (its tag is cleared), so that it cannot be taken a
+    // second time before its step hands over to the next tool.
+    void setTaken(int k) { tool(k)->setTag(-1); }
     // Tag 776 and the dimmed opacity.
     void setDone(int k, uint8_t opacity);
     // The first tool tagged next that is on view and at full opacity, or -1.

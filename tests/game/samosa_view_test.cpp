@@ -347,3 +347,45 @@ TEST_F(SamosaScreen, MeterLeftAloneFailsTheDish) {
     d.seconds(0.2);
     EXPECT_NE(d.findClass("ScoreBoardView"), nullptr);
 }
+
+// Where a step leaves touch on and no tool in use for a moment (after the knob, the oil bottle and
+// a bowl are tapped), the tool that was taken stays out of reach until its step hands over.
+TEST_F(SamosaScreen, ATakenToolCannotBeTakenAgainDuringItsStep) {
+    start(false);
+    d.seconds(2.5);
+    tapTool(0);
+    d.seconds(4.2);
+    tapTool(1);
+    d.seconds(4.2);
+    tapShown("BurgerView2StoveImgBtn.png");  // knob on
+    d.seconds(0.2);
+    tapTool(1);
+    EXPECT_FALSE(f().toolInUse);
+    d.seconds(4.2);
+    int loops = 0;
+    for (const eng::SoundEvent& e : d.audio().log()) loops += e.kind == eng::SoundEvent::Play && e.file == "stove ideal sound.mp3";
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(f().stepState, 2);
+    EXPECT_TRUE(arrowOnTool(2));
+
+    const struct {
+        int tool;
+        const char* object;
+    } steps[] = {{2, "BurgerViewMainOilBottle.png"}, {3, "SamosaView_Move_potatobowl.png"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tool);
+        tapTool(s.tool);
+        d.seconds(1.6);
+        waitMarker(520);
+        tapShown(s.object);
+        d.seconds(0.5);
+        ASSERT_TRUE(f().gate.touchEnabled());
+        ASSERT_FALSE(f().gate.busy());
+        tapTool(s.tool);
+        EXPECT_FALSE(f().toolInUse);
+        EXPECT_FALSE(f().meter.ticking());
+        d.seconds(4.3);
+        EXPECT_EQ(StoerString.size(), size_t(s.tool - 1));
+        EXPECT_EQ(f().stepState, s.tool + 1);
+    }
+}

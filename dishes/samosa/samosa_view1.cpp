@@ -1,0 +1,539 @@
+#include "dishes/samosa/samosa_view1.h"
+
+#include <cstdio>
+
+#include "dishes/samosa/samosa_screens.h"
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/store.h"
+#include "frame/globals.h"
+#include "frame/kit/captions.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+#include "frame/kit/kit_slide.h"
+#include "frame/kit/setting_panel.h"
+
+using eng::Vec2;
+using kitchen::after;
+using kitchen::frameRange;
+using kitchen::hits;
+using kitchen::prop;
+using kitchen::S;
+
+namespace {
+
+const char* const kGuidedKey = "SamosaFistTime";
+const char* const kTapRightTime = "Tap At The Right Time";
+
+// Step states beyond the tool indices.
+enum : int {
+    kSpoonCarried = 8,   // the flour spoon is carried, or waits at its rest point to be picked up again
+    kShakerHeld = 16,
+    kWaterPouring = 17,  // the jug has been tapped: it answers no second tap
+};
+
+const kitchen::HintTable kHints = {
+    {1, 233, 587, 0},  // the flour spoon at its rest point
+    {2, 564, 528, 0},  // the bowl while the spoon is carried
+};
+
+const Vec2 kSpoonRest(233, 511);  // fixed, not scaled
+const Vec2 kSpoonDrop(636, 525);
+
+// Delay 0.2 s, then an ease-back slide by (0, dy) over 0.5 s.
+eng::Action* slideBy(float dy) {
+    return eng::Sequence::create(eng::DelayTime::create(0.2),
+                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))));
+}
+
+// A point `lift` design units above a scaled one (the lift is not scaled).
+Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
+
+}  // namespace
+
+eng::Scene* SamosaView1::createScene() {
+    eng::Scene* s = eng::Scene::create();
+    s->addChild(SamosaView1::create());
+    return s;
+}
+
+SamosaView1* SamosaView1::create() { return eng::create<SamosaView1>(); }
+
+bool SamosaView1::init() {
+    if (!eng::Layer::init()) return false;
+    kitchen::KitchenFrame::Start start;
+    start.name = "SamosaView1";
+    start.guidedKey = kGuidedKey;
+    f_.begin(this, start);
+    f_.hints = kHints;
+
+    buildProps();
+    buildPanel();
+    f_.moveImages = {"", "MSV_water_jug_1.png", "", "", "BurgerViewMainSolat.png", "mixer_ani1.png"};
+    f_.makeCarrier(this);
+    sprinkle_ = kitchen::stoppedParticle(f_.carrier, "SugarParticle.plist", S(46, 128), 102);
+    sprinkle_->setRotation(-210);
+
+    kitchen::TimingMeter::Config meter;
+    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    f_.meter.build(this, &f_.gate, meter);
+
+    kitchen::KitchenFrame::Finish finish;
+    finish.touchOffAtStart = 2.5f;
+    f_.finish(
+        finish, [this] { ShowHint(0); }, [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); },
+        [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); },
+        [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); },
+        [this](int k, eng::Event* e) { onKeyReleased(k, e); });
+    return true;
+}
+
+void SamosaView1::buildProps() {
+    bowl_ = prop(this, "samosa_view_1_bowl.png", Vec2(535, 316));
+    CommonPanelExit(bowl_, 1);
+    bowlWater_ = prop(this, "samosaview1_bowl_water.png", S(534, 316));
+    bowlWater_->setScale(0);
+    waterStream_ = prop(this, "MSV_water_jug_water_anim_1.png", S(502, 430));
+    waterStream_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("MSV_water_jug_water_anim_%d.png", 1, 3, 0.2f))));
+    waterStream_->setScaleX(-1);
+    waterStream_->setVisible(false);
+    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", above(648, 476, 500));
+
+    flourSpoon_ = prop(this, "PizzaViewMainFloorSpoon.png", kSpoonRest);
+    CommonPanelExit(flourSpoon_, 0);
+    loadedSpoon_ = prop(this, "PizzaViewFloorSpoonuse.png", S(538, 668));
+    loadedSpoon_->setVisible(false);
+    loadedSpoon_->setOpacity(255);
+    flourDust_ = kitchen::stoppedParticle(loadedSpoon_, "flour_particle.plist", S(25, 29));
+    spoonFlour_ = prop(loadedSpoon_, "img_floor_in_spoon.png", S(144, 118));
+    spoonFlour_->setAnchorPoint(Vec2(1, 1));
+    flourSack_ = prop(this, "PizzaViewMainFloor.png", Vec2(206, 385));
+    CommonPanelExit(flourSack_, 0);
+
+    bowlFlour_ = prop(this, "samosa_view_1_floor_bowl.png", S(532, 317));
+    bowlFlour_->setOpacity(0);
+    bowlOil_ = prop(this, "Samosa1_bowl_oil_img.png", S(573, 356));
+    bowlOil_->setOpacity(0);
+    bowlSalt_ = prop(this, "BurgerViewSaltInBowl.png", S(570, 387), 2);
+    bowlSalt_->setOpacity(0);
+    bowlRim_ = prop(this, "samosa_view_1_bowl_front.png", Vec2(535, 316));
+    bowlRim_->setVisible(false);
+}
+
+void SamosaView1::buildPanel() {
+    kitchen::ToolPanel::Config c;
+    char buf[64];
+    for (int k = 1; k <= 6; ++k) {
+        std::snprintf(buf, sizeof buf, "Samosa_2_panelItme_%d.png", k);
+        c.pictures.emplace_back(buf);
+    }
+    c.panelSound = false;
+    c.plateSlide = 500;
+    f_.panel.build(this, c);
+}
+
+// ---- the frame's methods ----------------------------------------------------------------------
+
+void SamosaView1::update(float) { f_.meter.tick(); }
+void SamosaView1::onKeyReleased(int, eng::Event*) {}
+void SamosaView1::EnabledKeyBack() { f_.gate.enableKeys(); }
+void SamosaView1::DisableKeyBack() { f_.gate.disableKeys(); }
+void SamosaView1::EnableTouch() { f_.gate.enableTouch(); }
+void SamosaView1::DisableTouch() { f_.gate.disableTouch(); }
+void SamosaView1::HoldTouchOff(float t) { f_.gate.holdTouchOff(t); }
+void SamosaView1::Tap_Sound() { eng::Audio::getInstance()->playEffect("Other button.mp3"); }
+void SamosaView1::ShowHint(int id) { f_.showHint(id); }
+void SamosaView1::ViewCompletAfterHint() { f_.reHint(); }
+void SamosaView1::ComeProgessBar(int mode) { f_.meter.comeIn(mode); }
+void SamosaView1::Go_Progressbar() { f_.meter.goOut(); }
+std::string SamosaView1::StopProgressBar() { return f_.meter.stop(); }
+
+void SamosaView1::rate() {
+    if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
+}
+
+// ---- touches ----------------------------------------------------------------------------------
+
+// No busy lock here: taps are gated by the listener and the tool-in-use flag only.
+bool SamosaView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+    Vec2 p = f_.touchAt(touch);
+    if (!f_.toolInUse && f_.panel.nextHit(p))
+        turnPage(true);
+    else if (!f_.toolInUse && f_.panel.prevHit(p))
+        turnPage(false);
+
+    if (f_.toolInUse) tapObject(p);
+    f_.tapTools(p, [this](int k) { toolEntry(k); });
+
+    // The flour spoon answers whatever the flags say.
+    if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
+        pickSpoon(p);
+    else if (loadedSpoon_->opacity() == 250 && hits(this, loadedSpoon_, p))
+        pourFlour();
+    return true;
+}
+
+void SamosaView1::onTouchesMoved(eng::Touch* touch, eng::Event*) {
+    Vec2 p = f_.touchAt(touch);
+    if (f_.objectDrag && f_.stepState == kSpoonCarried) dragSpoon(p);
+}
+
+// The delays that steps run on the background gate releases only.
+void SamosaView1::onTouchesEnded(eng::Touch* touch, eng::Event*) {
+    f_.touchAt(touch);
+    if (f_.gate.busy() || !f_.objectDrag) return;
+    f_.hideHint();
+    f_.gate.lock(1.0f);
+    ToolTouchEnd();
+}
+
+void SamosaView1::ToolTouchEnd() {
+    f_.objectDrag = false;
+    switch (f_.stepState) {
+        case kSpoonCarried:
+            f_.hideHint();
+            loadedSpoon_->setVisible(false);
+            flourSpoon_->setVisible(true);
+            loadedSpoon_->setLocalZOrder(0);
+            kitchen::jumpBack(flourSpoon_, kSpoonRest, 0.2f, [this] { ShowHint(1); });
+            break;
+        case kShakerHeld: releaseShaker(); break;
+        default: break;
+    }
+}
+
+void SamosaView1::turnPage(bool forward) {
+    kitchen::ToolPanel& panel = f_.panel;
+    eng::Sprite* button = forward ? panel.nextButton() : panel.prevButton();
+    BouncingJelly(button, 0.2f, 0);
+    if (forward) TapButtonSound();
+    button->stopAllActions();
+    f_.namePanel->stopAllActions();
+    f_.hideHint();
+    ViewCompletAfterHint();
+    if (!forward) TapButtonSound();
+    if (forward)
+        panel.turnTo(1, 0.1f);
+    else
+        panel.turnTo(0, 0.0f);
+}
+
+// The touch on the scene object the current step waits for.
+void SamosaView1::tapObject(Vec2 p) {
+    switch (f_.stepState) {
+        case 1:
+            if (hits(this, f_.carrier, p)) pourWater();
+            break;
+        case 3:
+            if (oilArmed_ && hits(this, oilBottle_, p)) pourOil();
+            break;
+        case 4:
+            if (!f_.objectDrag && hits(this, f_.carrier, p)) pressShaker();
+            break;
+        case 5:
+            if (hits(this, f_.carrier, p)) mix();
+            break;
+        default: break;
+    }
+}
+
+// ---- the tools --------------------------------------------------------------------------------
+
+void SamosaView1::toolEntry(int k) {
+    f_.panel.setTaken(k);
+    switch (k) {
+        case 0:
+            CommonPanelEntry(bowl_, 1);
+            f_.hideHint();
+            after(this, 0.5f, [this] {
+                PlayParticleToolComplete(this, S(486, 416));
+                f_.caption("Great", false, false);
+                f_.panel.restorePlate(0);
+                kitchen::KitchenFrame::Done d;
+                d.tool = 0;
+                d.burst = false;
+                d.holdOff = 0;
+                d.starDelay = 1.3f;
+                d.advance = [this] {
+                    f_.toolInUse = false;
+                    f_.advance(0, 254, 1);
+                };
+                f_.stepDone(d);
+            });
+            break;
+        case 1:
+            f_.hideHint();
+            f_.carrier->setScaleX(-1);
+            f_.carrier->setPosition(above(408, 510, 500));
+            ComeProgessBar(0);
+            f_.caption(kTapRightTime, true, false);
+            bowlRim_->setVisible(true);
+            f_.carrier->runAction(slideBy(-500));
+            f_.stepState = 1;
+            break;
+        case 2:
+            CommonPanelEntry(flourSpoon_, 0);
+            CommonPanelEntry(flourSack_, 0);
+            after(f_.panel.tool(2), 0.6f, [this] {
+                AddParticle(this, "ToolApplyParticle.plist", flourSack_->position(), false, true, 10);
+                ShowHint(1);
+            });
+            break;
+        case 3:
+            oilBottle_->runAction(eng::Sequence::create(
+                eng::DelayTime::create(0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            f_.hideHint();
+            f_.caption(kTapRightTime, true, false);
+            after(this, 0.5f, [this] {
+                f_.panel.tool(2)->setOpacity(254);
+                ComeProgessBar(0);
+                f_.gate.lock(1.0f);
+                after(this, 1.0f, [this] {
+                    f_.toolInUse = true;
+                    f_.stepState = 3;
+                    oilArmed_ = true;
+                });
+            });
+            break;
+        case 4:
+            f_.carrier->setPosition(above(689, 531, 500));
+            f_.hideHint();
+            f_.caption("Tap And Hold", true, false);
+            f_.meter.setHold(true);
+            ComeProgessBar(1);
+            f_.panel.tool(4)->setTag(kitchen::kTagDoneTool);
+            f_.toolInUse = true;
+            f_.carrier->runAction(slideBy(-500));
+            f_.carrier->setAnchorPoint(Vec2(1, 0));
+            f_.carrier->runAction(eng::RotateTo::create(0.5, -120));
+            f_.stepState = 4;
+            break;
+        case 5:
+            // The carrier keeps the anchor the shaker gave it.
+            f_.carrier->setPosition(above(526, 286, 500));
+            ComeProgessBar(0);
+            f_.hideHint();
+            f_.toolInUse = true;
+            f_.caption(kTapRightTime, true, false);
+            f_.carrier->runAction(slideBy(-500));
+            f_.stepState = 5;
+            break;
+        default: break;
+    }
+}
+
+void SamosaView1::pourWater() {
+    f_.stepState = kWaterPouring;
+    rate();
+    HoldTouchOff(2.5f);
+    TapButtonSound();
+    eng::Sprite* jug = f_.carrier;
+    jug->runAction(eng::Sequence::create(eng::RotateTo::create(0.5, 60), eng::CallFunc::create([this, jug] {
+        waterStream_->setVisible(true);
+        eng::Audio::getInstance()->playEffect("water pour.mp3");
+        jug->setTexture("MSV_water_jug.png");
+        bowlWater_->runAction(eng::Sequence::create(eng::ScaleTo::create(1.0, 1), eng::CallFunc::create([this, jug] {
+            waterStream_->setVisible(false);
+            jug->runAction(eng::Sequence::create(
+                eng::DelayTime::create(1.0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))),
+                eng::CallFunc::create([this] {
+                    Go_Progressbar();
+                    kitchen::KitchenFrame::Done d;
+                    d.tool = 1;
+                    d.burstAt = Vec2(486, 416);
+                    d.starDelay = 1.3f;
+                    d.starZ = 250;
+                    d.lock = 0;
+                    f_.stepDone(d);
+                    // The background's delay is the busy lock of this step.
+                    after(f_.background, 3.2f, [this] {
+                        f_.toolInUse = false;
+                        f_.advance(1, 254, 2);
+                    });
+                })));
+        })));
+    })));
+}
+
+void SamosaView1::pickSpoon(Vec2 p) {
+    f_.objectDrag = true;
+    TapButtonSound();
+    f_.stepState = kSpoonCarried;
+    f_.hideHint();
+    ShowHint(2);
+    flourSpoon_->setVisible(false);
+    loadedSpoon_->setVisible(true);
+    loadedSpoon_->setPosition(p);
+}
+
+void SamosaView1::dragSpoon(Vec2 p) {
+    loadedSpoon_->setPosition(p);
+    if (setting) setting->HideOnShare();
+    loadedSpoon_->setLocalZOrder(10);
+    if (!kitchen::dropHit(loadedSpoon_, kSpoonDrop)) return;
+    f_.objectDrag = false;
+    if (setting) setting->ShowOnShare();
+    ComeProgessBar(0);
+    f_.caption(kTapRightTime, true, false);
+    f_.hideHint();
+    loadedSpoon_->setOpacity(250);
+    loadedSpoon_->setPosition(S(kSpoonDrop.x, kSpoonDrop.y));
+}
+
+void SamosaView1::pourFlour() {
+    TapButtonSound();
+    HoldTouchOff(2.5f);
+    loadedSpoon_->setOpacity(255);
+    rate();
+    loadedSpoon_->setRotation(-20);
+    eng::Audio::getInstance()->playEffect("flour pour.mp3");
+    flourDust_->resetSystem();
+    spoonFlour_->runAction(eng::MoveTo::create(2.11, S(112, 89)));
+    bowlFlour_->setVisible(true);
+    bowlFlour_->runAction(eng::FadeTo::create(2.0, 255));
+    after(this, 2.0f, [this] {
+        flourDust_->stopSystem();
+        CommonPanelExit(loadedSpoon_, 0);
+        CommonPanelExit(flourSack_, 0);
+        loadedSpoon_->setOpacity(255);
+        loadedSpoon_->setVisible(false);
+        Go_Progressbar();
+        AddParticle(this, "ToolApplyParticle.plist", bowlFlour_->position(), false, true, 10);
+        kitchen::KitchenFrame::Done d;
+        d.tool = 2;
+        d.burst = false;
+        d.starDelay = 1.3f;
+        d.starZ = 250;
+        d.lock = 0;
+        d.advanceAfter = 3.0f;
+        d.advance = [this] {
+            // Tool 2 is dimmed later, when the oil comes in.
+            f_.toolInUse = false;
+            f_.advance(2, f_.panel.tool(2)->opacity(), 3);
+        };
+        f_.stepDone(d);
+    });
+}
+
+void SamosaView1::pourOil() {
+    f_.toolInUse = false;
+    oilArmed_ = false;
+    rate();
+    HoldTouchOff(1.2f);
+    TapButtonSound();
+    eng::Audio::getInstance()->playEffect("oil drop.mp3");
+    oilBottle_->setTexture("BurgerViewMainOilBottleFallDown.png");
+    eng::Sprite* drops = eng::Sprite::create("BurgerViewOilDrops.png");
+    drops->setAnchorPoint(Vec2(0.2f, 1));
+    drops->setScale(0);
+    drops->setPosition(S(574, 470));
+    addChild(drops);
+    drops->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, 1), eng::MoveTo::create(0.5, S(574, 376)),
+                                           eng::CallFunc::create([this] {
+                                               PlayParticleToolComplete(this, bowlOil_->position());
+                                               Go_Progressbar();
+                                               bowlOil_->runAction(eng::FadeIn::create(0.5));
+                                           }),
+                                           eng::RemoveSelf::create()));
+    oilBottle_->runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(-1000, 0))),
+        eng::CallFunc::create([this] {
+            kitchen::KitchenFrame::Done d;
+            d.tool = 3;
+            d.burst = false;
+            d.advance = [this] {
+                // Tool 4 is on the next page: the button pulses until it is opened.
+                f_.toolInUse = false;
+                f_.advance(3, 245, 4);
+            };
+            f_.stepDone(d);
+        })));
+}
+
+void SamosaView1::pressShaker() {
+    f_.meter.startTick();
+    sprinkle_->resetSystem();
+    sprinkle_->setVisible(false);
+    TapButtonSound();
+    f_.carrier->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::CallFunc::create([this] {
+            sprinkle_->setVisible(true);
+            // The particle's own delay keeps the shaking sound at most every 0.7 s.
+            if (sprinkle_->numberOfRunningActions() == 0) {
+                eng::Audio::getInstance()->playEffect("salt add.mp3");
+                sprinkle_->runAction(eng::DelayTime::create(0.7));
+            }
+        }),
+        eng::MoveTo::create(0.2, above(711, 509, 70)), eng::CallFunc::create([this] { sprinkle_->setVisible(false); }),
+        eng::MoveTo::create(0.2, above(689, 501, 70)))));
+    bowlSalt_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
+    f_.objectDrag = true;
+    f_.stepState = kShakerHeld;
+}
+
+void SamosaView1::releaseShaker() {
+    rate();
+    f_.toolInUse = false;
+    f_.objectDrag = false;
+    f_.meter.stopTick();
+    f_.carrier->stopAllActions();
+    sprinkle_->stopSystem();
+    Go_Progressbar();
+    PlayParticleToolComplete(this, S(495, 524));
+    f_.carrier->runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))),
+        eng::CallFunc::create([this] {
+            kitchen::KitchenFrame::Done d;
+            d.tool = 4;
+            d.burst = false;
+            d.holdOff = 0;
+            d.starDelay = 1.3f;
+            d.starZ = 250;
+            d.advanceAfter = 3.2f;
+            d.advance = [this] {
+                f_.toolInUse = false;
+                f_.advance(4, 254, 5);
+            };
+            f_.stepDone(d);
+        })));
+}
+
+void SamosaView1::mix() {
+    rate();
+    f_.toolInUse = false;
+    TapButtonSound();
+    HoldTouchOff(2.5f);
+    eng::Sprite* mixer = f_.carrier;
+    mixer->runAction(eng::Repeat::create(
+        eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(120, 0)), eng::MoveBy::create(0.5, Vec2(-120, 0))), 3));
+    mixerSound_ = eng::Audio::getInstance()->playEffect("blender mix.mp3", true);
+    mixer->runAction(eng::RepeatForever::create(
+        eng::Animate::create(eng::Animation::create({"mixer_ani2.png", "mixer_ani1.png"}, 0.1f))));
+    f_.background->runAction(eng::Spawn::create(
+        eng::CallFunc::create([this] {
+            bowlFlour_->runAction(eng::Animate::create(frameRange("samosa_floor_anim%d.png", 1, 5, 0.6f)));
+        }),
+        eng::CallFunc::create([this] {
+            bowlOil_->setVisible(false);
+            bowlSalt_->setVisible(false);
+            bowlWater_->setVisible(false);
+        })));
+    after(this, 3.0f, [this] {
+        f_.carrier->stopAllActions();
+        f_.carrier->runAction(eng::MoveBy::create(0.5, Vec2(0, 500)));
+        PlayParticleToolComplete(this, bowlFlour_->position());
+        Go_Progressbar();
+        eng::Audio::getInstance()->stopEffect(mixerSound_);
+        kitchen::KitchenFrame::Done d;
+        d.tool = 5;
+        d.burst = false;
+        d.advance = [this] {
+            f_.panel.tool(5)->setOpacity(245);
+            f_.toolInUse = true;
+            f_.replaceWith(makeSamosaView2Scene());
+        };
+        f_.stepDone(d);
+    });
+}

@@ -1,0 +1,481 @@
+#include "dishes/samosa/samosa_view3.h"
+
+#include <cstdio>
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/platform.h"
+#include "engine/store.h"
+#include "frame/globals.h"
+#include "frame/kit/captions.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/instructions.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+#include "frame/kit/kit_slide.h"
+#include "frame/kit/setting_panel.h"
+
+using eng::Vec2;
+using kitchen::after;
+using kitchen::frameRange;
+using kitchen::hits;
+using kitchen::prop;
+using kitchen::S;
+
+namespace {
+
+const char* const kGuidedKey = "SamosaFistTime";
+
+// Step states beyond the tool indices.
+enum : int {
+    kSamosaCarried = 10,  // the frying samosa is carried, or has hopped back and waits
+    kLadleCarried = 11,   // the ladle is carried, or has hopped back and waits
+};
+
+constexpr int kLadleReady = 5;  // the ladle's tag while it may be picked up
+
+const kitchen::HintTable kHints = {
+    {1, 451, 330, 0},  // the stove knob
+    {2, 409, 591, 2},  // the ladle at its rest point
+    {3, 235, 258, 2},  // the plate while the ladle is carried
+    {8, 258, 278, 2},  // the samosa on the plate
+    {9, 515, 521, 2},  // the pan while the samosa is carried
+};
+
+const Vec2 kLadleRest(418, 523);  // fixed, not scaled
+const Vec2 kSamosaRest(219, 254);
+
+float rnd() { return eng::Random::getInstance()->next01(); }
+
+}  // namespace
+
+eng::Scene* SamosaView3::createScene() {
+    eng::Scene* s = eng::Scene::create();
+    s->addChild(SamosaView3::create());
+    return s;
+}
+
+SamosaView3* SamosaView3::create() { return eng::create<SamosaView3>(); }
+
+bool SamosaView3::init() {
+    if (!eng::Layer::init()) return false;
+    kitchen::KitchenFrame::Start start;
+    start.name = "SamosaView3";
+    start.guidedKey = kGuidedKey;
+    f_.begin(this, start);
+    f_.hints = kHints;
+
+    kitchen::TimingMeter::Config meter;
+    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    // A lost dish ends here too: the stove falls silent under the failure board.
+    meter.failed = [this] { stopStove(); };
+    f_.meter.build(this, &f_.gate, meter);
+    buildProps();
+    buildPanel();
+    f_.moveImages.assign(6, "");
+    f_.makeCarrier(this);
+
+    // Touch is on from the first frame.
+    kitchen::KitchenFrame::Finish finish;
+    f_.finish(
+        finish, [this] { ShowHint(0); }, [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); },
+        [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); },
+        [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); },
+        [this](int k, eng::Event* e) { onKeyReleased(k, e); });
+    return true;
+}
+
+void SamosaView3::buildProps() {
+    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
+    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
+    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
+    flame_->setScale(0);
+    flame_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    CommonPanelExit(stove_, 1);
+    steam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
+    steam_->setScale(0.5f);
+    buildBubbles();
+
+    pan_ = prop(this, "Samosa3_FryingPan.png", S(500, 468));
+    CommonPanelExit(pan_, 1);
+    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
+    oilStream_ = prop(this, "oilpouranim1.png", S(515, 536));
+    oilStream_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("oilpouranim%d.png", 1, 3, 0.2f))));
+    oilStream_->setVisible(false);
+    plate_ = prop(this, "samosa_luva_plate.png", S(220, 220));
+    CommonPanelExit(plate_, 0);
+    ladle_ = prop(this, "SamosaView_handle.png", kLadleRest);
+    CommonPanelExit(ladle_, 1);
+    samosa_ = prop(this, "full_roti_cut_part5.png", S(kSamosaRest.x, kSamosaRest.y));
+    samosa_->setScale(0.5f, -0.5f);  // upside down
+    CommonPanelExit(samosa_, 0);
+    panOil_ = prop(this, "SamosaViewPanOil.png", S(511, 469));
+    panOil_->setOpacity(0);
+    panOil_->runAction(eng::RepeatForever::create(eng::Animate::create(frameRange("FFOilFrame%d.png", 1, 7, 0.3f))));
+    panRim_ = prop(this, "Samosa3_FryingPanFront.png", S(500, 467), 3);
+    panRim_->setVisible(false);
+}
+
+// A hundred bubbles, each popping for ever at a place and size of its own; the growth time is
+// shared. The random numbers are drawn once, as the cycles are built.
+void SamosaView3::buildBubbles() {
+    const float grow = 0.2f + 0.6f * rnd();
+    for (int i = 0; i < 100; ++i) {
+        const float x = 426 + 159 * rnd();
+        const float y = 470 + 55 * rnd();
+        const float turn = 360 * rnd();
+        eng::Sprite* b = prop(this, "FFOilBubbleFrame_1.png", Vec2(x, y), i < 20 ? 5 : 7);
+        b->setRotation(turn);
+        b->setVisible(false);
+        b->setScale(0);
+        const float wait = 0.2f + 0.3f * rnd();
+        const float px = 426 + 159 * rnd();
+        const float py = 470 + 55 * rnd();
+        const float size = 0.3f + 0.2f * rnd();
+        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::DelayTime::create(wait), eng::Place::create(Vec2(px, py)),
+            eng::CallFunc::create([b] { b->setTexture("FFOilBubbleFrame_1.png"); }), eng::FadeIn::create(0),
+            eng::ScaleTo::create(0, 0), eng::ScaleTo::create(grow, size),
+            eng::Animate::create(frameRange("FFOilBubbleFrame_%d.png", 2, 4, 0.1f)), eng::FadeOut::create(0.1))));
+        bubbles_.push_back(b);
+    }
+}
+
+void SamosaView3::buildPanel() {
+    kitchen::ToolPanel::Config c;
+    char buf[64];
+    for (int k = 1; k <= 4; ++k) {
+        std::snprintf(buf, sizeof buf, "Samosa_4_panelItme_%d.png", k);
+        c.pictures.emplace_back(buf);
+    }
+    c.slotY = 572;
+    c.rowStep = 100;
+    c.pagingButtons = false;
+    c.panelSound = false;
+    c.plateSlide = 850;
+    f_.panel.build(this, c);
+}
+
+// ---- the frame's methods ----------------------------------------------------------------------
+
+void SamosaView3::update(float) { f_.meter.tick(); }
+void SamosaView3::onKeyReleased(int, eng::Event*) {}
+void SamosaView3::EnabledKeyBack() { f_.gate.enableKeys(); }
+void SamosaView3::DisableKeyBack() { f_.gate.disableKeys(); }
+void SamosaView3::EnableTouch() { f_.gate.enableTouch(); }
+void SamosaView3::DisableTouch() { f_.gate.disableTouch(); }
+void SamosaView3::HoldTouchOff(float t) { f_.gate.holdTouchOff(t); }
+void SamosaView3::Tap_Sound() { eng::Audio::getInstance()->playEffect("Other button.mp3"); }
+void SamosaView3::ShowHint(int id) { f_.showHint(id); }
+void SamosaView3::ViewCompletAfterHint() { f_.reHint(); }
+void SamosaView3::ComeProgessBar(int mode) { f_.meter.comeIn(mode); }
+void SamosaView3::Go_Progressbar() { f_.meter.goOut(); }
+std::string SamosaView3::StopProgressBar() { return f_.meter.stop(); }
+void SamosaView3::StopProgressBar2() { f_.meter.halt(); }
+
+void SamosaView3::rate() {
+    if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
+}
+
+void SamosaView3::stopStove() {
+    eng::Audio::getInstance()->stopEffect(stoveSound_);
+    stoveSound_ = 0;
+}
+
+// ---- touches ----------------------------------------------------------------------------------
+
+// No busy lock here: taps are gated by the listener and the tool-in-use flag only.
+bool SamosaView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+    Vec2 p = f_.touchAt(touch);
+    if (f_.toolInUse) tapObject(p);
+    f_.tapTools(p, [this](int k) { toolEntry(k); });
+
+    // The samosa and the ladle answer whatever the flags say.
+    if (samosa_->opacity() == 254 && hits(this, samosa_, p)) pickSamosa(p);
+    if (ladle_->tag() == kLadleReady && hits(this, ladle_, p)) pickLadle(p);
+    return true;
+}
+
+void SamosaView3::onTouchesMoved(eng::Touch* touch, eng::Event*) {
+    Vec2 p = f_.touchAt(touch);
+    if (!f_.objectDrag) return;
+    if (f_.stepState == kSamosaCarried)
+        dragSamosa(p);
+    else if (f_.stepState == kLadleCarried)
+        dragLadle(p);
+}
+
+void SamosaView3::onTouchesEnded(eng::Touch* touch, eng::Event*) {
+    f_.touchAt(touch);
+    if (!f_.objectDrag) return;
+    switch (f_.stepState) {
+        case kSamosaCarried:
+            f_.objectDrag = false;
+            f_.toolInUse = true;
+            f_.hideHint();
+            samosa_->setLocalZOrder(0);
+            kitchen::jumpBack(samosa_, S(kSamosaRest.x, kSamosaRest.y), 0.2f, [this] { ShowHint(8); });
+            break;
+        case kLadleCarried:
+            f_.objectDrag = false;
+            f_.toolInUse = true;
+            f_.hideHint();
+            ladle_->setLocalZOrder(0);
+            kitchen::jumpBack(ladle_, kLadleRest, 0.2f, [this] { ShowHint(2); });
+            break;
+        default: break;
+    }
+}
+
+// The touch on the scene object the current step waits for.
+void SamosaView3::tapObject(Vec2 p) {
+    switch (f_.stepState) {
+        case 0:
+            // State 0 is also the stove's own step: the knob waits only once the pan is in.
+            if (panRim_->isVisible() && hits(this, knob_, p)) knobOn();
+            break;
+        case 1:
+            if (hits(this, oilBottle_, p)) pourOil();
+            break;
+        default: break;
+    }
+}
+
+// ---- the tools --------------------------------------------------------------------------------
+
+void SamosaView3::toolEntry(int k) {
+    switch (k) {
+        case 0:
+            CommonPanelEntry(stove_, 1);
+            f_.hideHint();
+            after(this, 0.5f, [this] {
+                f_.caption("Great", false, false);
+                f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
+                kitchen::KitchenFrame::Done d;
+                d.tool = 0;
+                d.burstAt = Vec2(486, 416);
+                d.starDelay = 1.3f;
+                d.lock = 0;
+                d.advance = [this] {
+                    f_.toolInUse = false;
+                    f_.advance(0, 254, 1);
+                };
+                f_.stepDone(d);
+            });
+            break;
+        case 1:
+            CommonPanelEntry(pan_, 1);
+            f_.hideHint();
+            after(this, 0.5f, [this] {
+                f_.panel.setDone(1, 254);
+                f_.caption("Good", false, false);
+                kitchen::KitchenFrame::Done d;
+                d.tool = 1;
+                d.burstAt = Vec2(486, 416);
+                d.starDelay = 1.3f;
+                d.lock = 0;
+                d.advance = [this] {
+                    // The knob comes before the next tool.
+                    f_.toolInUse = true;
+                    ShowHint(1);
+                    panRim_->setVisible(true);
+                    f_.stepState = 0;
+                };
+                f_.stepDone(d);
+            });
+            break;
+        case 2:
+            oilBottle_->runAction(eng::Sequence::create(
+                eng::DelayTime::create(0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            f_.caption("Tap At The Right Time", true, false);
+            f_.hideHint();
+            after(this, 0.5f, [this] {
+                f_.panel.restorePlate(2);
+                f_.panel.setDone(2, 254);
+                ComeProgessBar(0);
+                after(this, 1.0f, [this] {
+                    f_.toolInUse = true;
+                    f_.stepState = 1;
+                });
+            });
+            break;
+        case 3:
+            CommonPanelEntry(ladle_, 1);
+            f_.hideHint();
+            after(this, 0.5f, [this] {
+                f_.caption("Good", false, false);
+                f_.panel.tool(3)->setTag(kitchen::kTagDoneTool);
+                kitchen::KitchenFrame::Done d;
+                d.tool = 3;
+                d.burstAt = Vec2(486, 416);
+                d.starDelay = 1.3f;
+                d.lock = 0;
+                d.advance = [this] {
+                    // The tool-in-use flag stays set: the ladle is dragged, not a tool.
+                    f_.panel.tool(3)->setOpacity(254);
+                    ShowHint(2);
+                    ladle_->setTag(kLadleReady);
+                };
+                f_.stepDone(d);
+            });
+            break;
+        default: break;
+    }
+}
+
+void SamosaView3::knobOn() {
+    Tap_Sound();
+    f_.hideHint();
+    auto* audio = eng::Audio::getInstance();
+    audio->playEffect("stove on off.mp3");
+    stoveSound_ = audio->playEffect("stove ideal sound.mp3", true);
+    PlayParticleToolComplete(this, S(478, 286));
+    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
+    f_.toolInUse = false;
+    knob_->setScaleX(-1);
+    after(this, 0.5f, [this] {
+        steam_->resetSystem();
+        f_.advance(1, 254, 2);
+    });
+}
+
+void SamosaView3::pourOil() {
+    f_.toolInUse = false;
+    HoldTouchOff(2.5f);
+    rate();
+    Tap_Sound();
+    eng::Audio::getInstance()->playEffect("oil pour.mp3");
+    oilBottle_->setTexture("BurgerViewMainOilBottleFallDown.png");
+    oilStream_->setVisible(true);
+
+    eng::Sprite* pour = eng::Sprite::create();
+    addChild(pour);
+    pour->runAction(eng::Sequence::create(eng::CallFunc::create([this] {
+                                              PlayParticleToolComplete(this, S(502, 549));
+                                              Go_Progressbar();
+                                              panOil_->runAction(eng::FadeTo::create(1.5, 255));
+                                          }),
+                                          eng::RemoveSelf::create()));
+    oilStream_->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::Hide::create()));
+    oilBottle_->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1.5), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(-1000, 0))),
+        eng::CallFunc::create([this] {
+            kitchen::KitchenFrame::Done d;
+            d.tool = 2;
+            d.burst = false;
+            d.lock = 0;
+            d.advance = [this] {
+                CommonPanelEntry(plate_, 0);
+                CommonPanelEntry(samosa_, 0);
+                samosa_->setOpacity(254);
+                after(f_.background, 0.5f, [this] { ShowHint(8); });
+            };
+            f_.stepDone(d);
+        })));
+}
+
+void SamosaView3::pickSamosa(Vec2 p) {
+    TapButtonSound();
+    samosa_->setPosition(p);
+    f_.stepState = kSamosaCarried;
+    f_.objectDrag = true;
+    ShowHint(9);
+}
+
+void SamosaView3::dragSamosa(Vec2 p) {
+    samosa_->setPosition(p);
+    if (setting) setting->HideOnShare();
+    samosa_->setLocalZOrder(100);
+    if (kitchen::dropHit(samosa_, Vec2(512, 471))) fry();
+}
+
+void SamosaView3::fry() {
+    f_.objectDrag = false;
+    if (setting) setting->ShowOnShare();
+    f_.hideHint();
+    samosa_->setScale(1);
+    eng::Audio::getInstance()->playEffect("samosa put in frying bowl.mp3");
+    for (int i = 0; i < 50; ++i) {
+        bubbles_[size_t(i)]->setVisible(true);
+        bubbles_[size_t(i)]->setLocalZOrder(1000);
+    }
+    samosa_->setTexture("full_roti_cut_part6.png");
+    samosa_->setLocalZOrder(panRim_->localZ() - 1);
+    samosa_->setOpacity(255);
+    samosa_->setPosition(S(472, 498));
+    PlayParticleToolComplete(this, S(472, 498));
+    samosa_->runAction(eng::Sequence::create(
+        eng::MoveBy::create(3.5, Vec2(70, 10)), eng::MoveBy::create(2.5, Vec2(-70, -5)),
+        eng::MoveBy::create(2.0, Vec2(50, -10)), eng::MoveBy::create(2.0, Vec2(-20, 5))));
+    auto brown = [this](const char* picture) {
+        return eng::CallFunc::create([this, picture] { samosa_->setTexture(picture); });
+    };
+    samosa_->runAction(eng::Sequence::create(
+        brown("Samosa_Anim1.png"), eng::DelayTime::create(1.0), brown("Samosa_Anim2.png"), eng::DelayTime::create(1.5),
+        brown("Samosa_Anim3.png"), eng::DelayTime::create(3.0), brown("Samosa_Anim4.png"), eng::DelayTime::create(1.5),
+        brown("Samosa_Anim5.png"), eng::CallFunc::create([this] {
+            f_.toolInUse = false;
+            f_.advance(2, 254, 3);
+        })));
+    after(this, 0.5f, [this] { f_.panel.tool(2)->setOpacity(254); });
+}
+
+void SamosaView3::pickLadle(Vec2 p) {
+    TapButtonSound();
+    f_.hideHint();
+    ladle_->setPosition(p);
+    f_.stepState = kLadleCarried;
+    f_.objectDrag = true;
+    ShowHint(3);
+    samosa_->setVisible(false);
+    ladleSamosa_ = prop(ladle_, "Samosa_Anim5.png", S(139, 46));
+}
+
+void SamosaView3::dragLadle(Vec2 p) {
+    ladle_->setPosition(p);
+    if (setting) setting->HideOnShare();
+    ladle_->setLocalZOrder(100);
+    if (kitchen::dropHit(ladle_, Vec2(220, 236))) serve();
+}
+
+void SamosaView3::serve() {
+    f_.objectDrag = false;
+    // Served once: the ladle cannot be picked up again while it leaves.
+    ladle_->setTag(-1);
+    if (setting) setting->ShowOnShare();
+    f_.hideHint();
+    ladle_->setPosition(S(166, 264));
+    ladleSamosa_->setVisible(false);
+    eng::Audio::getInstance()->playEffect("samosa put in plate.mp3");
+    platedSamosa_ = prop(this, "Samosa_Anim5.png", S(221, 236));
+    ladle_->runAction(eng::MoveBy::create(0.5, Vec2(0, 1000)));
+    for (eng::Node* n : {static_cast<eng::Node*>(stove_), static_cast<eng::Node*>(knob_),
+                         static_cast<eng::Node*>(panOil_), static_cast<eng::Node*>(pan_)})
+        CommonPanelExit(n, 1);
+    panRim_->setVisible(false);
+    steam_->stopSystem();
+    for (eng::Sprite* b : bubbles_) b->setVisible(false);
+
+    after(f_.background, 1.2f, [this] {
+        plate_->setTexture("samosa_ready.png");
+        plate_->runAction(eng::MoveTo::create(0.5, Vec2(522, 373)));
+        platedSamosa_->setVisible(false);
+        after(f_.background, 1.5f, [this] {
+            eng::Audio::getInstance()->playEffect("ViewCmplt_StarParticle.mp3");
+            eng::ParticleSystem* stars = eng::ParticleSystem::create("ViewCmplt_StarParticle.plist");
+            stars->setScale(kitchen::sx(), kitchen::sy());
+            stars->setPosition(512, 100);
+            addChild(stars, 10000);
+            eng::Store::getInstance()->setBoolForKey(kGuidedKey, false);
+            after(f_.background, 1.0f, [this] {
+                CommonPanelExit(f_.panel.layer(), 1);
+                plate_->runAction(eng::MoveBy::create(0.5, Vec2(350, 0)));
+                plate_->runAction(eng::ScaleTo::create(0.5, 0.7f));
+                stopStove();
+                AddScoreBord(this);
+            });
+        });
+    });
+}

@@ -1,0 +1,82 @@
+// The last samosa kitchen screen: the samosa is fried in a pan on the stove and served on a plate,
+// and the dish ends with the score board.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/widgets.h"
+#include "frame/kit/kitchen_screen.h"
+
+class SamosaView3 : public eng::Layer {
+public:
+    ENG_CLASS(SamosaView3)
+    static eng::Scene* createScene();
+    static SamosaView3* create();
+
+    bool init() override;
+    void update(float dt) override;
+    virtual void onKeyReleased(int keyCode, eng::Event* event);
+    virtual bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchesMoved(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+
+    void EnabledKeyBack();
+    void DisableKeyBack();
+    void EnableTouch();
+    void DisableTouch();
+    void HoldTouchOff(float t);
+    void Tap_Sound();
+    void ShowHint(int id);
+    void ViewCompletAfterHint();
+    void ComeProgessBar(int mode);
+    void Go_Progressbar();
+    std::string StopProgressBar();
+    // Stops the marker without a rating.
+    void StopProgressBar2();
+
+    // The frame, for tests and tools that look inside the screen.
+    const kitchen::KitchenFrame& frame() const { return f_; }
+    // The looping stove sound while it plays (0 before the knob is turned and after the dish).
+    unsigned stoveSound() const { return stoveSound_; }
+
+private:
+    void buildProps();
+    void buildBubbles();
+    void buildPanel();
+
+    void toolEntry(int k);
+    void tapObject(eng::Vec2 p);
+    void rate();
+
+    void knobOn();
+    void pourOil();
+    void pickSamosa(eng::Vec2 p);
+    void dragSamosa(eng::Vec2 p);
+    void fry();
+    void pickLadle(eng::Vec2 p);
+    void dragLadle(eng::Vec2 p);
+    void serve();
+    void stopStove();
+
+    kitchen::KitchenFrame f_;
+
+    eng::Sprite* stove_ = nullptr;
+    eng::Sprite* knob_ = nullptr;
+    eng::Sprite* flame_ = nullptr;
+    eng::ParticleSystem* steam_ = nullptr;
+    std::vector<eng::Sprite*> bubbles_;
+    eng::Sprite* pan_ = nullptr;
+    eng::Sprite* oilBottle_ = nullptr;
+    eng::Sprite* oilStream_ = nullptr;
+    eng::Sprite* plate_ = nullptr;
+    eng::Sprite* ladle_ = nullptr;    // tag 5: may be picked up
+    eng::Sprite* samosa_ = nullptr;   // opacity 254: may be picked up from the plate
+    eng::Sprite* panOil_ = nullptr;
+    eng::Sprite* panRim_ = nullptr;
+    eng::Sprite* ladleSamosa_ = nullptr;
+    eng::Sprite* platedSamosa_ = nullptr;
+
+    unsigned stoveSound_ = 0;
+};
