@@ -106,7 +106,7 @@ bool ShapeCache::addShapesWithFile(const std::string& file) {
                 s.fixtures.push_back(pf);
             }
         }
-        shapes_.erase(std::remove_if(shapes_.begin(), shapes_.end(), [&](const Shape& o) { return o.name == name; }),
+        shapes_.erase(std::remove_if(shapes_.begin(), shapes_.end(), [&](const Shape& o) { return o.name == s.name; }),
                       shapes_.end());
         shapes_.push_back(std::move(s));
     }
