@@ -14,6 +14,7 @@
 #include "frame/bridge/settings.h"
 #include "frame/globals.h"
 #include "frame/kit/kit.h"
+#include "frame/more_app_btn.h"
 #include "frame/screens.h"
 
 using eng::Vec2;
@@ -107,6 +108,11 @@ bool MainScreen::init() {
     touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
     events.addListenerWithSceneGraphPriority(touchListener_, this);
 
+    moreApps_ = MoreAppBTNCommon::create();
+    if (moreApps_) {
+        addChild(moreApps_, 100);
+        moreApps_->button()->setPosition(1080, 660);
+    }
 
     privacy_ = eng::Label::createWithSystemFont("PrivacyPolicy", "Arial Rounded MT Bold", 35, true);
     privacy_->setColor(eng::Color3B::black());
