@@ -1,8 +1,14 @@
 #include "frame/screens.h"
 
+#include "frame/level_screen.h"
+#include "frame/main_screen.h"
 #include "frame/splash_screen.h"
 #include "frame/stand_in.h"
 
 eng::Scene* makeSplashScene() { return SplashScreen::createScene(); }
 
-eng::Scene* makeLevelScreenScene() { return StandInScene::createScene("LevelScreen"); }
+eng::Scene* makeLevelScreenScene() { return LevelScreen::createScene(); }
+
+eng::Scene* makeMainScreenScene() { return MainScreen::createScene(); }
+
+eng::Scene* makeSupermarketScene() { return StandInScene::createScene("SupermarketView1"); }

@@ -70,6 +70,7 @@ protected:
         return n;
     }
     bool inLevelBook() {
+        if (d.sceneClass() == "LevelScreen") return true;
         auto* s = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));
         return s && s->caption() == "LevelScreen" && d.sceneClass() == "StandInScene";
     }

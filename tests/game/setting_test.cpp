@@ -153,10 +153,7 @@ TEST_F(Overlay, YesLeavesForTheLevelBook) {
     EXPECT_EQ(adverts(), 1);
     EXPECT_FALSE(d.audio().isPlaying(loop));
     EXPECT_NE(d.sceneClass().find("Transition"), std::string::npos);
-    EXPECT_TRUE(d.until([&] { return d.sceneClass() == "StandInScene"; }, 30));
-    auto* book = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->caption(), "LevelScreen");
+    EXPECT_TRUE(d.until([&] { return d.sceneClass() == "LevelScreen"; }, 30));
     EXPECT_EQ(adverts(), 1);
 }
 
