@@ -4,6 +4,7 @@
 #include "frame/main_screen.h"
 #include "frame/splash_screen.h"
 #include "frame/stand_in.h"
+#include "supermarket/supermarket_view.h"
 
 eng::Scene* makeSplashScene() { return SplashScreen::createScene(); }
 
@@ -11,4 +12,4 @@ eng::Scene* makeLevelScreenScene() { return LevelScreen::createScene(); }
 
 eng::Scene* makeMainScreenScene() { return MainScreen::createScene(); }
 
-eng::Scene* makeSupermarketScene() { return StandInScene::createScene("SupermarketView1"); }
+eng::Scene* makeSupermarketScene() { return SupermarketView1::createScene(); }
