@@ -1,0 +1,411 @@
+#include "tests/game/monkey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "dishes/samosa/samosa_screens.h"
+#include "engine/platform.h"
+#include "frame/globals.h"
+#include "frame/kit/coin_count.h"
+#include "frame/kit/instructions.h"
+#include "supermarket/dish_entry.h"
+
+namespace monkey {
+
+using eng::Vec2;
+using eng::testing::Driver;
+
+namespace {
+
+constexpr size_t kHistory = 48;
+constexpr float kWidth = 1024, kHeight = 768;
+
+bool onView(Vec2 p) { return p.x >= 0 && p.x < kWidth && p.y >= 0 && p.y < kHeight; }
+
+}  // namespace
+
+std::string Event::text() const {
+    char b[96];
+    switch (kind) {
+        case Down: std::snprintf(b, sizeof b, "down %.1f %.1f", double(at.x), double(at.y)); break;
+        case Move: std::snprintf(b, sizeof b, "move %.1f %.1f", double(at.x), double(at.y)); break;
+        case Up: std::snprintf(b, sizeof b, "up %.1f %.1f", double(at.x), double(at.y)); break;
+        case Back: std::snprintf(b, sizeof b, "back"); break;
+        case Background: std::snprintf(b, sizeof b, "# to the background"); break;
+        case Foreground: std::snprintf(b, sizeof b, "# back to the foreground"); break;
+        case Reward: std::snprintf(b, sizeof b, "callback getReward 100"); break;
+        case VideoFail: std::snprintf(b, sizeof b, "callback videoFailCallback"); break;
+    }
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending one input
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void sendTo(Driver& d, const Event& e) {
+    switch (e.kind) {
+        case Event::Down: d.down(e.at); break;
+        case Event::Move: d.move(e.at); break;
+        case Event::Up: d.up(e.at); break;
+        case Event::Back: d.key(eng::kKeyBack); break;
+        case Event::Background: d.background(); break;
+        case Event::Foreground: d.foreground(); break;
+        case Event::Reward: eng::callNativeCallback("getReward", {"100"}); break;
+        case Event::VideoFail: eng::callNativeCallback("videoFailCallback", {}); break;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Monkey
+// ---------------------------------------------------------------------------------------------
+
+Monkey::Monkey(Driver& d, uint64_t seed, Mix mix) : d_(d), state_(seed * 0x9e3779b97f4a7c15ULL + 1), mix_(mix) {}
+
+uint64_t Monkey::next() {
+    // splitmix64
+    uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+int Monkey::below(int n) { return n <= 1 ? 0 : int(next() % uint64_t(n)); }
+
+float Monkey::between(float lo, float hi) { return lo + (hi - lo) * float(double(next() >> 11) / double(1ULL << 53)); }
+
+Vec2 Monkey::anywhere() { return Vec2(between(0, kWidth - 1), between(0, kHeight - 1)); }
+
+Vec2 Monkey::aimed() {
+    std::vector<eng::Rect> boxes;
+    for (const eng::testing::NodeInfo& i : d_.nodes()) {
+        if (!i.effectivelyVisible || i.picture.empty() || i.opacity == 0 || i.worldBox.isEmpty()) continue;
+        if (!onView(i.worldBox.center())) continue;
+        boxes.push_back(i.worldBox);
+    }
+    if (boxes.empty()) return anywhere();
+    const eng::Rect& r = boxes[size_t(below(int(boxes.size())))];
+    // Mostly near the middle, now and then towards an edge of the box.
+    const float spread = below(4) == 0 ? 0.45f : 0.15f;
+    Vec2 p(r.midX() + between(-spread, spread) * r.size.width, r.midY() + between(-spread, spread) * r.size.height);
+    p.x = std::clamp(p.x, 0.0f, kWidth - 1);
+    p.y = std::clamp(p.y, 0.0f, kHeight - 1);
+    return p;
+}
+
+void Monkey::addPause(int frames) {
+    for (int i = 0; i < frames; ++i) plan_.emplace_back();
+}
+
+void Monkey::addPress(Vec2 at, int holdFrames) {
+    plan_.push_back({Event{0, Event::Down, at}});
+    addPause(std::max(0, holdFrames - 1));
+    plan_.push_back({Event{0, Event::Up, at}});
+}
+
+void Monkey::addDrag(Vec2 from, Vec2 to, int frames) {
+    plan_.push_back({Event{0, Event::Down, from}});
+    const float wobble = below(3) == 0 ? 12.0f : 0.0f;
+    for (int k = 1; k <= frames; ++k) {
+        Vec2 p = from + (to - from) * (float(k) / float(frames));
+        if (k < frames) p = p + Vec2(between(-wobble, wobble), between(-wobble, wobble));
+        p.x = std::clamp(p.x, 0.0f, kWidth - 1);
+        p.y = std::clamp(p.y, 0.0f, kHeight - 1);
+        plan_.push_back({Event{0, Event::Move, p}});
+        // A drag that stops on the way now and then (a held tool waiting over its target).
+        if (below(40) == 0) addPause(below(60));
+    }
+    plan_.push_back({Event{0, Event::Up, to}});
+}
+
+void Monkey::plan() {
+    ++gestures_;
+    int roll = below(1000);
+    auto take = [&](int share) {
+        if (roll < share) return true;
+        roll -= share;
+        return false;
+    };
+    if (take(mix_.aimedTap)) {
+        addPress(aimed(), 1 + below(3));
+    } else if (take(mix_.randomTap)) {
+        addPress(anywhere(), 1 + below(3));
+    } else if (take(mix_.aimedDrag)) {
+        Vec2 from = aimed();
+        addDrag(from, aimed(), 4 + below(50));
+    } else if (take(mix_.looseDrag)) {
+        Vec2 from = below(2) ? aimed() : anywhere();
+        addDrag(from, anywhere(), 2 + below(40));
+    } else if (take(mix_.hold)) {
+        addPress(aimed(), 15 + below(150));
+    } else if (take(mix_.back)) {
+        plan_.push_back({Event{0, Event::Back, {}}});
+    } else if (take(mix_.appSwitch)) {
+        plan_.push_back({Event{0, Event::Background, {}}});
+        addPause(5 + below(180));
+        plan_.push_back({Event{0, Event::Foreground, {}}});
+    } else {
+        addPause(1 + below(std::max(1, mix_.longestPause)));
+    }
+    addPause(below(5));
+}
+
+void Monkey::answerJava() {
+    const auto& calls = eng::fakejava::calls();
+    if (javaSeen_ > calls.size()) javaSeen_ = 0;  // a relaunch cleared the record
+    for (; javaSeen_ < calls.size(); ++javaSeen_) {
+        if (calls[javaSeen_].method != "showVideoAd") continue;
+        // The video plays for a while; most end with the reward.
+        answers_.push_back(Answer{d_.frameCount() + 30 + uint64_t(below(400)), below(10) < 7});
+    }
+    for (size_t i = 0; i < answers_.size();) {
+        if (answers_[i].frame > d_.frameCount()) {
+            ++i;
+            continue;
+        }
+        send(answers_[i].reward ? Event::Reward : Event::VideoFail);
+        (answers_[i].reward ? rewards_ : fails_)++;
+        answers_.erase(answers_.begin() + long(i));
+    }
+}
+
+void Monkey::send(Event::Kind k, Vec2 at) {
+    Event e{d_.frameCount(), k, at};
+    if (k == Event::Background) background_ = true;
+    if (k == Event::Foreground) background_ = false;
+    sendTo(d_, e);
+    recent_.push_back(e);
+    if (recent_.size() > kHistory) recent_.pop_front();
+    if (recording_) recorded_.push_back(e);
+}
+
+void Monkey::step() {
+    answerJava();
+    if (plan_.empty()) plan();
+    std::vector<Event> now = std::move(plan_.front());
+    plan_.pop_front();
+    for (const Event& e : now) send(e.kind, e.at);
+    d_.frame();
+}
+
+uint64_t Monkey::run(uint64_t frames, const std::function<bool()>& afterEach) {
+    for (uint64_t i = 0; i < frames; ++i) {
+        step();
+        if (afterEach && !afterEach()) return i + 1;
+    }
+    return frames;
+}
+
+std::string Monkey::history() const {
+    std::string out;
+    for (size_t i = 0; i < recent_.size(); ++i) {
+        const Event& e = recent_[i];
+        if (e.kind == Event::Move && i + 1 < recent_.size() && recent_[i + 1].kind == Event::Move) continue;
+        out += "  [" + std::to_string(e.frame) + "] " + e.text() + "\n";
+    }
+    return out;
+}
+
+void replay(Driver& d, const std::vector<Event>& events, uint64_t after, const std::function<bool()>& afterEach) {
+    const uint64_t start = events.empty() ? d.frameCount() : events.front().frame;
+    const uint64_t base = d.frameCount();
+    size_t i = 0;
+    auto frame = [&] {
+        d.frame();
+        return !afterEach || afterEach();
+    };
+    while (i < events.size()) {
+        const uint64_t due = base + (events[i].frame - start);
+        while (d.frameCount() < due)
+            if (!frame()) return;
+        for (; i < events.size() && base + (events[i].frame - start) == d.frameCount(); ++i) sendTo(d, events[i]);
+        if (!frame()) return;
+    }
+    for (uint64_t k = 0; k < after; ++k)
+        if (!frame()) return;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Invariants
+// ---------------------------------------------------------------------------------------------
+
+bool allowedCoinChange(int delta, int dish) {
+    if (delta == 0) return true;
+    if (delta < 0) {
+        const int paid = -delta;
+        return paid == 2 || paid == 3 || paid == 5 || (dish >= 0 && dish <= 12 && paid == PayCoin(dish));
+    }
+    if (delta == 100) return true;
+    return delta >= 1 && float(delta) <= ChoiseTheMaxCoin(dish);
+}
+
+Invariants::Invariants(Driver& d) : d_(d) { rebase(); }
+
+void Invariants::rebase() {
+    const eng::Store& s = d_.store();
+    haveCoins_ = s.has("CoinValue");
+    coins_ = s.getIntegerForKey("CoinValue");
+    deafFrames_ = 0;
+}
+
+std::string Invariants::coins() {
+    const eng::Store& s = d_.store();
+    if (!s.has("CoinValue")) {
+        if (haveCoins_) return "\"CoinValue\" was removed";
+        return {};
+    }
+    const int now = s.getIntegerForKey("CoinValue");
+    std::string why;
+    if (now < 0) {
+        why = "\"CoinValue\" is negative: " + std::to_string(now);
+    } else if (haveCoins_ && !allowedCoinChange(now - coins_, ChoisePlayArea)) {
+        why = "\"CoinValue\" went from " + std::to_string(coins_) + " to " + std::to_string(now) + " (dish " +
+              std::to_string(ChoisePlayArea) + ")";
+    }
+    haveCoins_ = true;
+    coins_ = now;
+    return why;
+}
+
+std::string Invariants::storeFile() {
+    const std::string& path = d_.storePath();
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return d_.store().entries().empty() ? std::string() : "the store file " + path + " is missing";
+    std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::map<std::string, eng::Store::Value> on;
+    if (!eng::Store::parse(data, on)) return "the store file does not parse (" + std::to_string(data.size()) + " bytes)";
+    const auto& held = d_.store().entries();
+    if (on.size() != held.size()) {
+        return "the store file holds " + std::to_string(on.size()) + " entries, the store " +
+               std::to_string(held.size());
+    }
+    auto b = held.begin();
+    for (auto a = on.cbegin(); a != on.cend(); ++a, ++b) {
+        if (a->first != b->first || a->second.type != b->second.type || a->second.text != b->second.text)
+            return "the store file differs from the store at key \"" + b->first + "\"";
+    }
+    return {};
+}
+
+std::string Invariants::stuck() {
+    eng::Engine& e = d_.engine();
+    eng::Scene* running = e.director().runningScene();
+    if (!running) return "no scene is running";
+    if (running->isTransition() || e.director().pendingScene()) {
+        deafFrames_ = 0;
+        return {};
+    }
+    bool hearing = false, moving = false;
+    eng::testing::walk(running, [&](eng::Node* n) {
+        if (!n->isRunning()) return;
+        if (!hearing && e.events().isEnabled() && !n->isPaused()) {
+            for (eng::EventListener* l : e.events().listenersFor(n))
+                if (l->registered_ && l->isEnabled() && !l->paused_) hearing = true;
+        }
+        if (!moving && (e.actions().count(n) > 0 || !e.scheduler().pending(n).empty())) moving = true;
+    });
+    deafFrames_ = hearing ? 0 : deafFrames_ + 1;
+    if (!hearing && !moving) return "stuck: no listener hears input and nothing is running on " + d_.sceneClass();
+    if (deafFrames_ > kLongestDeafFrames)
+        return "stuck: no listener has heard input for " + std::to_string(deafFrames_ / 60) + " s on " + d_.sceneClass();
+    return {};
+}
+
+std::string Invariants::check() {
+    ++checked_;
+    std::string why = coins();
+    if (why.empty()) why = storeFile();
+    if (why.empty() && !background_ && !d_.engine().director().isPaused()) why = stuck();
+    return why;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A checked play
+// ---------------------------------------------------------------------------------------------
+
+Report playChecked(Driver& d, uint64_t seed, uint64_t frames, Mix mix, bool record) {
+    Report r;
+    Monkey m(d, seed, mix);
+    m.record(record);
+    Invariants inv(d);
+    std::string last;
+    r.frames = m.run(frames, [&] {
+        inv.setBackground(m.inBackground());
+        std::string screen = d.sceneClass();
+        if (screen != last) {
+            last = screen;
+            if (std::find(r.screens.begin(), r.screens.end(), screen) == r.screens.end()) r.screens.push_back(screen);
+        }
+        if (screen == "StandInScene" || screen.find("(stand-in)") != std::string::npos) {
+            r.deadEnd = screen;
+            return false;
+        }
+        std::string why = inv.check();
+        if (why.empty()) return true;
+        r.fault = "seed " + std::to_string(seed) + ", frame " + std::to_string(d.frameCount()) + ", screen " + screen +
+                  ": " + why + "\nrecent input:\n" + m.history();
+        return false;
+    });
+    r.gestures = m.gestures();
+    r.rewards = m.rewardsPaid();
+    if (record) r.recorded = m.recorded();
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting points
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+eng::Scene* firstSamosaScreen() { return createFirstKitchenScene(0); }
+}  // namespace
+
+const std::vector<Start>& starts() {
+    static const std::vector<Start> all = {
+        {"launch", nullptr, false},
+        {"filling", firstSamosaScreen, false},
+        {"filling-guided", firstSamosaScreen, true},
+        {"dough", makeSamosaView1Scene, false},
+        {"dough-guided", makeSamosaView1Scene, true},
+        {"rolling", makeSamosaView2Scene, false},
+        {"rolling-guided", makeSamosaView2Scene, true},
+        {"frying", makeSamosaView3Scene, false},
+        {"frying-guided", makeSamosaView3Scene, true},
+    };
+    return all;
+}
+
+const Start* findStart(const std::string& name) {
+    for (const Start& s : starts())
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+eng::testing::DriverOptions packageOptions() {
+    eng::testing::DriverOptions o;
+    o.manifest = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
+                  "manifest.txt")
+                     .string();
+    return o;
+}
+
+void enter(Driver& d, const Start& s) {
+    d.launchGame();
+    if (!s.scene) return;
+    ChoisePlayArea = 0;
+    StoerString.clear();
+    d.store().setBoolForKey("SamosaFistTime", s.guided);
+    d.engine().director().replaceScene(s.scene());
+    d.frame();
+}
+
+}  // namespace monkey

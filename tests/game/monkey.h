@@ -1,0 +1,168 @@
+// Random play: a seeded stream of taps, drags, holds, back-key presses and trips to the
+// background, some aimed at random points and most at nodes on view, played one frame at a time
+// on a test driver; a stand-in for the Java part that answers rewarded-video requests; and the
+// checks that hold after every frame of any play.
+//
+// The monkey draws from its own generator, never from eng::Random, so the game's own draws are the
+// same as in a scripted play with the same input. The same seed and starting point give the same
+// play.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/testing/driver.h"
+
+namespace monkey {
+
+// One input of a play, as the monkey sent it (frame: the engine frame it was queued before).
+struct Event {
+    enum Kind { Down, Move, Up, Back, Background, Foreground, Reward, VideoFail };
+    uint64_t frame = 0;
+    Kind kind = Down;
+    eng::Vec2 at;
+    std::string text() const;  // one line, in the runner's script words where there are some
+};
+
+// Chances, in per mille of each new gesture; what is left over is a pause.
+struct Mix {
+    int aimedTap = 300;
+    int randomTap = 60;
+    int aimedDrag = 220;    // from a node to another node
+    int looseDrag = 60;     // from a node, or anywhere, to anywhere
+    int hold = 120;         // press on a node, keep still, let go
+    int back = 20;
+    int appSwitch = 5;      // background, a while, foreground
+    int longestPause = 45;  // frames
+};
+
+class Monkey {
+public:
+    Monkey(eng::testing::Driver& d, uint64_t seed, Mix mix = {});
+
+    // Queues this frame's input (if any) and runs one engine frame.
+    void step();
+    // Runs frames; afterEach (when set) runs after every frame and stops the run by returning false.
+    // Returns the frames run.
+    uint64_t run(uint64_t frames, const std::function<bool()>& afterEach = {});
+
+    // The last inputs sent (a short history for reports), oldest first.
+    const std::deque<Event>& recent() const { return recent_; }
+    // Every input since the start, when recording was asked for.
+    void record(bool on) { recording_ = on; }
+    const std::vector<Event>& recorded() const { return recorded_; }
+    uint64_t gestures() const { return gestures_; }
+    bool inBackground() const { return background_; }
+    // Rewarded videos answered with a reward / with a failure.
+    int rewardsPaid() const { return rewards_; }
+    int videosFailed() const { return fails_; }
+
+    // The recent inputs, one line each.
+    std::string history() const;
+
+private:
+    uint64_t next();
+    int below(int n);  // 0..n-1
+    float between(float lo, float hi);
+    void plan();
+    // A point on a node that shows a picture and is on view, or a random point when none is.
+    eng::Vec2 aimed();
+    eng::Vec2 anywhere();
+    void addPress(eng::Vec2 at, int holdFrames);
+    void addDrag(eng::Vec2 from, eng::Vec2 to, int frames);
+    void addPause(int frames);
+    void answerJava();
+    void send(Event::Kind k, eng::Vec2 at = {});
+
+    eng::testing::Driver& d_;
+    uint64_t state_;
+    Mix mix_;
+    // Planned input: one entry per frame; an entry holds the events queued before that frame.
+    std::deque<std::vector<Event>> plan_;
+    std::deque<Event> recent_;
+    std::vector<Event> recorded_;
+    bool recording_ = false;
+    bool background_ = false;
+    uint64_t gestures_ = 0;
+    // The Java stand-in: calls seen so far, and answers due at a frame.
+    size_t javaSeen_ = 0;
+    struct Answer {
+        uint64_t frame;
+        bool reward;
+    };
+    std::vector<Answer> answers_;
+    int rewards_ = 0, fails_ = 0;
+};
+
+// Sends recorded inputs again at their frames on a driver that stands where the recording began
+// (input the recording queued before frame f is queued before frame f here too), then runs
+// `after` more frames. afterEach as in Monkey::run.
+void replay(eng::testing::Driver& d, const std::vector<Event>& events, uint64_t after = 0,
+            const std::function<bool()>& afterEach = {});
+
+// What must hold after every frame of any play; check() gives "" or what went wrong.
+//  - "CoinValue" is never negative and changes only by a dish price (10 to 130 in tens), a list
+//    item's price (2, 3 or 5), the reward popup's 100 or a dish reward (1 up to the dish's most);
+//  - the store file parses and holds what the store holds (every change is durable by the end of
+//    its frame);
+//  - the game is not stuck: some touch or key listener can hear input, or an action or a timed
+//    callback is running, or a transition is under way; and not for long with no listener live.
+class Invariants {
+public:
+    explicit Invariants(eng::testing::Driver& d);
+    std::string check();
+    // Takes the store as it is now as the new starting point (after a relaunch or a store edit).
+    void rebase();
+    // While the game sits in the background nothing is expected to move.
+    void setBackground(bool b) { background_ = b; }
+    uint64_t framesChecked() const { return checked_; }
+    // Game time with no listener live before the game counts as stuck.
+    static constexpr int kLongestDeafFrames = 60 * 60;
+
+private:
+    std::string coins();
+    std::string storeFile();
+    std::string stuck();
+
+    eng::testing::Driver& d_;
+    bool haveCoins_ = false;
+    int coins_ = 0;
+    int deafFrames_ = 0;
+    bool background_ = false;
+    uint64_t checked_ = 0;
+};
+
+// Whether a coin change is one of the game's own amounts (dish: the chosen dish's index).
+bool allowedCoinChange(int delta, int dish);
+
+// One checked play: a monkey with the invariants checked after every frame. A stand-in for a
+// screen not built yet ends the play (it hears nothing: the road stops there).
+struct Report {
+    std::string fault;    // "" or the first fault, with its frame, the screen and the recent inputs
+    uint64_t frames = 0;  // frames run
+    uint64_t gestures = 0;
+    int rewards = 0;
+    std::vector<std::string> screens;  // screen classes seen, in order of first sight
+    std::vector<Event> recorded;       // every input, when asked for
+    std::string deadEnd;               // a screen not built yet that ended the play early
+};
+Report playChecked(eng::testing::Driver& d, uint64_t seed, uint64_t frames, Mix mix = {}, bool record = false);
+
+// Where a play begins: the launch on an empty store, or a screen of the samosa road entered after
+// a first launch (the dish chosen and paid for, nothing recorded yet).
+struct Start {
+    const char* name;
+    eng::Scene* (*scene)();  // null: the launch itself
+    bool guided;             // the samosa's guided first play
+};
+const std::vector<Start>& starts();
+const Start* findStart(const std::string& name);
+// Driver options with the game's package list (the pictures take their listed sizes).
+eng::testing::DriverOptions packageOptions();
+// Launches the game on the driver and goes to the starting point.
+void enter(eng::testing::Driver& d, const Start& s);
+
+}  // namespace monkey

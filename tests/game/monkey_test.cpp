@@ -1,0 +1,105 @@
+// Random play over the road, with the invariants checked after every frame. A few seeds for a
+// short stretch from each starting point; scripts/monkey.sh runs the long version.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/testing/driver.h"
+#include "frame/globals.h"
+#include "tests/game/monkey.h"
+
+using eng::testing::Driver;
+
+TEST(Monkey, RandomPlayKeepsTheInvariants) {
+    const uint64_t kFrames = 3000;
+    for (const monkey::Start& s : monkey::starts()) {
+        for (uint64_t seed : {1u, 2u}) {
+            SCOPED_TRACE(std::string(s.name) + " seed " + std::to_string(seed));
+            Driver d(monkey::packageOptions());
+            monkey::enter(d, s);
+            monkey::Report r = monkey::playChecked(d, seed, kFrames);
+            EXPECT_EQ(r.fault, "");
+            if (r.deadEnd.empty()) {
+                EXPECT_EQ(r.frames, kFrames);
+            }
+        }
+    }
+}
+
+TEST(Monkey, SameSeedSamePlay) {
+    auto play = [](uint64_t seed) {
+        Driver d(monkey::packageOptions());
+        d.launchGame();
+        monkey::Report r = monkey::playChecked(d, seed, 1500, {}, true);
+        std::string trace;
+        for (const monkey::Event& e : r.recorded) trace += std::to_string(e.frame) + " " + e.text() + "\n";
+        return trace + d.sceneClass() + " " + std::to_string(d.store().getIntegerForKey("CoinValue"));
+    };
+    const std::string a = play(7);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, play(7));
+    EXPECT_NE(a, play(8));
+}
+
+TEST(Monkey, ReplayRepeatsARecordedPlay) {
+    std::vector<monkey::Event> events;
+    std::string screen;
+    int coins = 0;
+    {
+        Driver d(monkey::packageOptions());
+        monkey::enter(d, *monkey::findStart("filling"));
+        monkey::Report r = monkey::playChecked(d, 3, 1200, {}, true);
+        ASSERT_EQ(r.fault, "");
+        events = r.recorded;
+        screen = d.sceneClass();
+        coins = d.store().getIntegerForKey("CoinValue");
+    }
+    ASSERT_FALSE(events.empty());
+    Driver d(monkey::packageOptions());
+    monkey::enter(d, *monkey::findStart("filling"));
+    const uint64_t start = d.frameCount();
+    monkey::replay(d, events, 0);
+    d.frame(int(1200 - (d.frameCount() - start)));
+    EXPECT_EQ(d.sceneClass(), screen);
+    EXPECT_EQ(d.store().getIntegerForKey("CoinValue"), coins);
+}
+
+TEST(Monkey, CoinChangesTheGameMakes) {
+    struct Case {
+        int delta, dish;
+        bool allowed;
+    } cases[] = {
+        {0, 0, true},     {-10, 0, true},   {-130, 12, true}, {-20, 0, false}, {-2, 5, true},  {-3, 0, true},
+        {-5, 0, true},    {-4, 0, false},   {-1, 0, false},   {100, 0, true},  {86, 0, true},  {87, 0, false},
+        {1, 0, true},     {332, 12, true},  {333, 12, false}, {200, 0, false}, {-10, 3, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(monkey::allowedCoinChange(c.delta, c.dish), c.allowed) << c.delta << " on dish " << c.dish;
+}
+
+TEST(Monkey, InvariantsCatchAStrayCoinChangeAndAStaleStoreFile) {
+    Driver d(monkey::packageOptions());
+    d.launchGame();
+    d.frame();
+    monkey::Invariants inv(d);
+    EXPECT_EQ(inv.check(), "");
+
+    d.store().setIntegerForKey("CoinValue", d.store().getIntegerForKey("CoinValue") - 7);
+    d.frame();
+    EXPECT_NE(inv.check().find("CoinValue"), std::string::npos);
+
+    d.store().setIntegerForKey("CoinValue", -3);
+    d.frame();
+    EXPECT_NE(inv.check().find("negative"), std::string::npos);
+
+    // Changed in memory after the frame's write: the file is behind.
+    d.store().setIntegerForKey("CoinValue", 200);
+    d.frame();
+    inv.rebase();
+    EXPECT_EQ(inv.check(), "");
+    d.store().setBoolForKey("FistTimeHint", true);
+    EXPECT_NE(inv.check().find("store"), std::string::npos);
+    d.frame();
+    EXPECT_EQ(inv.check(), "");
+}
