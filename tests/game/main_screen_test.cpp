@@ -10,7 +10,6 @@
 #include "frame/globals.h"
 #include "frame/kit/round_fade.h"
 #include "frame/main_screen.h"
-#include "frame/stand_in.h"
 
 using eng::testing::Driver;
 using eng::testing::DriverOptions;
@@ -30,12 +29,6 @@ int javaCalls(const std::string& method) {
     for (const eng::fakejava::Call& c : eng::fakejava::calls())
         if (c.method == method && c.found) ++n;
     return n;
-}
-
-bool atLevelBook(const Driver& d) {
-    if (d.sceneClass() == "LevelScreen") return true;
-    auto* s = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));
-    return s && s->caption() == "LevelScreen" && d.sceneClass() == "StandInScene";
 }
 
 class Main : public ::testing::Test {
@@ -235,7 +228,7 @@ TEST_F(Main, PlayLeadsToTheLevelBook) {
         EXPECT_EQ(t->className(), std::string(c.transition));
         EXPECT_DOUBLE_EQ(t->duration(), c.duration);
         EXPECT_EQ(javaCalls("showInterstitialAd"), c.advertFlag ? 1 : 0);
-        EXPECT_TRUE(d.until([&] { return atLevelBook(d); }, 120));
+        EXPECT_TRUE(d.until([&] { return d.sceneClass() == "LevelScreen"; }, 120));
     }
 }
 
@@ -272,8 +265,14 @@ TEST_F(Main, BannerSqueezeOncePerProcess) {
     EXPECT_FLOAT_EQ(d.store().getFloatForKey("Scale_Ratio"), 0.85f);
     EXPECT_FALSE(screen->isScheduled("ViewScaleFirstTime"));
 
+    // Through the level book and back by its back key.
     d.store().setFloatForKey("Scale_Ratio", 1.0f);
-    d.engine().director().replaceScene(MainScreen::createScene());
+    d.seconds(2.5);
+    tapOn(screen->playButton());
+    ASSERT_TRUE(d.until([&] { return d.sceneClass() == "LevelScreen"; }, 120));
+    d.seconds(2.6);
+    d.back();
+    ASSERT_TRUE(d.until([&] { return d.sceneClass() == "MainScreen"; }, 180));
     d.frame(3);
     auto* again = dynamic_cast<MainScreen*>(d.findClass("MainScreen"));
     ASSERT_NE(again, screen);

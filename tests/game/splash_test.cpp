@@ -7,7 +7,6 @@
 #include "engine/testing/driver.h"
 #include "frame/loading_scene.h"
 #include "frame/splash_screen.h"
-#include "frame/stand_in.h"
 
 using eng::testing::Driver;
 using eng::testing::DriverOptions;
@@ -91,6 +90,5 @@ TEST(Loading, FillsItsBarThenFadesToTheLevelBook) {
     EXPECT_LT(before, 100.0f);
     EXPECT_FLOAT_EQ(bar->percentage(), 100.0f);
     EXPECT_EQ(d.engine().director().runningScene()->className(), std::string("TransitionRoundFade"));
-    d.frame();
-    EXPECT_NE(d.engine().director().runningScene()->className(), std::string("LoadingScene"));
+    EXPECT_TRUE(d.until([&] { return d.sceneClass() == "LevelScreen"; }, 120));
 }
