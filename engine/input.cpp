@@ -163,6 +163,7 @@ bool EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 viewPoint) {
             bool claim = false;
             if (l->onTouchBegan) {
                 auto call = l->onTouchBegan;  // the handler may replace itself
+                RefPtr<Node> keep(l->node_);  // the handler may remove its own node
                 claim = call(touch.get(), &ev);
             }
             if (claim && activeTouch_ == id && l->registered_) {
@@ -193,6 +194,7 @@ bool EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 viewPoint) {
             if (!live(l)) continue;  // a disabled claimer keeps its claim but gets nothing
             delivered = true;
             auto call = phase == Phase::Moved ? l->onTouchMoved : l->onTouchEnded;
+            RefPtr<Node> keep(l->node_);
             if (call) call(touch.get(), &ev);
             if (l->swallow_) break;
             if (activeTouch_ != id) break;
@@ -215,6 +217,7 @@ bool EventDispatcher::dispatchKey(int keyCode, bool pressed) {
             auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
             if (fn) {
                 auto call = fn;  // the handler may reset itself
+                RefPtr<Node> keep(l->node_);
                 call(keyCode, &ev);
             }
         }

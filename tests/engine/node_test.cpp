@@ -445,7 +445,9 @@ TEST(NodeLifeCycle, ANodeRemovingItselfOrItsParentInItsOwnCallbackStaysAlive) {
     const Case cases[] = {{"self in an action callback", 0},
                           {"parent in an action callback", 1},
                           {"self in its update", 2},
-                          {"self in a timer", 3}};
+                          {"self in a timer", 3},
+                          {"self in its touch handler", 4},
+                          {"self in its key handler", 5}};
     for (const Case& c : cases) {
         struct Self : Node {
             int mode = 0;
@@ -480,6 +482,31 @@ TEST(NodeLifeCycle, ANodeRemovingItselfOrItsParentInItsOwnCallbackStaysAlive) {
                     n->setTag(45);
                 }, 0, "gone");
                 break;
+            case 4:
+            case 5: {
+                // The parent holds the only reference: the handler runs on after the removal.
+                auto gone = [n](int tag) {
+                    n->removeFromParent();
+                    n->setTag(tag);
+                };
+                auto* touch = TouchListener::create();
+                touch->onTouchBegan = [gone](Touch*, Event*) {
+                    gone(47);
+                    return true;
+                };
+                auto* keys = KeyboardListener::create();
+                keys->onKeyReleased = [gone](int, Event*) { gone(48); };
+                if (c.mode == 4)
+                    d.engine().events().addListenerWithSceneGraphPriority(touch, n);
+                else
+                    d.engine().events().addListenerWithSceneGraphPriority(keys, n);
+                d.frame();  // the autorelease pool lets go of the new node
+                if (c.mode == 4)
+                    d.tap({1, 1});
+                else
+                    d.back();
+                break;
+            }
         }
         d.frame(10);
         EXPECT_EQ(s->childCount(), c.mode == 1 ? 0u : 1u) << c.what;
