@@ -11,13 +11,10 @@
 #include "frame/kit/kit_effects.h"
 #include "frame/kit/kit_particles.h"
 #include "frame/kit/kit_slide.h"
+#include "frame/kit/round_fade.h"
 #include "frame/kit/setting_panel.h"
 
 namespace kitchen {
-
-namespace {
-const char* const kCarrierPicture = "NoodleViewSoySucseBottleInImg.png";
-}
 
 float sx() { return screenFactors().sx; }
 
@@ -71,6 +68,14 @@ eng::Animation* frameRange(const char* format, int from, int to, float delay) {
     return eng::Animation::create(names, delay);
 }
 
+void playClick(Click c) {
+    switch (c) {
+        case Click::Pick: TapButtonSound(); break;
+        case Click::Button: TapSound(); break;
+        case Click::None: break;
+    }
+}
+
 const HintRow* HintTable::find(int id) const {
     for (const HintRow& r : rows_)
         if (r.id == id) return &r;
@@ -82,6 +87,7 @@ void KitchenFrame::begin(eng::Layer* s, const Start& st) {
     GoogleAnalytics::sendScreen("Tumblestewery : " + st.name);
     demoClass::VaskPromotion_ShowHomeScreenPopup(false);
     demoClass::VaskPromotion_HideMoreButton();
+    if (st.iris) SceneTransitionFadeChild(screen);
 
     hint = HintAnimation::create();
     screen->addChild(hint, st.hintZ);
@@ -102,7 +108,7 @@ void KitchenFrame::begin(eng::Layer* s, const Start& st) {
 
     namePanel = eng::Sprite::create("TextNamePanel.png");
     namePanel->setPosition(S(512, 731));
-    screen->addChild(namePanel);
+    screen->addChild(namePanel, st.namePanelZ);
 }
 
 void KitchenFrame::finish(const Finish& f, std::function<void()> firstHint,
@@ -114,13 +120,14 @@ void KitchenFrame::finish(const Finish& f, std::function<void()> firstHint,
     if (isIphone5) screen->setScaleX(0.8f);
     gate.listenKeys(std::move(keyReleased), f.keysAfter);
     gate.listenTouches(std::move(began), std::move(moved), std::move(ended));
+    if (f.touchStartsOff) gate.disableTouch();
     if (f.touchOffAtStart > 0) gate.holdTouchOff(f.touchOffAtStart);
 }
 
-void KitchenFrame::makeCarrier(eng::Node* parent) {
-    carrier = eng::Sprite::create(kCarrierPicture);
+void KitchenFrame::makeCarrier(eng::Node* parent, const std::string& picture, int z) {
+    carrier = picture.empty() ? eng::Sprite::create() : eng::Sprite::create(picture);
     carrier->setPosition(100000, 100000);
-    parent->addChild(carrier);
+    parent->addChild(carrier, z);
 }
 
 eng::Vec2 KitchenFrame::touchAt(eng::Touch* t) {
@@ -142,20 +149,62 @@ void KitchenFrame::hideHint() {
     if (hint) hint->Hide_NewArrow_Hint();
 }
 
+void KitchenFrame::showToolArrow(int k) {
+    if (hint && k >= 0 && k < panel.count()) hint->Show_NewArrow_Hint(panel.slot(k) - eng::Vec2(80, 50), 3);
+}
+
 void KitchenFrame::reHint(const ReHint& r) {
     if (r.holdOff > 0) gate.holdTouchOff(r.holdOff);
+    if (r.touchOffDuringWait) gate.disableTouch();
     namePanel->stopAllActions();
-    after(namePanel, r.wait, [this] {
-        int k = panel.firstShownNext();
-        if (k < 0) return;
-        stepState = k;
-        showHint(0);
+    after(namePanel, r.wait, [this, r] {
+        switch (r.pick) {
+            case ReHint::Pick::FirstShownNext: {
+                int k = panel.firstShownNext(r.searchFirst);
+                if (k < 0) break;
+                if (r.adoptStep) stepState = k;
+                showHint(0);
+                break;
+            }
+            case ReHint::Pick::StepTool:
+                if (panel.canPointAt(stepState)) showToolArrow(stepState);
+                break;
+            case ReHint::Pick::NextTool:
+                if (panel.canPointAt(panel.nextIndex())) showToolArrow(panel.nextIndex());
+                break;
+        }
+        if (r.touchOffDuringWait) gate.enableTouch();
     });
+}
+
+bool KitchenFrame::tapPaging(eng::Vec2 p) {
+    const PageTurn& t = pageStyle;
+    if (toolInUse && !t.whileToolInUse) return false;
+    bool forward = panel.nextHit(p);
+    if (!forward && !panel.prevHit(p)) return false;
+    eng::Sprite* button = forward ? panel.nextButton() : panel.prevButton();
+    if (t.touchOff > 0) {
+        screen->unscheduleAllCallbacks();
+        gate.holdTouchOff(t.touchOff);
+    }
+    if (forward ? t.stopNext : t.stopPrev) button->stopAllActions();
+    if (forward && t.resetNextScale) button->setScale(1);
+    if (t.jellyButton) BouncingJelly(button, 0.2f, 0);
+    playClick(t.click);
+    if (t.lock > 0) gate.lock(t.lock);
+    hideHint();
+    namePanel->stopAllActions();
+    if (t.reHintAfter > 0)
+        after(screen, t.reHintAfter, [this] { reHint(); });
+    else
+        reHint();
+    panel.turnTo(panel.page() + (forward ? 1 : -1), forward ? t.forwardDelay : t.backDelay, t.step);
+    return true;
 }
 
 void KitchenFrame::tapTools(eng::Vec2 p, const std::function<void(int)>& entry) {
     for (int k = 0; k < panel.count(); ++k) {
-        if (toolInUse || !hits(screen, panel.tool(k), p)) continue;
+        if (toolInUse || !panel.answers(k) || !hits(screen, panel.tool(k), p)) continue;
         if (!panel.isNext(k)) {
             WrongTapEffect(panel.tool(k));
             continue;
@@ -166,25 +215,43 @@ void KitchenFrame::tapTools(eng::Vec2 p, const std::function<void(int)>& entry) 
 }
 
 void KitchenFrame::take(int k) {
-    panel.glow(k);
+    const TakeStyle& t = takeStyle;
+    panel.glow(k, t.plainPlates);
     if (carrier) {
         carrier->setScaleX(1);
         carrier->setRotation(0);
         carrier->setVisible(true);
     }
     toolInUse = true;
-    if (carrier && size_t(k) < moveImages.size() && !moveImages[size_t(k)].empty())
-        carrier->setTexture(moveImages[size_t(k)]);
+    if (carrier) {
+        const std::string none;
+        const std::string& move = size_t(k) < moveImages.size() ? moveImages[size_t(k)] : none;
+        if (!move.empty())
+            carrier->setTexture(move);
+        else if (t.clearEmptyMove)
+            carrier->setTexture(none);
+    }
     stepState = k;
-    BouncingJelly(panel.tool(k), 0.2f, 0);
-    TapButtonSound();
+    if (t.hideArrow) hideHint();
+    switch (t.effect) {
+        case TakeStyle::Effect::Jelly: BouncingJelly(panel.tool(k), t.jellyStep, 0); break;
+        case TakeStyle::Effect::Squash: TapEffect(panel.tool(k)); break;
+        case TakeStyle::Effect::None: break;
+    }
+    playClick(t.click);
 }
 
 void KitchenFrame::stepDone(const Done& d) {
-    if (d.burst) PlayParticleToolComplete(screen, S(d.burstAt.x, d.burstAt.y));
+    if (d.burst) {
+        if (d.applyBurst)
+            AddParticle(screen, S(d.burstAt.x, d.burstAt.y));
+        else
+            PlayParticleToolComplete(screen, S(d.burstAt.x, d.burstAt.y));
+    }
     if (d.meter) meter.goOut();
     if (d.holdOff > 0) gate.holdTouchOff(d.holdOff);
     Star_Particle(screen, d.starDelay, windowCentre(), panel.tool(d.tool)->position(), panel.mark(d.tool), d.starZ);
+    if (d.praise) showRandomPraise(screen);
     if (d.lock > 0) gate.lock(d.lock);
     if (d.advance) after(screen, d.advanceAfter, d.advance);
 }
@@ -194,15 +261,34 @@ void KitchenFrame::advance(int finished, uint8_t dim, int next) {
         panel.tool(finished)->setOpacity(dim);
         return;
     }
-    stepState = next;
-    panel.setNext(next);
+    markDone(finished, dim, next);
+    pointAt(next);
+}
+
+void KitchenFrame::markDone(int finished, uint8_t dim, int next) {
+    if (next >= 0 && next < panel.count()) panel.setNext(next);
     panel.setDone(finished, dim);
+}
+
+void KitchenFrame::pointAt(int next) {
+    if (next < 0 || next >= panel.count()) return;
+    stepState = next;
     if (panel.isShown(next)) {
         showHint(0);
     } else {
         reHint();
-        if (panel.nextButton()) ScaleInOutEffect(panel.nextButton());
+        panel.pulseNext(pagePulse);
     }
+}
+
+void KitchenFrame::handOver(int finished, int next, const HandOver& h) {
+    panel.restorePlate(finished);
+    toolInUse = false;
+    if (next < 0 || next >= panel.count()) return;
+    panel.setNext(next);
+    int perPage = panel.config().perPage;
+    if (h.pulseOnNewPage && next > 0 && next % perPage == 0) panel.pulseNext(pagePulse);
+    reHint();
 }
 
 void KitchenFrame::caption(const std::string& text, bool stay, bool record) {

@@ -1,8 +1,10 @@
 // The frame shared by the kitchen screens, as a component a screen owns (KitchenFrame): the common
-// start sequence, the hint layer and hint table, the tool carrier, taking a tool, the drop test and
-// the jump back of a missed drop, the step-done sequence, the advance to the next tool, the re-hint
-// and the move to the next screen. The screen keeps its props, its step machine, its hint table and
-// its timings, and calls the frame from its own methods (ShowHint, ViewCompletAfterHint, ...).
+// start sequence, the hint layer and hint table, the tool carrier, taking a tool, the page turns, the
+// drop test and the jump back of a missed drop, the step-done sequence, the advance to the next tool,
+// the re-hint and the move to the next screen. The screen keeps its props, its step machine, its hint
+// table and its timings, and calls the frame from its own methods (ShowHint, ViewCompletAfterHint, ...).
+// Where the screen shapes differ the frame takes a style (TakeStyle, ReHint, PageTurn), set once by
+// the screen; the defaults are those of the first dish. See KITCHEN.md.
 #pragma once
 
 #include <functional>
@@ -59,6 +61,10 @@ private:
     std::vector<HintRow> rows_;
 };
 
+// The click of a tap: TapButtonSound ("common pick.mp3"), TapSound ("other button.mp3") or none.
+enum class Click { Pick, Button, None };
+void playClick(Click c);
+
 class KitchenFrame {
 public:
     struct Start {
@@ -68,15 +74,57 @@ public:
         int settingZ = 20000;
         std::string guidedKey;       // while this stored bool is true the settings overlay stays at scale 0
         float startLock = 0;         // a busy lock from the start (0: none)
+        bool iris = false;           // SceneTransitionFadeChild right after the bridge calls
+        int namePanelZ = 0;
     };
     struct Finish {
-        float firstHintDelay = 2.5f; // ShowHint(0) after this (negative: none)
+        float firstHintDelay = 2.5f; // the first hint after this (negative: none)
         float keysAfter = 1.0f;      // the keyboard listener is switched on after this
         float touchOffAtStart = 0;   // HoldTouchOff at the end of the start (0: none)
+        bool touchStartsOff = false; // the touch listener is created off (the first hint switches it on)
     };
+    // Taking a tool.
+    struct TakeStyle {
+        enum class Effect { Jelly, Squash, None };  // BouncingJelly(tool, jellyStep, 0), TapEffect, nothing
+        Click click = Click::Pick;
+        Effect effect = Effect::Jelly;
+        float jellyStep = 0.2f;
+        bool plainPlates = true;     // every other back plate is set plain first
+        bool hideArrow = false;
+        bool clearEmptyMove = false; // a tool without a move image leaves the carrier without a picture
+    };
+    // The re-hint (ViewCompletAfterHint).
     struct ReHint {
+        enum class Pick {
+            FirstShownNext,  // the first tool that may be taken and is on view
+            StepTool,        // only the tool of the step state, read when the wait ends
+            NextTool,        // only the panel's next-tool index, read when the wait ends
+        };
         float holdOff = 1.0f;        // HoldTouchOff first (0: none)
         float wait = 0.8f;           // on the name panel, before the arrow
+        Pick pick = Pick::FirstShownNext;
+        int searchFirst = -1;        // FirstShownNext looks at the first n tools only (-1: all)
+        bool adoptStep = true;       // FirstShownNext: the tool found becomes the step state
+        bool touchOffDuringWait = false;  // listener off now, on again when the wait ends
+    };
+    // A tap on a paging button.
+    struct PageTurn {
+        Click click = Click::Pick;
+        bool whileToolInUse = false; // the buttons answer while a tool is in use
+        bool jellyButton = false;    // BouncingJelly(button, 0.2, 0) on the pressed button
+        bool stopNext = true;        // the pressed next-page button's actions are stopped (its pulse ends)
+        bool stopPrev = true;        // the pressed previous-page button's actions are stopped
+        bool resetNextScale = false; // the pressed next-page button's scale back to 1
+        float lock = 0;              // busy lock (0: none)
+        float touchOff = 0;          // every callback of the screen cancelled, touch off for this long (0: none)
+        float reHintAfter = 0;       // the re-hint runs on the screen this much later (0: at once)
+        float forwardDelay = 0.1f;   // first pop-in delay of the page reached with the next-page button
+        float backDelay = 0;         // ... with the previous-page button
+        float step = 0.1f;           // between the page's tools
+    };
+    // The hand-over to the next tool of the screens with a next-tool index.
+    struct HandOver {
+        bool pulseOnNewPage = true;  // the next-page button pulses when the next tool opens a page
     };
     struct Done {
         int tool = 0;
@@ -89,6 +137,8 @@ public:
         float lock = 3.6f;           // busy lock (0: none)
         float advanceAfter = 3.6f;
         std::function<void()> advance;
+        bool applyBurst = false;     // the burst is AddParticle (the tool-apply particle) at burstAt
+        bool praise = false;         // a random praise word after the star
     };
 
     KitchenFrame() = default;
@@ -107,7 +157,8 @@ public:
                 std::function<void(int, eng::Event*)> keyReleased);
 
     // The tool carrier: parked far away, it takes the move image of a tool when the tool is taken.
-    void makeCarrier(eng::Node* parent);
+    // An empty picture makes a carrier without a picture.
+    void makeCarrier(eng::Node* parent, const std::string& picture = "NoodleViewSoySucseBottleInImg.png", int z = 0);
 
     // Stores the touch location in the screen's space and returns it.
     eng::Vec2 touchAt(eng::Touch* t);
@@ -115,14 +166,21 @@ public:
     // Id 0: the arrow at the slot of the step state - (80, 50), direction 3; other ids: the table.
     void showHint(int id);
     void hideHint();
-    // After a wait, the first next tool on view becomes the step state and gets the arrow.
+    // The arrow at tool k's slot - (80, 50), direction 3.
+    void showToolArrow(int k);
+    // After a wait, the arrow on the next tool (the style picks which); nothing when it is not on view.
     void reHint(const ReHint& r);
-    void reHint() { reHint(ReHint{}); }
+    void reHint() { reHint(reHintStyle); }
 
-    // The panel-tool loop of a tap: while no tool is in use, a tool under the point shakes unless
-    // it is the next one, which is taken (take(), then the screen's entry for it).
+    // The paging buttons: a tap on an active one turns the page in the screen's style; true when a
+    // page turned. The busy lock is the caller's to test.
+    bool tapPaging(eng::Vec2 p);
+
+    // The panel-tool loop of a tap: while no tool is in use, a tool under the point that answers
+    // shakes unless it may be taken, in which case it is taken (take(), then the screen's entry).
     void tapTools(eng::Vec2 p, const std::function<void(int)>& entry);
-    // Taking a tool: plates, carrier reset and move image, tool-in-use flag, step state, jelly, sound.
+    // Taking a tool in the screen's style: plates, carrier reset and move image, tool-in-use flag,
+    // step state, effect and click.
     void take(int k);
 
     // The step-done sequence: burst, meter out, touch hold, star to the tool's check mark, busy
@@ -132,6 +190,14 @@ public:
     // arrow on the next tool, or the re-hint and a pulse on the next-page button when it is on
     // another page. A negative next only dims the finished tool.
     void advance(int finished, uint8_t dim, int next);
+    // The two halves of the advance: the finished tool dimmed (and tagged) and the next one made
+    // next, without the arrow; then the step state and the arrow, or the re-hint and the pulse.
+    void markDone(int finished, uint8_t dim, int next);
+    void pointAt(int next);
+    // Screens with a next-tool index: the finished tool's plate plain, the next tool, taps allowed
+    // again (tool-in-use flag cleared), the pulse when the next tool opens a page, the re-hint.
+    void handOver(int finished, int next, const HandOver& h);
+    void handOver(int finished, int next) { handOver(finished, next, HandOver{}); }
 
     // A caption at the screens' caption point.
     void caption(const std::string& text, bool stay, bool record);
@@ -145,12 +211,18 @@ public:
     eng::Sprite* carrier = nullptr;
     std::vector<std::string> moveImages;
     HintTable hints;
+    TakeStyle takeStyle;
+    ReHint reHintStyle;
+    PageTurn pageStyle;
+    ToolPanel::Pulse pagePulse;      // the next-page button's pulse when the next tool is on another page
     InputGate gate;
     ToolPanel panel;
     TimingMeter meter;
 
     eng::Vec2 lastTouch;
     int stepState = 0;
+    // A tool's step is under way: tools and paging buttons do not answer. Screens with a taps-allowed
+    // flag keep it as the opposite of this one (set it at the start until taps are allowed).
     bool toolInUse = false;
     bool objectDrag = false;
 };

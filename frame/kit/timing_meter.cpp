@@ -56,6 +56,26 @@ void showRating(eng::Node* screen, const std::string& word) {
     showItemLabel(screen, word, captionPoint(), false, true, 0);
 }
 
+TimingMeter::Config TimingMeter::Config::lockedStart() {
+    Config c;
+    c.bringIn = BringIn::LockThenTick;
+    c.failTouchOff = true;
+    c.edge = LowEdge::OkayAbove459;
+    c.barZ = 10;
+    c.arrowZ = 13;
+    c.markerZ = 10;
+    return c;
+}
+
+TimingMeter::Config TimingMeter::Config::delayedStart(int z) {
+    Config c;
+    c.bringIn = BringIn::DelayedTick;
+    c.failTouchOff = true;
+    c.edge = LowEdge::OkayAbove459;
+    c.barZ = c.arrowZ = c.markerZ = z;
+    return c;
+}
+
 void TimingMeter::build(eng::Node* screen, InputGate* gate, Config c) {
     cfg_ = std::move(c);
     screen_ = screen;
@@ -77,18 +97,25 @@ void TimingMeter::build(eng::Node* screen, InputGate* gate, Config c) {
 void TimingMeter::comeIn(int mode) {
     if (cfg_.bringIn == BringIn::LockThenTick) {
         if (guided() && !hold_) gate_->disableTouch();
-        gate_->lock(1.0f);
+        gate_->lock(cfg_.bringInSeconds);
+    } else if (cfg_.bringIn == BringIn::TouchOffThenTick) {
+        gate_->holdTouchOff(cfg_.bringInSeconds);
     }
     CommonPanelEntry(bar_, 0);
     CommonPanelEntry(marker_, 0);
     if (mode != 0) return;
-    if (cfg_.bringIn == BringIn::LockThenTick)
+    if (cfg_.bringIn != BringIn::DelayedTick) {
         startTick();
-    else
-        after(screen_, 1.0f, [this] { startTick(); });
+        return;
+    }
+    eng::Action* start = eng::Sequence::create(eng::DelayTime::create(cfg_.bringInSeconds),
+                                               eng::CallFunc::create([this] { startTick(); }));
+    start->setTag(kMeterStartTag);
+    screen_->runAction(start);
 }
 
 void TimingMeter::goOut() {
+    screen_->stopActionByTag(kMeterStartTag);
     CommonPanelExit(bar_, 0);
     marker_->setPosition(50 * sx() - (float(I5_Width) + 900), kMeterStart * sy());
 }
@@ -102,6 +129,7 @@ std::string TimingMeter::stop() {
 }
 
 void TimingMeter::halt() {
+    screen_->stopActionByTag(kMeterStartTag);
     stopTick();
     marker_->stopAllActions();
 }
@@ -153,6 +181,8 @@ void TimingMeter::startTick() { screen_->scheduleUpdate(); }
 void TimingMeter::stopTick() { screen_->unscheduleUpdate(); }
 
 bool TimingMeter::ticking() const { return screen_ && screen_->isUpdateScheduled(); }
+
+bool TimingMeter::starting() const { return screen_ && screen_->getActionByTag(kMeterStartTag) != nullptr; }
 
 float TimingMeter::markerY() const { return marker_->position().y; }
 

@@ -5,7 +5,8 @@
 // The rating table is a pure function (meterBand / meterWord). The meter itself is a component a
 // screen owns: the screen's per-frame update calls tick(), and its ComeProgessBar / Go_Progressbar /
 // StopProgressBar methods call comeIn / goOut / stop. How the meter comes in, what a fail does to
-// touch and whether a guided first play stops it by itself are parameters (Config).
+// touch, where the 459 edge falls and whether a guided first play stops it by itself are
+// parameters (Config); lockedStart() and delayedStart() are the two families of the later dishes.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ class InputGate;
 // Marker heights in design units (not multiplied by the screen factor when tested).
 constexpr float kMeterStart = 218.0f;
 constexpr float kMeterTop = 651.0f;
+// Action tag of a delayed start on the screen.
+constexpr int kMeterStartTag = 9431;
 
 enum class MeterBand { Low, Okay, Perfect, Great, High, Fail };
 
@@ -49,11 +52,13 @@ void showRating(eng::Node* screen, const std::string& word);
 class TimingMeter {
 public:
     enum class BringIn {
-        LockThenTick,  // 1 s busy lock, the marker starts rising at once (samosa, noodles)
-        DelayedTick,   // no lock, the marker starts rising 1 s after the call (the other dishes)
+        LockThenTick,       // busy lock, the marker starts rising at once (samosa, noodles)
+        DelayedTick,        // no lock, the marker starts rising a while after the call (the other dishes)
+        TouchOffThenTick,   // HoldTouchOff, the marker starts rising at once (the meters that lock by the listener)
     };
     struct Config {
         BringIn bringIn = BringIn::LockThenTick;
+        float bringInSeconds = 1.0f;  // length of the lock, the delay or the touch hold
         // A fail switches the touch listener off (every meter but the samosa screens' normal play).
         bool failTouchOff = false;
         LowEdge edge = LowEdge::OkayFrom459;
@@ -64,6 +69,13 @@ public:
         std::function<void()> guidedHint;
         // Called once the marker has failed the dish (after the failure board is on its way).
         std::function<void()> failed;
+
+        // The ComeProgessBar meters: 1 s busy lock, the marker rising at once, touch off on a fail,
+        // 459 rates low; bar, arrow and marker at z 10 / 13 / 10.
+        static Config lockedStart();
+        // The ComeProgressBar meters: the marker starts 1 s after the call, touch off on a fail, 459
+        // rates low; all three parts at z (the arrow inside the bar).
+        static Config delayedStart(int z = 112);
     };
 
     TimingMeter() = default;
@@ -77,11 +89,12 @@ public:
     // Brings the meter in. Mode 0 starts the marker; any other mode is the hold mode, in which the
     // screen starts it (startTick) when the player presses.
     void comeIn(int mode);
-    // Parks the meter and puts the marker back at the bottom.
+    // Parks the meter and puts the marker back at the bottom. A delayed start still pending is dropped.
     void goOut();
     // Stops the marker and rates it.
     std::string stop();
-    // Stops the marker without a rating.
+    // Stops the marker without a rating. A delayed start still pending is dropped, so a meter
+    // stopped before it began to rise stays at its height.
     void halt();
     // One frame of the marker (the screen's per-frame update).
     void tick();
@@ -89,6 +102,8 @@ public:
     void startTick();
     void stopTick();
     bool ticking() const;
+    // A delayed start is still waiting.
+    bool starting() const;
 
     bool hold() const { return hold_; }
     void setHold(bool h) { hold_ = h; }

@@ -19,6 +19,7 @@ void ToolPanel::build(eng::Node* screen, Config c) {
     cfg_ = std::move(c);
     screen_ = screen;
     page_ = 0;
+    nextTool_ = -1;
 
     layer_ = eng::Layer::create();
     screen->addChild(layer_, cfg_.layerZ);
@@ -146,22 +147,63 @@ void ToolPanel::turnTo(int page, float firstDelay, float step) {
     page_ = page;
 }
 
-void ToolPanel::glow(int k) {
-    for (eng::Sprite* p : plates_) p->setTexture(kPlate);
+void ToolPanel::glow(int k, bool plainOthers) {
+    if (plainOthers)
+        for (eng::Sprite* p : plates_) p->setTexture(kPlate);
     plate(k)->setTexture(kPlateGlow);
 }
 
 void ToolPanel::restorePlate(int k) { plate(k)->setTexture(kPlate); }
 
+bool ToolPanel::isNext(int k) const {
+    switch (cfg_.order) {
+        case Order::Tags: return tool(k)->tag() == kTagNextTool;
+        case Order::TagsKept: return tool(k)->tag() == kTagNextTool && tool(k)->opacity() == 255;
+        case Order::Index: break;
+    }
+    return k == nextTool_;
+}
+
+void ToolPanel::setNext(int k) {
+    if (cfg_.order == Order::Index)
+        nextTool_ = k;
+    else
+        tool(k)->setTag(kTagNextTool);
+}
+
+bool ToolPanel::answers(int k) const {
+    if (cfg_.order != Order::Index) return true;
+    return tool(k)->opacity() == 255 && tool(k)->isVisible();
+}
+
+void ToolPanel::setTaken(int k) {
+    if (cfg_.order == Order::Tags) tool(k)->setTag(-1);
+}
+
 void ToolPanel::setDone(int k, uint8_t opacity) {
-    tool(k)->setTag(kTagDoneTool);
+    if (cfg_.order == Order::Tags) tool(k)->setTag(kTagDoneTool);
     tool(k)->setOpacity(opacity);
 }
 
-int ToolPanel::firstShownNext() const {
-    for (int k = 0; k < count(); ++k)
-        if (isNext(k) && isShown(k) && tool(k)->opacity() == 255) return k;
+bool ToolPanel::canPointAt(int k) const {
+    return k >= 0 && k < count() && isShown(k) && tool(k)->opacity() == 255;
+}
+
+int ToolPanel::firstShownNext(int limit) const {
+    int n = limit < 0 || limit > count() ? count() : limit;
+    for (int k = 0; k < n; ++k)
+        if (isNext(k) && canPointAt(k)) return k;
     return -1;
+}
+
+void ToolPanel::pulseNext(const Pulse& p) {
+    if (!next_) return;
+    if (p.to < 0) {
+        ScaleInOutEffect(next_);
+        return;
+    }
+    next_->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::ScaleTo::create(p.half, p.to), eng::ScaleTo::create(p.half, 1))));
 }
 
 }  // namespace kitchen

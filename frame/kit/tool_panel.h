@@ -4,7 +4,11 @@
 // Slot k: x = slotX * sx + I5_Width, y = slotY * sy - rowStep * (k mod perPage) (the step is not
 // scaled). Tools of pages other than the one on view have scale 0, so their boxes are empty and
 // cannot be hit; a tool is on view exactly when its x scale is at least 0.5.
-// Step order lives in the tools' tags: 777 the one tool that may be taken next, 776 a finished one.
+// The step order is held in one of three ways (Config::order):
+//  - Tags: tag 777 on the one tool that may be taken next, 776 on a finished one;
+//  - TagsKept: tag 777 on the next tool, which keeps it when finished: a finished tool is told by
+//    its dimmed opacity, and only a tool at full opacity may be taken;
+//  - Index: a next-tool index and no tags; a tool that is dimmed or hidden does not answer taps.
 #pragma once
 
 #include <string>
@@ -21,12 +25,14 @@ constexpr uint8_t kButtonInactive = 150;
 
 class ToolPanel {
 public:
+    enum class Order { Tags, TagsKept, Index };
     enum class PlateEntry {
         Slide,     // parked by plateSlide at once, then each: 0.2 s delay, ease-back move back in 0.5 s
         KitEntry,  // parked and brought back with the kit's panel entry (with its sound)
     };
     struct Config {
         std::vector<std::string> pictures;  // one per tool, in panel order
+        Order order = Order::Tags;
         float slotX = 957, slotY = 557, rowStep = 90;
         int perPage = 4;
         bool pagingButtons = true;
@@ -45,6 +51,7 @@ public:
 
     // Builds the panel on the screen and starts its slide-in. Tool 0 becomes the next tool.
     void build(eng::Node* screen, Config c);
+    const Config& config() const { return cfg_; }
 
     int count() const { return int(tools_.size()); }
     int page() const { return page_; }
@@ -73,19 +80,35 @@ public:
     // BouncingJelly(0.2, firstDelay + step * k), its check mark (and plate) with it.
     void turnTo(int page, float firstDelay, float step = 0.1f);
 
-    // Taking a tool: every plate plain, the taken one glowing.
-    void glow(int k);
+    // Taking a tool: every plate plain (unless plainOthers is false), the taken one glowing.
+    void glow(int k, bool plainOthers = true);
     void restorePlate(int k);
 
-    bool isNext(int k) const { return tool(k)->tag() == kTagNextTool; }
-    void setNext(int k) { tool(k)->setTag(kTagNextTool); }
-    // A taken tool stops being the next one (its tag is cleared), so that it cannot be taken a
-    // second time before its step hands over to the next tool.
-    void setTaken(int k) { tool(k)->setTag(-1); }
-    // Tag 776 and the dimmed opacity.
+    // Whether tool k may be taken now (with TagsKept: tag 777 and full opacity).
+    bool isNext(int k) const;
+    void setNext(int k);
+    // The next tool by index (Index order), or -1.
+    int nextIndex() const { return nextTool_; }
+    // Whether a tap on tool k does anything at all (taking or shaking it): with Index order only a
+    // tool at full opacity that is visible answers.
+    bool answers(int k) const;
+    // With Tags order a taken tool stops being the next one (its tag is cleared), so that it cannot
+    // be taken a second time before its step hands over to the next tool. Nothing with the others.
+    void setTaken(int k);
+    // The dimmed opacity; with Tags order also tag 776.
     void setDone(int k, uint8_t opacity);
-    // The first tool tagged next that is on view and at full opacity, or -1.
-    int firstShownNext() const;
+    // The first tool that may be taken, is on view and at full opacity, or -1. `limit` >= 0 looks at
+    // the first `limit` tools only.
+    int firstShownNext(int limit = -1) const;
+    // Tool k is on view and at full opacity: the arrow may point at it.
+    bool canPointAt(int k) const;
+
+    // The next-page button's endless pulse: to < 0 is the kit's ScaleInOutEffect, otherwise a scale to
+    // `to` and back to 1 in `half` seconds each.
+    struct Pulse {
+        float to = -1, half = 0.5f;
+    };
+    void pulseNext(const Pulse& p);
 
 private:
     eng::Vec2 toPanel(eng::Vec2 screenPoint) const;
@@ -99,6 +122,7 @@ private:
     std::vector<eng::Sprite*> tools_, plates_, marks_;
     std::vector<eng::Vec2> slots_;
     int page_ = 0;
+    int nextTool_ = -1;
 };
 
 }  // namespace kitchen

@@ -1,12 +1,16 @@
 // The kitchen-screen toolkit on its own: the meter's rating table and ticks, the tool panel's pages
-// and hits, and the input gates.
+// and hits, and the input gates; then the frame in the styles of the other screen shapes (the meter
+// families, the panel with a next-tool index, the shape with kept tags), on a small test screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
+#include "frame/kit/hint_animation.h"
 #include "frame/kit/input_gate.h"
+#include "frame/kit/kit_effects.h"
 #include "frame/kit/kitchen_screen.h"
 #include "frame/kit/timing_meter.h"
 #include "frame/kit/tool_panel.h"
@@ -371,5 +375,464 @@ TEST_F(KitchenKit, DropRectangleEdgesCount) {
     for (const Row& r : rows) {
         s->setPosition(r.at);
         EXPECT_EQ(kitchen::dropHit(s, Vec2(600, 500)), r.hit) << r.at.x << "," << r.at.y;
+    }
+}
+
+// ---- the meter families ------------------------------------------------------------------------
+
+namespace {
+struct MeterFamily {
+    const char* name;
+    kitchen::TimingMeter::Config config;
+    bool busyAtCall, touchAtCall;
+    int firstRise;        // frames from the call to the first rise
+    bool touchAfterFail;
+    const char* at459;    // the word of a stop at exactly 459 with an odd random number
+    int barZ, arrowZ, markerZ;
+};
+
+kitchen::TimingMeter::Config touchHold() {
+    kitchen::TimingMeter::Config c = kitchen::TimingMeter::Config::lockedStart();
+    c.bringIn = kitchen::TimingMeter::BringIn::TouchOffThenTick;
+    return c;
+}
+}  // namespace
+
+TEST_F(KitchenKit, MeterFamiliesBringInFailAndEdge) {
+    const MeterFamily rows[] = {
+        {"first dish", {}, true, true, 1, true, "Okay", 0, 3, 0},
+        {"locked start", kitchen::TimingMeter::Config::lockedStart(), true, true, 1, false, "Bad", 10, 13, 10},
+        {"delayed start", kitchen::TimingMeter::Config::delayedStart(), false, true, 61, false, "Bad", 112, 112, 112},
+        {"touch hold", touchHold(), false, false, 1, false, "Bad", 10, 13, 10},
+    };
+    for (const MeterFamily& r : rows) {
+        SCOPED_TRACE(r.name);
+        eng::appReset();
+        bench->gate.enableTouch();
+        bench->meter.build(bench, &bench->gate, r.config);
+        EXPECT_EQ(bench->meter.bar()->localZ(), r.barZ);
+        EXPECT_EQ(bench->meter.arrow()->localZ(), r.arrowZ);
+        EXPECT_EQ(bench->meter.marker()->localZ(), r.markerZ);
+
+        bench->meter.comeIn(0);
+        EXPECT_EQ(bench->gate.busy(), r.busyAtCall);
+        EXPECT_EQ(bench->gate.touchEnabled(), r.touchAtCall);
+        d.frame(r.firstRise - 1);
+        EXPECT_FLOAT_EQ(bench->meter.markerY(), kitchen::kMeterStart);
+        d.frame(1);
+        EXPECT_FLOAT_EQ(bench->meter.markerY(), kitchen::kMeterStart + 1.5f);
+        // 290 ticks from the bottom: the last one fails the dish.
+        d.frame(288);
+        EXPECT_TRUE(bench->meter.ticking());
+        EXPECT_TRUE(bench->gate.touchEnabled());  // any hold of the bring-in is over
+        EXPECT_FALSE(ViewFail);
+        d.frame(1);
+        EXPECT_FALSE(bench->meter.ticking());
+        EXPECT_TRUE(ViewFail);
+        EXPECT_EQ(StoerString, std::vector<std::string>{"Fail"});
+        EXPECT_EQ(bench->gate.touchEnabled(), r.touchAfterFail);
+
+        bench->meter.goOut();
+        bench->meter.marker()->setPositionY(459);
+        eng::Random::getInstance()->queue({1});
+        EXPECT_EQ(bench->meter.stop(), r.at459);
+        d.seconds(1.5);  // the failure board's delay and the bring-in's lock run out
+    }
+}
+
+// A stop or a send-off during the delayed start leaves the marker at the bottom for good: it never
+// starts rising later and never fails the dish out of sight.
+TEST_F(KitchenKit, DelayedMeterEndedBeforeItRisesStaysDown) {
+    for (bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "sent out");
+        eng::appReset();
+        bench->meter.build(bench, &bench->gate, kitchen::TimingMeter::Config::delayedStart());
+        bench->meter.comeIn(0);
+        d.seconds(0.5);
+        EXPECT_TRUE(bench->meter.starting());
+        if (stop) {
+            eng::Random::getInstance()->queue({2});
+            EXPECT_EQ(bench->meter.stop(), "Poor");
+        } else {
+            bench->meter.goOut();
+        }
+        EXPECT_FALSE(bench->meter.starting());
+        d.seconds(6);
+        EXPECT_FALSE(bench->meter.ticking());
+        EXPECT_FLOAT_EQ(bench->meter.markerY(), kitchen::kMeterStart);
+        EXPECT_FALSE(ViewFail);
+        EXPECT_TRUE(StoerString.empty());
+    }
+}
+
+// ---- the other screen shapes on a test screen ---------------------------------------------------
+
+namespace {
+
+int played(const Driver& d, const std::string& file) {
+    int n = 0;
+    for (const eng::SoundEvent& e : d.audio().log()) n += e.kind == eng::SoundEvent::Play && e.file == file;
+    return n;
+}
+
+// A kitchen screen put together from the frame in one of two shapes: kept tags and a busy lock, or a
+// next-tool index with a taps-allowed flag and the listener as the gate. Taken tools are recorded.
+class ShapeScreen : public eng::Layer {
+public:
+    ENG_CLASS(ShapeScreen)
+    enum class Kind { KeptTags, NextIndex };
+    static ShapeScreen* create() { return eng::create<ShapeScreen>(); }
+
+    void build(Kind kind, int tools) {
+        using KF = kitchen::KitchenFrame;
+        KF::Start st;
+        st.name = "ShapeScreen";
+        st.settings = false;
+        kitchen::ToolPanel::Config pc;
+        for (int k = 0; k < tools; ++k) pc.pictures.push_back("tool" + std::to_string(k) + ".png");
+        pc.slotX = 956;
+        pc.platesFollowPages = true;
+        if (kind == Kind::KeptTags) {
+            st.hintZ = 50;
+            st.startLock = 3;
+            pc.order = kitchen::ToolPanel::Order::TagsKept;
+            pc.plates = kitchen::ToolPanel::PlateEntry::KitEntry;
+            pc.marksFlyIn = true;
+            f.takeStyle.click = kitchen::Click::Button;
+            f.takeStyle.effect = KF::TakeStyle::Effect::Squash;
+            f.takeStyle.plainPlates = false;
+            f.takeStyle.hideArrow = true;
+            f.takeStyle.clearEmptyMove = true;
+            f.reHintStyle.holdOff = 0;
+            f.reHintStyle.adoptStep = false;
+            f.pageStyle.jellyButton = true;
+            f.pageStyle.stopPrev = false;
+            f.pageStyle.lock = 1;
+        } else {
+            st.hintZ = 100;
+            pc.order = kitchen::ToolPanel::Order::Index;
+            f.takeStyle.click = kitchen::Click::Button;
+            f.takeStyle.plainPlates = false;
+            f.takeStyle.hideArrow = true;
+            f.reHintStyle.holdOff = 0;
+            f.reHintStyle.wait = 0.1f;
+            f.reHintStyle.pick = KF::ReHint::Pick::NextTool;
+            f.reHintStyle.touchOffDuringWait = true;
+            f.pageStyle.jellyButton = true;
+            f.pageStyle.stopPrev = false;
+            f.pageStyle.resetNextScale = true;
+            f.pageStyle.touchOff = 2.0f;
+            f.pageStyle.reHintAfter = 1.0f;
+            f.pageStyle.forwardDelay = 0;
+            f.pagePulse = {1.1f, 1.0f};
+            f.toolInUse = true;  // no taps before the first hint
+        }
+        f.begin(this, st);
+        f.panel.build(this, pc);
+        if (kind == Kind::KeptTags)
+            f.makeCarrier(this);
+        else
+            f.makeCarrier(this, "", 100);
+        f.moveImages = {"move0.png", ""};
+        std::function<void()> first = [this] { f.showHint(0); };
+        if (kind == Kind::NextIndex)
+            first = [this] {
+                f.panel.setNext(0);
+                f.toolInUse = false;
+                f.reHint();
+            };
+        f.finish(
+            KF::Finish{}, first,
+            [this](eng::Touch* t, eng::Event*) {
+                Vec2 p = f.touchAt(t);
+                if (f.gate.busy()) return true;
+                f.tapPaging(p);
+                f.tapTools(p, [this](int k) { taken.push_back(k); });
+                return true;
+            },
+            [](eng::Touch*, eng::Event*) {}, [](eng::Touch*, eng::Event*) {}, [](int, eng::Event*) {});
+    }
+
+    kitchen::KitchenFrame f;
+    std::vector<int> taken;
+};
+
+class KitchenShapes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::appReset();
+        isIphone5 = true;
+        I5_Width = 120;
+        // A panel tall enough that its two buttons lie apart from the tools.
+        d.engine().files().setPictureSize("CommonPanel.png", eng::Size(130, 560));
+        d.engine().files().setPictureSize("CommonPaneldownBtn.png", eng::Size(60, 40));
+        d.engine().files().setPictureSize("CommonPanelupBtn.png", eng::Size(60, 40));
+    }
+
+    ShapeScreen* open(ShapeScreen::Kind kind, int tools) {
+        screen = ShapeScreen::create();
+        screen->build(kind, tools);
+        eng::Scene* s = eng::Scene::create();
+        s->addChild(screen);
+        d.run(s);
+        return screen;
+    }
+    kitchen::ToolPanel& panel() { return screen->f.panel; }
+    eng::Sprite* arrow() { return screen->f.hint->hintArrow(); }
+    // Shown and bobbing (by up to 15 each way) about tool k's arrow point.
+    bool arrowAt(int k) {
+        Vec2 off = arrow()->position() - (panel().slot(k) - Vec2(80, 50));
+        return arrow()->opacity() == 255 && std::abs(off.x) <= 15 && std::abs(off.y) <= 15;
+    }
+    bool arrowHidden() { return arrow()->opacity() == 0; }
+    void tapTool(int k) { d.tap(Driver::tapPoint(panel().tool(k))); }
+    void tapNext() { d.tap(Driver::tapPoint(panel().nextButton())); }
+    void tapPrev() { d.tap(Driver::tapPoint(panel().prevButton())); }
+
+    Driver d;
+    ShapeScreen* screen = nullptr;
+};
+
+}  // namespace
+
+// Kept tags: a finished tool keeps tag 777 and only its dimmed opacity stops it being taken again.
+TEST_F(KitchenShapes, KeptTagsTakeWrongTapsAndTheStartLock) {
+    using Kind = ShapeScreen::Kind;
+    open(Kind::KeptTags, 7);
+    kitchen::ToolPanel& p = panel();
+    d.seconds(2.5);
+    ASSERT_TRUE(arrowAt(0));
+    tapTool(0);  // inside the 3 s start lock
+    EXPECT_TRUE(screen->taken.empty());
+    EXPECT_EQ(played(d, "Vibrate sound.mp3"), 0);
+    d.seconds(0.6);
+
+    struct Row {
+        const char* what;
+        int tool;
+        std::vector<int> taken;
+        int shakes;
+    };
+    const Row rows[] = {
+        {"a tool that is not next shakes", 1, {}, 1},
+        {"the next tool is taken", 0, {0}, 1},
+        {"no tool answers while one is in use", 1, {0}, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        tapTool(r.tool);
+        EXPECT_EQ(screen->taken, r.taken);
+        EXPECT_EQ(played(d, "Vibrate sound.mp3"), r.shakes);
+    }
+    // The take: squash, the button click, the arrow hidden, only its plate glowing, the move image.
+    EXPECT_EQ(played(d, "other button.mp3"), 1);
+    EXPECT_EQ(played(d, "common pick.mp3"), 0);
+    EXPECT_TRUE(arrowHidden());
+    EXPECT_NE(p.tool(0)->scaleX(), 1.0f);
+    EXPECT_EQ(p.plate(0)->pictureName(), "commonToolBackPartGlow.png");
+    EXPECT_EQ(screen->f.carrier->pictureName(), "move0.png");
+
+    // Finished: tool 0 keeps its tag at 254 and shakes; tool 1 is taken and clears the carrier.
+    screen->f.markDone(0, 254, 1);
+    screen->f.toolInUse = false;
+    d.seconds(1.0);
+    EXPECT_EQ(p.tool(0)->tag(), kitchen::kTagNextTool);
+    tapTool(0);
+    EXPECT_EQ(played(d, "Vibrate sound.mp3"), 2);
+    tapTool(1);
+    EXPECT_EQ(screen->taken, (std::vector<int>{0, 1}));
+    EXPECT_EQ(screen->f.carrier->pictureName(), "");
+    EXPECT_EQ(p.plate(0)->pictureName(), "commonToolBackPartGlow.png");  // the earlier glow stays
+}
+
+// The re-hint's styles: which tool gets the arrow when the wait ends, and what touch does meanwhile.
+TEST_F(KitchenShapes, ReHintStyles) {
+    using Pick = kitchen::KitchenFrame::ReHint::Pick;
+    open(ShapeScreen::Kind::KeptTags, 7);
+    d.seconds(3.1);
+    struct Row {
+        const char* what;
+        kitchen::KitchenFrame::ReHint style;
+        int next, state, page;
+        bool touchDuringWait;
+        int arrow;      // -1: no arrow
+        int stateAfter;
+    };
+    kitchen::KitchenFrame::ReHint first;  // the first dish's
+    kitchen::KitchenFrame::ReHint kept;
+    kept.holdOff = 0;
+    kept.adoptStep = false;
+    kitchen::KitchenFrame::ReHint quick;
+    quick.holdOff = 0;
+    quick.wait = 0.1f;
+    quick.pick = Pick::StepTool;
+    quick.touchOffDuringWait = true;
+    kitchen::KitchenFrame::ReHint firstFive = first;
+    firstFive.searchFirst = 5;
+    const Row rows[] = {
+        {"first shown next becomes the step", first, 2, 0, 0, false, 2, 2},
+        {"kept step state", kept, 2, 2, 0, true, 2, 2},
+        {"only the step's tool, shortly", quick, 2, 1, 0, false, 1, 1},
+        {"the step's tool on a hidden page", quick, 2, 5, 0, false, -1, 5},
+        {"a next tool beyond the first five", firstFive, 5, 0, 1, false, -1, 0},
+        {"the same with all tools looked at", first, 5, 0, 1, false, 5, 5},
+    };
+    kitchen::KitchenFrame& f = screen->f;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (int k = 0; k < panel().count(); ++k) panel().tool(k)->setTag(k == r.next ? kitchen::kTagNextTool : -1);
+        if (panel().page() != r.page) panel().turnTo(r.page, 0);
+        d.seconds(1.0);
+        f.hideHint();
+        f.stepState = r.state;
+        f.reHint(r.style);
+        d.frame();
+        EXPECT_EQ(f.gate.touchEnabled(), r.touchDuringWait);
+        d.seconds(r.style.wait);
+        EXPECT_TRUE(r.arrow < 0 ? arrowHidden() : arrowAt(r.arrow));
+        EXPECT_EQ(f.stepState, r.stateAfter);
+        d.seconds(1.0);
+        EXPECT_TRUE(f.gate.touchEnabled());
+    }
+}
+
+// Paging with kept tags: a busy lock of 1 s, the pulse ended, plates following their page.
+TEST_F(KitchenShapes, KeptTagsPagingLocksAndStopsThePulse) {
+    open(ShapeScreen::Kind::KeptTags, 7);
+    kitchen::ToolPanel& p = panel();
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(3.1);
+    f.hideHint();  // as a take does
+    for (int k = 0; k < 4; ++k) f.markDone(k, 254, k + 1);
+    f.pointAt(4);  // on the hidden page: no arrow, the next-page button pulses
+    d.seconds(1.0);
+    EXPECT_TRUE(arrowHidden());
+    EXPECT_NE(p.nextButton()->getActionByTag(kPulseTag), nullptr);
+    EXPECT_EQ(f.stepState, 4);
+
+    tapNext();
+    EXPECT_EQ(p.page(), 1);
+    EXPECT_EQ(p.nextButton()->getActionByTag(kPulseTag), nullptr);
+    EXPECT_TRUE(f.gate.busy());
+    EXPECT_EQ(p.plate(0)->scaleX(), 0.0f);
+    d.seconds(0.8);
+    EXPECT_TRUE(arrowAt(4));
+    d.seconds(0.2);
+    EXPECT_FALSE(f.gate.busy());
+    EXPECT_EQ(p.plate(4)->scaleX(), 1.0f);
+    EXPECT_EQ(p.prevButton()->opacity(), kitchen::kButtonActive);
+    EXPECT_EQ(p.nextButton()->opacity(), kitchen::kButtonInactive);
+
+    // While a tool is in use the buttons do not answer.
+    f.toolInUse = true;
+    tapPrev();
+    EXPECT_EQ(p.page(), 1);
+    f.toolInUse = false;
+    tapPrev();
+    EXPECT_EQ(p.page(), 0);
+    d.seconds(1.0);
+    EXPECT_TRUE(arrowHidden());
+}
+
+// The next-tool index: only a tool at full opacity answers, and only the indexed one is taken.
+TEST_F(KitchenShapes, NextIndexTakesOnlyTheIndexedTool) {
+    open(ShapeScreen::Kind::NextIndex, 29);
+    kitchen::ToolPanel& p = panel();
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(2.4);
+    tapTool(0);  // taps are not allowed yet
+    EXPECT_TRUE(screen->taken.empty());
+    EXPECT_EQ(played(d, "Vibrate sound.mp3"), 0);
+    d.seconds(0.1);
+    EXPECT_FALSE(f.gate.touchEnabled());  // the re-hint's short wait
+    d.seconds(0.1);
+    EXPECT_TRUE(arrowAt(0));
+    EXPECT_TRUE(f.gate.touchEnabled());
+
+    p.tool(2)->setOpacity(254);
+    struct Row {
+        const char* what;
+        int tool;
+        std::vector<int> taken;
+        int shakes;
+    };
+    const Row rows[] = {
+        {"a dimmed tool does not answer", 2, {}, 0},
+        {"a later tool shakes", 1, {}, 1},
+        {"the indexed tool is taken", 0, {0}, 1},
+        {"nothing answers during the step", 1, {0}, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        tapTool(r.tool);
+        EXPECT_EQ(screen->taken, r.taken);
+        EXPECT_EQ(played(d, "Vibrate sound.mp3"), r.shakes);
+    }
+    EXPECT_EQ(p.tool(0)->tag(), -1);  // no tags with an index
+    EXPECT_EQ(p.plate(0)->pictureName(), "commonToolBackPartGlow.png");
+
+    // The hand-over: plate plain, taps allowed, the arrow on tool 1; the used tool 0 now shakes.
+    f.handOver(0, 1);
+    EXPECT_EQ(p.plate(0)->pictureName(), "commonToolBackPart.png");
+    EXPECT_EQ(p.nextIndex(), 1);
+    d.seconds(0.2);
+    EXPECT_TRUE(arrowAt(1));
+    tapTool(0);
+    EXPECT_EQ(played(d, "Vibrate sound.mp3"), 2);
+    tapTool(1);
+    EXPECT_EQ(screen->taken, (std::vector<int>{0, 1}));
+}
+
+// Eight pages of four: a page turn keeps the next-tool index, switches touch off until the re-hint
+// 1.1 s later, and the arrow comes back only on the page of the next tool.
+TEST_F(KitchenShapes, NextIndexPagingKeepsTheIndex) {
+    open(ShapeScreen::Kind::NextIndex, 29);
+    kitchen::ToolPanel& p = panel();
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(3.0);
+    tapTool(0);
+    f.handOver(0, 4);  // tool 4 opens page 1: the next-page button pulses
+    d.seconds(0.5);
+    EXPECT_TRUE(arrowHidden());
+    EXPECT_GT(p.nextButton()->scaleX(), 1.0f);
+    EXPECT_EQ(p.nextButton()->getActionByTag(kPulseTag), nullptr);  // its own pulse, not the kit's
+
+    struct Row {
+        bool forward;
+        int page;
+        uint8_t prev, next;
+        bool arrow;
+    };
+    // Presses in turn from page 0; a press on an inactive button changes nothing.
+    const Row rows[] = {
+        {true, 1, 255, 255, true},   {true, 2, 255, 255, false},  {true, 3, 255, 255, false},
+        {true, 4, 255, 255, false},  {true, 5, 255, 255, false},  {true, 6, 255, 255, false},
+        {true, 7, 255, 150, false},  {true, 7, 255, 150, false},  {false, 6, 255, 255, false},
+        {false, 5, 255, 255, false}, {false, 4, 255, 255, false}, {false, 3, 255, 255, false},
+        {false, 2, 255, 255, false}, {false, 1, 255, 255, true},  {false, 0, 150, 255, false},
+        {false, 0, 150, 255, false},
+    };
+    int press = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE("press " + std::to_string(press++));
+        bool turns = p.page() != r.page;
+        r.forward ? tapNext() : tapPrev();
+        EXPECT_EQ(p.page(), r.page);
+        EXPECT_EQ(p.prevButton()->opacity(), r.prev);
+        EXPECT_EQ(p.nextButton()->opacity(), r.next);
+        EXPECT_EQ(f.gate.touchEnabled(), !turns);
+        if (turns) {
+            d.seconds(1.05);
+            EXPECT_FALSE(f.gate.touchEnabled());
+            d.seconds(0.1);
+        }
+        EXPECT_TRUE(f.gate.touchEnabled());
+        EXPECT_EQ(arrowAt(4), r.arrow);
+        EXPECT_EQ(p.nextIndex(), 4);
+        for (int k = 0; k < p.count(); ++k) ASSERT_EQ(p.isShown(k), p.pageOf(k) == r.page) << k;
+        if (press == 1) {
+            EXPECT_FLOAT_EQ(p.nextButton()->scaleX(), 1.0f);  // the pulse ended with the press
+        }
+        d.seconds(1.0);  // the 2 s switch-on of the turn runs out
     }
 }
