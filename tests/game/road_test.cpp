@@ -1,0 +1,707 @@
+// The whole road as a player plays it, from the start function on an empty store: splash, main
+// screen, the level book's first visit, the samosa bought and cooked in its guided first play, the
+// score board's reward and the done star; a second samosa in normal play with a mix of ratings; a
+// third lost on a timing meter; and a relaunch that keeps coins and flags. Every input aims at a
+// node on view, with the package's picture sizes.
+//
+// The input is recorded in the runner's script words as it is sent; with ROAD_SCRIPT=FILE set, the
+// test writes the recording there (that is how scripts/samosa.txt is made: the runner plays it
+// frame for frame as this test does).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dishes/samosa/samosa_view.h"
+#include "dishes/samosa/samosa_view1.h"
+#include "dishes/samosa/samosa_view2.h"
+#include "dishes/samosa/samosa_view3.h"
+#include "engine/testing/driver.h"
+#include "frame/globals.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/instructions.h"
+#include "frame/kit/kitchen_screen.h"
+#include "frame/kit/score_board.h"
+#include "frame/kit/setting_panel.h"
+#include "frame/level_screen.h"
+#include "frame/main_screen.h"
+#include "supermarket/supermarket_view.h"
+#include "tests/game/monkey.h"
+
+using eng::Vec2;
+using eng::testing::Driver;
+
+namespace {
+
+const char* const kGuided = "SamosaFistTime";
+const std::set<std::string> kCounting{"Great", "Perfect", "Not Bad", "Nice", "Okay"};
+
+std::string number(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.9g", v);
+    return b;
+}
+
+std::string escaped(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x21 || c > 0x7e) {
+            char b[5];
+            std::snprintf(b, sizeof b, "\\x%02x", c);
+            out += b;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+// Sends input through the driver and writes it down in script words, one command per step, so
+// that the runner's player repeats the play frame for frame.
+class Player {
+public:
+    explicit Player(Driver& d) : d_(d) {}
+
+    void note(const std::string& text) { line("# " + text); }
+    void blank() { lines_.emplace_back(); }
+    void wait(double seconds) {
+        d_.seconds(seconds);
+        line("wait " + number(seconds));
+    }
+    // Frames until cond holds (checked after each frame); false when cap ran out.
+    bool until(const std::function<bool()>& cond, int cap = 1200) {
+        int n = 0;
+        bool ok = false;
+        while (n < cap) {
+            d_.frame();
+            ++n;
+            if (cond()) {
+                ok = true;
+                break;
+            }
+        }
+        frames(n);
+        return ok;
+    }
+    void tap(Vec2 p) {
+        d_.tap(p);
+        line("tap " + number(p.x) + " " + number(p.y));
+    }
+    // A tap on the node's centre: "tapnode" when the runner finds the same node by its picture.
+    void tapNode(eng::Node* n) {
+        const std::string pic = Driver::pictureOf(n);
+        const Vec2 p = Driver::tapPoint(n);
+        if (!pic.empty() && pic.find('\n') == std::string::npos && d_.findVisible(pic) == n) {
+            d_.tap(p);
+            line("tapnode " + pic);
+        } else {
+            tap(p);
+        }
+    }
+    void down(Vec2 p) {
+        d_.down(p);
+        d_.frame();
+        line("down " + number(p.x) + " " + number(p.y));
+    }
+    void move(Vec2 p) {
+        d_.move(p);
+        d_.frame();
+        line("move " + number(p.x) + " " + number(p.y));
+    }
+    void up(Vec2 p) {
+        d_.up(p);
+        d_.frame();
+        line("up " + number(p.x) + " " + number(p.y));
+    }
+    void drag(Vec2 from, Vec2 to, double seconds) {
+        d_.drag(from, to, seconds);
+        line("drag " + number(from.x) + " " + number(from.y) + " " + number(to.x) + " " + number(to.y) + " " +
+             number(seconds));
+    }
+    // Presses the node, moves toward `to` a frame at a time until dropped() holds, lets go at `to`.
+    // Returns the frame of the drop, 0 when it never happened.
+    uint64_t dragUntil(eng::Node* n, Vec2 to, const std::function<bool()>& dropped) {
+        const Vec2 from = Driver::tapPoint(n);
+        down(from);
+        uint64_t at = 0;
+        for (int k = 1; k <= 30 && !at; ++k) {
+            move(from + (to - from) * (float(k) / 30));
+            if (dropped()) at = d_.frameCount();
+        }
+        up(to);
+        return at;
+    }
+    void expectScene(const std::string& cls) {
+        EXPECT_EQ(d_.sceneClass(), cls);
+        line("expect scene " + cls);
+    }
+    void expectStore(const std::string& key, const std::string& value) {
+        line("expect store " + escaped(key) + " " + value);
+    }
+    std::string script() const {
+        std::string out;
+        for (const std::string& l : lines_) out += l + "\n";
+        return out;
+    }
+
+private:
+    void frames(int n) {
+        if (n <= 0) return;
+        if (!lines_.empty() && lines_.back().rfind("frames ", 0) == 0) {
+            n += std::atoi(lines_.back().c_str() + 7);
+            lines_.pop_back();
+        }
+        line("frames " + std::to_string(n));
+    }
+    void line(const std::string& l) { lines_.push_back(l); }
+
+    Driver& d_;
+    std::vector<std::string> lines_;
+};
+
+// How a samosa is played: the guided first play, a normal play stopping each meter at a marker
+// height, or a normal play that leaves the first meter to run out.
+struct Play {
+    enum Mode { Guided, Normal, LoseFirstMeter } mode;
+    std::vector<float> fillingStops;  // nine meter steps of the filling screen
+    std::vector<float> doughStops;    // five of the dough screen
+    float fryingStop = 0;             // the frying screen's oil
+};
+
+class Road : public ::testing::Test {
+protected:
+    Road() : d(monkey::packageOptions()), p(d) {}
+
+    int coins() const { return d.store().getIntegerForKey("CoinValue"); }
+    template <class T>
+    T* screen(const char* cls) const {
+        return static_cast<T*>(d.findClass(cls));
+    }
+    // The node showing the picture that is visible and whose centre is on view.
+    eng::Node* shown(const std::string& picture) const {
+        for (eng::Node* n : d.findAll(picture)) {
+            Vec2 c = Driver::tapPoint(n);
+            if (n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return n;
+        }
+        return nullptr;
+    }
+    void tapShown(const std::string& picture) {
+        eng::Node* n = shown(picture);
+        ASSERT_NE(n, nullptr) << picture << " on " << d.sceneClass();
+        p.tapNode(n);
+    }
+    void tapTool(const char* format, int k) {
+        char b[64];
+        std::snprintf(b, sizeof b, format, k + 1);
+        tapShown(b);
+    }
+    bool arrive(const std::string& cls, int cap = 1200) { return p.until([&] { return d.sceneClass() == cls; }, cap); }
+
+    // ---- frame screens -----------------------------------------------------------------------
+
+    void mainScreenToBook() {
+        ASSERT_TRUE(arrive("MainScreen", 300));
+        p.expectScene("MainScreen");
+        auto* main = screen<MainScreen>("MainScreen");
+        ASSERT_NE(main, nullptr);
+        p.wait(2.5);  // the play button grows in
+        p.tapNode(main->playButton());
+        ASSERT_TRUE(arrive("LevelScreen", 300));
+        p.expectScene("LevelScreen");
+    }
+
+    // Takes the samosa entry once the book answers; the price goes at once.
+    void chooseSamosa(bool firstVisit) {
+        auto* book = screen<LevelScreen>("LevelScreen");
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->isHintMode(), firstVisit);
+        p.wait(3);  // the book's busy opening
+        ASSERT_TRUE(p.until([&] { return book->touchListener()->isEnabled() && !book->isBusy(); }, 300));
+        const int before = coins();
+        p.tapNode(book->backEntry(3, 0));
+        EXPECT_EQ(coins(), before - 10);
+        EXPECT_EQ(ChoisePlayArea, 0);
+        EXPECT_TRUE(StoerString.empty());
+        p.expectStore("CoinValue", std::to_string(coins()));
+        ASSERT_TRUE(arrive("SupermarketView1", 300));
+        p.expectScene("SupermarketView1");
+    }
+
+    // A point of shelf sprite i that no later sprite, page button or the home button covers.
+    Vec2 pickPoint(SupermarketView1* v, int i) const {
+        const auto& shelves = v->shelfSprites();
+        const eng::Rect box = shelves[size_t(i)]->worldBoundingBox();
+        for (int gy = 1; gy < 10; ++gy)
+            for (int gx = 1; gx < 10; ++gx) {
+                const Vec2 q(box.minX() + box.size.width * float(gx) / 10, box.minY() + box.size.height * float(gy) / 10);
+                if (q.x < 1 || q.x > 1023 || q.y < 1 || q.y > 767) continue;
+                bool covered = false;
+                for (size_t j = size_t(i) + 1; j < shelves.size() && !covered; ++j)
+                    covered = shelves[j]->isVisible() && shelves[j]->worldBoundingBox().containsPoint(q);
+                for (eng::Node* n : {static_cast<eng::Node*>(v->nextPageButton()),
+                                     static_cast<eng::Node*>(v->previousPageButton()),
+                                     static_cast<eng::Node*>(setting->homeButton())})
+                    covered = covered || n->worldBoundingBox().containsPoint(q);
+                if (!covered) return q;
+            }
+        ADD_FAILURE() << "no free point on shelf sprite " << i;
+        return box.center();
+    }
+
+    // Buys the whole list, entry by entry, page by page.
+    int shop() {
+        auto* v = screen<SupermarketView1>("SupermarketView1");
+        EXPECT_NE(v, nullptr);
+        if (!v) return 0;
+        p.wait(2.2);  // the start lock and the entries' rise
+        const int before = coins();
+        int spent = 0;
+        for (int e = 0; e < v->entryCount(); ++e) {
+            while (v->pageIndex() < e / 4) {
+                p.tapNode(v->nextPageButton());
+                p.wait(1.05);
+            }
+            int s = -1;
+            for (int i = 0; i < int(v->shelfSprites().size()) && s < 0; ++i)
+                if (v->shelfSprites()[size_t(i)]->name() == v->entry(e)->name() &&
+                    v->shelfSprites()[size_t(i)]->isVisible())
+                    s = i;
+            EXPECT_GE(s, 0) << "entry " << e;
+            if (s < 0) return spent;
+            p.drag(pickPoint(v, s), v->entry(e)->position(), 0.25);
+            p.wait(0.55);
+            EXPECT_EQ(v->entry(e)->opacity(), 255) << "entry " << e;
+            spent += v->entry(e)->tag();
+            EXPECT_EQ(coins(), before - spent) << "entry " << e;
+        }
+        p.expectStore("CoinValue", std::to_string(coins()));
+        EXPECT_TRUE(arrive("SamosaView", 600));
+        p.expectScene("SamosaView");
+        return spent;
+    }
+
+    // ---- the samosa's screens ------------------------------------------------------------------
+
+    // Waits for the moment a meter step is stopped: the guided meter stops itself (and touch is
+    // back); a normal one is stopped once the marker has reached the height.
+    void meterStop(const kitchen::KitchenFrame& f, const Play& play, float y) {
+        if (play.mode == Play::Guided) {
+            ASSERT_TRUE(p.until([&] { return !f.meter.ticking() && f.gate.touchEnabled(); }, 600));
+        } else {
+            ASSERT_TRUE(p.until([&] { return f.meter.markerY() >= y; }, 600)) << "marker below " << y;
+        }
+    }
+    void waitTouch(const kitchen::KitchenFrame& f) {
+        ASSERT_TRUE(p.until([&] { return f.gate.touchEnabled(); }, 600));
+    }
+    // Presses the node and holds it until the meter stops (guided) or reaches y, then lets go.
+    void holdFor(const kitchen::KitchenFrame& f, const Play& play, const std::string& picture, float y) {
+        eng::Node* n = shown(picture);
+        ASSERT_NE(n, nullptr) << picture;
+        const Vec2 at = Driver::tapPoint(n);
+        p.down(at);
+        if (play.mode == Play::Guided)
+            ASSERT_TRUE(p.until([&] { return !f.meter.ticking(); }, 600));
+        else
+            ASSERT_TRUE(p.until([&] { return f.meter.markerY() >= y; }, 600));
+        p.up(at);
+    }
+
+    // The potato filling. Returns false when the dish was lost on its first meter.
+    bool filling(const Play& play) {
+        auto* v = screen<SamosaView>("SamosaView");
+        EXPECT_NE(v, nullptr);
+        if (!v) return false;
+        const kitchen::KitchenFrame& f = v->frame();
+        const char* tool = "Samosa_1_panelItme_%d.png";
+        size_t stop = 0;
+        auto next = [&] { return play.fillingStops.empty() ? 0.0f : play.fillingStops[stop++]; };
+
+        p.note("the filling: stove, pan, knob on");
+        p.wait(2.5);
+        tapTool(tool, 0);
+        p.wait(4.2);
+        tapTool(tool, 1);
+        p.wait(4.2);
+        tapShown("BurgerView2StoveImgBtn.png");
+        p.wait(0.6);
+
+        p.note("oil");
+        tapTool(tool, 2);
+        if (play.mode == Play::LoseFirstMeter) {
+            p.note("the meter left to run out");
+            EXPECT_TRUE(p.until([] { return ViewFail; }, 600));
+            return false;
+        }
+        p.wait(1.6);
+        meterStop(f, play, next());
+        tapShown("BurgerViewMainOilBottle.png");
+        p.wait(4.8);
+
+        const char* bowls[] = {"SamosaView_Move_potatobowl.png", "SamosaView_Move_onionbowl.png",
+                               "SamosaView_Move_greenchillibowl.png", "SamosaView_Move_corienderbowl.png"};
+        p.note("potato, onion, chilli, coriander");
+        for (int k = 3; k <= 6; ++k) {
+            if (k == 4) {
+                waitTouch(f);
+                tapShown("CommonPaneldownBtn.png");
+                p.wait(1.0);
+            }
+            tapTool(tool, k);
+            p.wait(1.0);
+            meterStop(f, play, next());
+            tapShown(bowls[k - 3]);
+            p.wait(k == 3 ? 4.8 : 5.8);
+        }
+        p.note("red chilli powder and sugar, by the spoon");
+        for (int k = 7; k <= 8; ++k) {
+            if (k == 8) {
+                waitTouch(f);
+                tapShown("CommonPaneldownBtn.png");
+                p.wait(1.0);
+            }
+            tapTool(tool, k);
+            p.wait(0.8);
+            eng::Node* spoon = shown("samosa_red_chilli_spoon.png");
+            EXPECT_NE(spoon, nullptr);
+            if (!spoon) return false;
+            EXPECT_NE(p.dragUntil(spoon, v->convertToWorldSpace(Vec2(644, 598)), [&] { return spoon->opacity() == 250; }),
+                      0u);
+            p.wait(1.0);
+            meterStop(f, play, next());
+            p.tapNode(spoon);
+            p.wait(4.8);
+        }
+        p.note("salt, held");
+        tapTool(tool, 9);
+        p.wait(1.0);
+        holdFor(f, play, "BurgerViewMainSolat.png", next());
+        p.wait(4.8);
+        p.note("mixer, knob off, the pan into the bowl");
+        tapTool(tool, 10);
+        meterStop(f, play, next());
+        tapShown("SamosaView_Move_mixer.png");
+        p.wait(6.8);
+        tapShown("BurgerView2StoveImgBtn.png");
+        p.wait(2.6);
+        eng::Node* pan = shown("BurgerView2PanImg.png");
+        EXPECT_NE(pan, nullptr);
+        if (!pan) return false;
+        EXPECT_NE(p.dragUntil(pan, v->convertToWorldSpace(Vec2(649, 520)), [&] { return pan->opacity() == 250; }), 0u);
+        EXPECT_TRUE(arrive("SamosaView1", 300));
+        p.expectScene("SamosaView1");
+        return true;
+    }
+
+    void dough(const Play& play) {
+        auto* v = screen<SamosaView1>("SamosaView1");
+        ASSERT_NE(v, nullptr);
+        const kitchen::KitchenFrame& f = v->frame();
+        const char* tool = "Samosa_2_panelItme_%d.png";
+        size_t stop = 0;
+        auto next = [&] { return play.doughStops.empty() ? 0.0f : play.doughStops[stop++]; };
+
+        p.note("the dough: bowl, water");
+        p.wait(2.5);
+        tapTool(tool, 0);
+        p.wait(4.2);
+        tapTool(tool, 1);
+        meterStop(f, play, next());
+        tapShown("MSV_water_jug_1.png");
+        p.wait(6.3);
+        p.note("flour, by the spoon");
+        tapTool(tool, 2);
+        p.wait(0.8);
+        eng::Node* spoon = shown("PizzaViewMainFloorSpoon.png");
+        eng::Node* loaded = d.find("PizzaViewFloorSpoonuse.png");
+        ASSERT_NE(spoon, nullptr);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_NE(p.dragUntil(spoon, v->convertToWorldSpace(Vec2(661, 550)), [&] { return loaded->opacity() == 250; }),
+                  0u);
+        meterStop(f, play, next());
+        tapShown("PizzaViewFloorSpoonuse.png");
+        p.wait(5.1);
+        waitTouch(f);
+        p.note("oil, then the salt on the next page, held");
+        tapTool(tool, 3);
+        p.wait(1.6);
+        meterStop(f, play, next());
+        tapShown("BurgerViewMainOilBottle.png");
+        p.wait(4.8);
+        waitTouch(f);
+        tapShown("CommonPaneldownBtn.png");
+        p.wait(1.0);
+        tapTool(tool, 4);
+        p.wait(1.0);
+        holdFor(f, play, "BurgerViewMainSolat.png", next());
+        p.wait(4.4);
+        p.note("mixer");
+        tapTool(tool, 5);
+        meterStop(f, play, next());
+        tapShown("mixer_ani1.png");
+        ASSERT_TRUE(arrive("SamosaView2", 600));
+        p.expectScene("SamosaView2");
+    }
+
+    void rolling() {
+        auto* v = screen<SamosaView2>("SamosaView2");
+        ASSERT_NE(v, nullptr);
+        const char* tool = "Samosa_3_panelItme_%d.png";
+        auto world = [&](float x, float y) { return v->convertToWorldSpace(kitchen::S(x, y)); };
+
+        p.note("rolling: the ball onto the board, the pin up and down");
+        p.wait(2.5);
+        tapTool(tool, 0);
+        p.wait(4.2);
+        eng::Sprite* ball = v->doughBall();
+        ASSERT_NE(p.dragUntil(ball, world(547, 352), [&] { return ball->opacity() == 250; }), 0u);
+        tapTool(tool, 1);
+        p.wait(1.1);
+        const Vec2 pin = Driver::tapPoint(v->rollingPin());
+        p.down(pin);
+        for (int k = 1; k <= 900 && v->rollingPin()->isVisible(); ++k) p.move(pin + Vec2(0, (k / 5) % 2 ? 12.0f : -12.0f));
+        ASSERT_FALSE(v->rollingPin()->isVisible());
+        p.up(pin);
+        p.wait(3.7);
+        p.note("the cut, four folds");
+        p.down(world(530, 320));
+        p.move(world(600, 320));
+        p.up(world(600, 320));
+        for (int k = 0; k < 4; ++k) {
+            p.tapNode(v->sheet());
+            p.wait(1.6);
+        }
+        p.note("the plate, the filling by the spoon, the closing fold, serving");
+        tapTool(tool, 2);
+        p.wait(4.2);
+        tapTool(tool, 3);
+        p.wait(1.1);
+        eng::Sprite* spoon = v->spoon();
+        ASSERT_NE(p.dragUntil(spoon, world(560, 430), [&] { return spoon->opacity() == 255; }), 0u);
+        p.wait(6.3);
+        p.tapNode(v->sheet());
+        p.wait(1.6);
+        eng::Sprite* sheet = v->sheet();
+        ASSERT_NE(p.dragUntil(sheet, world(247, 265), [&] { return sheet->tag() == SamosaView2::kServed; }), 0u);
+        ASSERT_TRUE(arrive("SamosaView3", 300));
+        p.expectScene("SamosaView3");
+    }
+
+    // Frying and serving, up to the score board on the screen.
+    void frying(const Play& play) {
+        auto* v = screen<SamosaView3>("SamosaView3");
+        ASSERT_NE(v, nullptr);
+        const kitchen::KitchenFrame& f = v->frame();
+        const char* tool = "Samosa_4_panelItme_%d.png";
+        p.note("frying: stove, pan, knob, oil");
+        p.wait(2.5);
+        tapTool(tool, 0);
+        p.wait(4.2);
+        tapTool(tool, 1);
+        p.wait(4.2);
+        tapShown("BurgerView2StoveImgBtn.png");
+        p.wait(0.6);
+        tapTool(tool, 2);
+        p.wait(1.6);
+        meterStop(f, play, play.fryingStop);
+        tapShown("BurgerViewMainOilBottle.png");
+        p.wait(6.4);
+        p.note("the samosa into the pan; the ladle to the plate");
+        eng::Node* samosa = shown("full_roti_cut_part5.png");
+        ASSERT_NE(samosa, nullptr);
+        ASSERT_NE(p.dragUntil(samosa, v->convertToWorldSpace(Vec2(537, 496)), [&] { return samosa->opacity() == 255; }),
+                  0u);
+        ASSERT_TRUE(p.until([&] { return f.hint->hintArrow()->opacity() == 255 &&
+                                         f.hint->hintArrow()->position().distance(f.panel.slot(3) - Vec2(80, 50)) < 25; },
+                            900));
+        tapTool(tool, 3);
+        p.wait(4.2);
+        eng::Node* ladle = shown("SamosaView_handle.png");
+        ASSERT_NE(ladle, nullptr);
+        const size_t sounds = d.audio().log().size();
+        ASSERT_NE(p.dragUntil(ladle, v->convertToWorldSpace(Vec2(245, 261)),
+                              [&] {
+                                  const auto& log = d.audio().log();
+                                  for (size_t i = sounds; i < log.size(); ++i)
+                                      if (log[i].kind == eng::SoundEvent::Play && log[i].file == "samosa put in plate.mp3")
+                                          return true;
+                                  return false;
+                              }),
+                  0u);
+        ASSERT_TRUE(p.until([&] { return d.findClass("ScoreBoardView") != nullptr; }, 600));
+    }
+
+    // The success board: waits for the reward, taps the button, returns to the book. The reward.
+    int collect() {
+        auto* b = screen<ScoreBoardView>("ScoreBoardView");
+        EXPECT_NE(b, nullptr);
+        if (!b) return 0;
+        EXPECT_FALSE(b->isFailureForm());
+        p.note("the score board: the reward on the button");
+        EXPECT_TRUE(p.until([&] {
+            return b->rewardPanel()->scaleX() == 1.0f && b->rewardPanel()->numberOfRunningActions() == 0 &&
+                   b->busyMarker()->numberOfRunningActions() == 0;
+        }));
+        const int reward = b->reward();
+        const int before = coins();
+        p.tapNode(b->okButton());
+        p.wait(0.5);
+        EXPECT_EQ(coins(), before + reward);
+        EXPECT_TRUE(arrive("LevelScreen", 900));
+        p.expectScene("LevelScreen");
+        return reward;
+    }
+
+    // The reward that the recorded words earn: each counting word a fourteenth of the bar.
+    static int earned(const std::vector<std::string>& words) {
+        double total = 0;
+        for (const std::string& w : words)
+            if (kCounting.count(w)) total += double(100.0f / 14);
+        const float percent = float(std::min(total, 100.0));
+        return int(percent * ChoiseTheMaxCoin(0) / 100.0f);
+    }
+
+    bool samosaDoneStar() {
+        auto* book = screen<LevelScreen>("LevelScreen");
+        return book && d.find("LevleCompletstar.png", book->backEntry(3, 0)) != nullptr;
+    }
+
+    void expectProgress(int coinValue, bool done, bool guided) {
+        eng::Store& s = d.store();
+        EXPECT_EQ(s.getIntegerForKey("CoinValue"), coinValue);
+        EXPECT_EQ(s.getBoolForKey(doneFlagKey(0)), done);
+        EXPECT_EQ(s.getBoolForKey(kGuided), guided);
+        p.expectStore("CoinValue", std::to_string(coinValue));
+        p.expectStore(doneFlagKey(0), done ? "true" : "false");
+        p.expectStore(kGuided, guided ? "true" : "false");
+    }
+
+    Driver d;
+    Player p;
+};
+
+}  // namespace
+
+TEST_F(Road, SamosaFromTheFirstLaunchToTheDoneStarAndARelaunch) {
+    p.note("The samosa road: from a first launch on an empty store, a guided samosa, a normal one");
+    p.note("with a mix of ratings and one lost on the first timing meter. Recorded by");
+    p.note("tests/game/road_test.cpp (ROAD_SCRIPT=<absolute path> game_tests --gtest_filter=Road.*).");
+    d.launchGame();
+    EXPECT_EQ(coins(), 200);
+    EXPECT_TRUE(d.store().getBoolForKey(kGuided));
+    EXPECT_EQ(d.sceneClass(), "SplashScreen");
+
+    // ---- first samosa: the guided first play ------------------------------------------------
+    p.blank();
+    p.note("1. splash, main screen, the book's first visit (hint), the samosa for 10 coins");
+    mainScreenToBook();
+    chooseSamosa(true);
+    p.blank();
+    p.note("the supermarket: the whole list");
+    const int list = shop();
+    EXPECT_EQ(list, 33);
+    const Play guided{Play::Guided, {}, {}, 0};
+    p.blank();
+    ASSERT_TRUE(filling(guided));
+    dough(guided);
+    rolling();
+    frying(guided);
+    EXPECT_EQ(StoerString, std::vector<std::string>(15, "Perfect"));
+    EXPECT_TRUE(d.store().getBoolForKey(doneFlagKey(0)));  // marked as the board opens
+    const int firstReward = collect();
+    EXPECT_EQ(firstReward, 86);
+    EXPECT_TRUE(samosaDoneStar());
+    int expected = 200 - 10 - list + firstReward;
+    expectProgress(expected, true, false);
+
+    // ---- second samosa: normal play, a mix of ratings --------------------------------------
+    p.blank();
+    p.note("2. the samosa again in normal play, meters stopped early, late and on the mark");
+    chooseSamosa(false);
+    EXPECT_EQ(shop(), 33);
+    const Play mixed{Play::Normal,
+                     {520, 320, 480, 545, 520, 600, 520, 545, 520},  // oil .. mixer
+                     {520, 400, 470, 545, 600},                       // water, flour, oil, salt, mixer
+                     545};
+    ASSERT_TRUE(filling(mixed));
+    dough(mixed);
+    rolling();
+    frying(mixed);
+    ASSERT_EQ(StoerString.size(), 15u);
+    // Low, middling, on-the-mark and just-late words all came up.
+    for (const std::set<std::string>& words :
+         {std::set<std::string>{"Bad", "Poor"}, {"Okay", "Nice"}, {"Perfect"}, {"Great", "Not Bad"}}) {
+        EXPECT_TRUE(std::any_of(StoerString.begin(), StoerString.end(), [&](const std::string& w) { return words.count(w); }))
+            << *words.begin() << " in " << ::testing::PrintToString(StoerString);
+    }
+    const int secondReward = collect();
+    EXPECT_EQ(secondReward, earned(StoerString)) << ::testing::PrintToString(StoerString);
+    EXPECT_GT(secondReward, 0);
+    EXPECT_LT(secondReward, 86);
+    expected += -10 - 33 + secondReward;
+    expectProgress(expected, true, false);
+
+    // ---- third samosa: the first meter runs out ---------------------------------------------
+    p.blank();
+    p.note("3. the samosa once more, its first meter left to run out: the failure board pays nothing");
+    chooseSamosa(false);
+    EXPECT_EQ(shop(), 33);
+    expected -= 10 + 33;
+    const Play lost{Play::LoseFirstMeter, {}, {}, 0};
+    EXPECT_FALSE(filling(lost));
+    EXPECT_EQ(StoerString, std::vector<std::string>{"Fail"});
+    ASSERT_TRUE(p.until([&] { return d.findClass("ScoreBoardView") != nullptr; }, 120));
+    auto* board = screen<ScoreBoardView>("ScoreBoardView");
+    EXPECT_TRUE(board->isFailureForm());
+    ASSERT_TRUE(p.until([&] { return board->stamp()->scaleX() == 1.0f; }, 600));
+    p.tapNode(board->failureButton());
+    EXPECT_TRUE(arrive("LevelScreen", 300));
+    p.expectScene("LevelScreen");
+    expectProgress(expected, true, false);
+    EXPECT_TRUE(samosaDoneStar());
+    p.wait(1);
+
+    const std::string road = p.script();
+    const uint64_t roadFrames = d.frameCount();
+    if (const char* out = std::getenv("ROAD_SCRIPT")) {
+        std::ofstream f(out);
+        f << road;
+    }
+
+    // ---- a relaunch over the same store -----------------------------------------------------
+    d.relaunch();
+    EXPECT_EQ(d.sceneClass(), "SplashScreen");
+    EXPECT_EQ(coins(), expected);
+    EXPECT_TRUE(d.store().getBoolForKey(doneFlagKey(0)));
+    EXPECT_FALSE(d.store().getBoolForKey(kGuided));
+    for (int dish = 1; dish <= 14; ++dish) EXPECT_FALSE(d.store().getBoolForKey(doneFlagKey(dish))) << dish;
+    mainScreenToBook();
+    auto* book = screen<LevelScreen>("LevelScreen");
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(book->isHintMode());
+    EXPECT_TRUE(samosaDoneStar());
+    EXPECT_EQ(coins(), expected);
+
+    // ---- the recording, played by the runner's player on a fresh game, ends the same way --
+    {
+        std::vector<eng::ScriptCommand> script;
+        eng::ScriptError err;
+        ASSERT_TRUE(eng::parseScript(road, script, err)) << err.line << ": " << err.reason;
+        Driver again(monkey::packageOptions());
+        again.launchGame();
+        eng::testing::PlayResult r = eng::testing::play(again, script);
+        EXPECT_EQ(r.status, 0) << r.message;
+        EXPECT_EQ(again.frameCount(), roadFrames);
+        EXPECT_EQ(again.sceneClass(), "LevelScreen");
+        EXPECT_EQ(again.store().getIntegerForKey("CoinValue"), expected);
+    }
+}
