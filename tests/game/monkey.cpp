@@ -10,6 +10,7 @@
 
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/platform.h"
+#include "engine/script.h"
 #include "frame/globals.h"
 #include "frame/kit/coin_count.h"
 #include "frame/kit/instructions.h"
@@ -102,6 +103,24 @@ Vec2 Monkey::aimed() {
     return p;
 }
 
+bool Monkey::namedPair(Vec2& from, Vec2& to) {
+    std::vector<eng::testing::NodeInfo> all = d_.nodes();
+    std::vector<std::pair<size_t, size_t>> pairs;
+    auto usable = [](const eng::testing::NodeInfo& i) {
+        return i.effectivelyVisible && !i.worldBox.isEmpty() && onView(i.worldBox.center());
+    };
+    for (size_t a = 0; a < all.size(); ++a) {
+        if (!usable(all[a]) || all[a].name.empty()) continue;
+        for (size_t b = 0; b < all.size(); ++b)
+            if (b != a && usable(all[b]) && all[b].picture == all[a].name) pairs.emplace_back(b, a);
+    }
+    if (pairs.empty()) return false;
+    const auto& pick = pairs[size_t(below(int(pairs.size())))];
+    from = all[pick.first].worldBox.center();
+    to = all[pick.second].worldBox.center();
+    return true;
+}
+
 void Monkey::addPause(int frames) {
     for (int i = 0; i < frames; ++i) plan_.emplace_back();
 }
@@ -142,6 +161,13 @@ void Monkey::plan() {
     } else if (take(mix_.aimedDrag)) {
         Vec2 from = aimed();
         addDrag(from, aimed(), 4 + below(50));
+    } else if (take(mix_.namedDrag)) {
+        Vec2 from, to;
+        if (!namedPair(from, to)) {
+            from = aimed();
+            to = aimed();
+        }
+        addDrag(from, to, 4 + below(40));
     } else if (take(mix_.looseDrag)) {
         Vec2 from = below(2) ? aimed() : anywhere();
         addDrag(from, anywhere(), 2 + below(40));
@@ -380,6 +406,12 @@ const std::vector<Start>& starts() {
         {"rolling-guided", makeSamosaView2Scene, true},
         {"frying", makeSamosaView3Scene, false},
         {"frying-guided", makeSamosaView3Scene, true},
+        {"road-supermarket", nullptr, false, "SupermarketView1", 1},
+        {"road-board", nullptr, false, "ScoreBoardView", 1},
+        {"road-book-after-dish", nullptr, false, "LevelScreen", 2},
+        {"road-dough-normal", nullptr, false, "SamosaView1", 2},
+        {"road-frying-normal", nullptr, false, "SamosaView3", 2},
+        {"road-failure-board", nullptr, false, "ScoreBoardView", 3},
     };
     return all;
 }
@@ -398,14 +430,62 @@ eng::testing::DriverOptions packageOptions() {
     return o;
 }
 
-void enter(Driver& d, const Start& s) {
+namespace {
+
+const std::vector<eng::ScriptCommand>& samosaRoad() {
+    static const std::vector<eng::ScriptCommand> road = [] {
+        std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" /
+                        "samosa.txt");
+        const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::vector<eng::ScriptCommand> out;
+        eng::ScriptError err;
+        if (!eng::parseScript(text, out, err)) out.clear();
+        return out;
+    }();
+    return road;
+}
+
+// Plays the road a command at a time (frame by frame through waits) until the screen shows for
+// the visit-th time.
+bool playRoadTo(Driver& d, const std::string& screen, int visit) {
+    auto showing = [&] { return d.sceneClass() == screen || d.findClass(screen) != nullptr; };
+    bool was = showing();
+    int seen = was ? 1 : 0;
+    if (seen >= visit) return true;
+    for (eng::ScriptCommand c : samosaRoad()) {
+        long frames = 1;
+        if (c.kind == eng::ScriptCommand::Wait) {
+            frames = c.seconds > 0 ? long(std::ceil(c.seconds * 60 - 1e-6)) : 0;  // as the player counts
+            c.kind = eng::ScriptCommand::Frames;
+            c.frames = 1;
+        } else if (c.kind == eng::ScriptCommand::Frames) {
+            frames = c.frames;
+            c.frames = 1;
+        } else {
+            frames = 1;
+        }
+        for (long i = 0; i < frames; ++i) {
+            if (eng::testing::play(d, {c}).status != 0) return false;
+            const bool now = showing();
+            if (now && !was && ++seen >= visit) return true;
+            was = now;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool enter(Driver& d, const Start& s) {
     d.launchGame();
-    if (!s.scene) return;
+    if (s.roadScreen) return playRoadTo(d, s.roadScreen, s.visit);
+    if (!s.scene) return true;
     ChoisePlayArea = 0;
     StoerString.clear();
     d.store().setBoolForKey("SamosaFistTime", s.guided);
     d.engine().director().replaceScene(s.scene());
     d.frame();
+    return true;
 }
 
 }  // namespace monkey

@@ -31,7 +31,9 @@ struct Event {
 struct Mix {
     int aimedTap = 300;
     int randomTap = 60;
-    int aimedDrag = 220;    // from a node to another node
+    int aimedDrag = 170;    // from a node to another node
+    int namedDrag = 50;     // from a node to one whose name is the first one's picture (a list entry
+                            // naming the goods it takes, say); an aimed drag when there is none
     int looseDrag = 60;     // from a node, or anywhere, to anywhere
     int hold = 120;         // press on a node, keep still, let go
     int back = 20;
@@ -70,6 +72,8 @@ private:
     void plan();
     // A point on a node that shows a picture and is on view, or a random point when none is.
     eng::Vec2 aimed();
+    // A picture node and a node named after its picture, both on view; false when there is none.
+    bool namedPair(eng::Vec2& from, eng::Vec2& to);
     eng::Vec2 anywhere();
     void addPress(eng::Vec2 at, int holdFrames);
     void addDrag(eng::Vec2 from, eng::Vec2 to, int frames);
@@ -155,14 +159,19 @@ Report playChecked(eng::testing::Driver& d, uint64_t seed, uint64_t frames, Mix 
 // a first launch (the dish chosen and paid for, nothing recorded yet).
 struct Start {
     const char* name;
-    eng::Scene* (*scene)();  // null: the launch itself
+    eng::Scene* (*scene)();  // null: the launch itself (or the road below)
     bool guided;             // the samosa's guided first play
+    // Else, when set: the samosa road (scripts/samosa.txt) played from the launch until this screen
+    // (a scene's screen class or a node class in it) comes up for the visit-th time.
+    const char* roadScreen = nullptr;
+    int visit = 1;
 };
 const std::vector<Start>& starts();
 const Start* findStart(const std::string& name);
 // Driver options with the game's package list (the pictures take their listed sizes).
 eng::testing::DriverOptions packageOptions();
-// Launches the game on the driver and goes to the starting point.
-void enter(eng::testing::Driver& d, const Start& s);
+// Launches the game on the driver and goes to the starting point; false when the road did not get
+// there.
+bool enter(eng::testing::Driver& d, const Start& s);
 
 }  // namespace monkey

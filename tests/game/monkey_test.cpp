@@ -11,21 +11,29 @@
 
 using eng::testing::Driver;
 
-TEST(Monkey, RandomPlayKeepsTheInvariants) {
+class MonkeyFrom : public ::testing::TestWithParam<monkey::Start> {};
+
+TEST_P(MonkeyFrom, RandomPlayKeepsTheInvariants) {
     const uint64_t kFrames = 3000;
-    for (const monkey::Start& s : monkey::starts()) {
-        for (uint64_t seed : {1u, 2u}) {
-            SCOPED_TRACE(std::string(s.name) + " seed " + std::to_string(seed));
-            Driver d(monkey::packageOptions());
-            monkey::enter(d, s);
-            monkey::Report r = monkey::playChecked(d, seed, kFrames);
-            EXPECT_EQ(r.fault, "");
-            if (r.deadEnd.empty()) {
-                EXPECT_EQ(r.frames, kFrames);
-            }
+    for (uint64_t seed : {1u, 2u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Driver d(monkey::packageOptions());
+        ASSERT_TRUE(monkey::enter(d, GetParam()));
+        monkey::Report r = monkey::playChecked(d, seed, kFrames);
+        EXPECT_EQ(r.fault, "");
+        if (r.deadEnd.empty()) {
+            EXPECT_EQ(r.frames, kFrames);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, MonkeyFrom, ::testing::ValuesIn(monkey::starts()),
+                         [](const ::testing::TestParamInfo<monkey::Start>& i) {
+                             std::string n = i.param.name;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
 
 TEST(Monkey, SameSeedSamePlay) {
     auto play = [](uint64_t seed) {

@@ -54,7 +54,11 @@ int main(int argc, char** argv) {
     for (const monkey::Start* s : points) {
         for (uint64_t seed = first; seed < first + seeds; ++seed) {
             eng::testing::Driver d(monkey::packageOptions());
-            monkey::enter(d, *s);
+            if (!monkey::enter(d, *s)) {
+                std::printf("from=%s: the road did not get there\n", s->name);
+                ++faults;
+                continue;
+            }
             monkey::Report r = monkey::playChecked(d, seed, frames, {}, !recordFile.empty());
             total += r.frames;
             std::string seen;
