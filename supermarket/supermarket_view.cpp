@@ -426,7 +426,7 @@ void SupermarketView1::LevelScreenReplace() {
 
 void SupermarketView1::Appreciation() {
     eng::Audio::getInstance()->stopAllEffects();
-    unscheduleAllCallbacks();
+    unschedule("Appreciation");
     eng::Audio::getInstance()->stopEffect(effectId_);
 }
 
