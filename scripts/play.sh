@@ -7,6 +7,22 @@ cd "$(dirname "$0")/.."
 
 need_packages cmake ninja-build g++ openjdk-17-jdk-headless
 
+# With a display the game opens in a window (the desktop host, when it builds); without one, or
+# with PLAY_HEADLESS set, or when no window opens, it plays headless below. Options go to the window.
+if [ -n "${DISPLAY:-}" ] && [ -z "${PLAY_HEADLESS:-}" ]; then
+    need_packages pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+    if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_TESTS=OFF -DGAME_BENCH=OFF \
+            -DGAME_JVM_TEST=OFF -DGAME_DESKTOP=ON >/dev/null &&
+        cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target desktop; then
+        status=0
+        build/desktop --resources resources "$@" || status=$?
+        [ "$status" = 3 ] || exit "$status"  # 3: no window could be opened
+        echo "play: no window, playing headless" >&2
+    else
+        echo "play: the desktop host does not build here, playing headless" >&2
+    fi
+fi
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_TESTS=OFF -DGAME_BENCH=OFF -DGAME_JVM_TEST=OFF
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target headless
 

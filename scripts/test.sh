@@ -12,7 +12,7 @@ need_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenc
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 options=(-DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1")
 desktop=0
-if [ -f engine/host/desktop/CMakeLists.txt ]; then
+if [ -f engine/host/desktop/CMakeLists.txt ] && pkg-config --exists sdl2 SDL2_image SDL2_ttf SDL2_mixer 2>/dev/null; then
     options+=(-DGAME_DESKTOP=ON)
     desktop=1
 fi

@@ -74,6 +74,12 @@ inline bool near(eng::Color4B a, eng::Color3B b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
+// c at alpha a laid over under.
+inline eng::Color3B over(eng::Color3B c, uint8_t a, eng::Color3B under) {
+    auto mix = [&](uint8_t x, uint8_t y) { return uint8_t((x * a + y * (255 - a) + 127) / 255); };
+    return {mix(c.r, under.r), mix(c.g, under.g), mix(c.b, under.b)};
+}
+
 inline std::string show(eng::Color4B c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
            std::to_string(c.a) + ")";

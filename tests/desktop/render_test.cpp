@@ -148,7 +148,7 @@ TEST_P(SceneAtSize, LandmarksShowWhatTheNodesDraw) {
         {"half transparent", {500, 300}, kHalf, 3},
         {"turned about Y: inside", {510, 150}, kWhite, 0},
         {"turned about Y: outside", {530, 150}, kBg, 0},
-        {"placeholder fill", {880, 680}, desk::placeholderColor("missing.png"), 0},
+        {"placeholder fill", {880, 680}, desktest::over(desk::placeholderColor("missing.png"), desk::kPlaceholderAlpha, kBg), 2},
         {"child under its parent is hidden", {850, 400}, kWhite, 0},
         {"child over its parent shows", {865, 415}, kBlue, 0},
         {"bar: shown part", {625, 150}, kWhite, 0},
@@ -170,6 +170,34 @@ TEST_P(SceneAtSize, LandmarksShowWhatTheNodesDraw) {
 INSTANTIATE_TEST_SUITE_P(Canvas, SceneAtSize,
                          ::testing::Values(std::make_pair(1024, 768), std::make_pair(512, 384),
                                            std::make_pair(1600, 900)));
+
+// Large textured quads are drawn in pieces; the picture must come out whole and the right way round.
+TEST_F(RenderTest, LargePicturesCoverTheScreenTheRightWayRound) {
+    struct Case {
+        float rotation, sx, sy;
+        Color3B topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {0, 12.8f, 9.6f, kRed, kGreen, kBlue, kYellow},
+        {90, 9.6f, 12.8f, kBlue, kRed, kYellow, kGreen},  // a quarter turn clockwise
+        {180, 12.8f, 9.6f, kYellow, kBlue, kGreen, kRed},
+    };
+    Sprite* big = sprite(scene, "quadrants.png", {512, 384});
+    for (const Case& c : cases) {
+        big->setRotation(c.rotation);
+        big->setScale(c.sx, c.sy);
+        const Frame f = shoot(1024, 768);
+        const struct {
+            Vec2 at;
+            Color3B want;
+        } marks[] = {{{5, 763}, c.topLeft},     {{256, 576}, c.topLeft},     {{1019, 763}, c.topRight},
+                     {{768, 576}, c.topRight},  {{5, 5}, c.bottomLeft},      {{256, 192}, c.bottomLeft},
+                     {{1019, 5}, c.bottomRight}, {{768, 192}, c.bottomRight}};
+        for (const auto& m : marks)
+            EXPECT_TRUE(near(f.at(m.at), m.want, 0))
+                << "turned " << c.rotation << " at (" << m.at.x << ", " << m.at.y << "): " << show(f.at(m.at));
+    }
+}
 
 TEST_F(RenderTest, LabelsDrawTheirTextInTheirColourInsideTheirBox) {
     Label* sys = Label::createWithSystemFont("Hello", "Arial", 40);

@@ -63,8 +63,11 @@ private:
     bool background_ = false;
 };
 
-// The placeholder colour of a picture that the package does not hold: the same for the same name.
+// The placeholder of a picture that the package does not hold: a rectangle of its size in a colour
+// chosen from its name (the same for the same name), a little see-through so that an overlay does
+// not hide the screen under it, with a darker edge and the file name written inside.
 Color3B placeholderColor(const std::string& name);
+constexpr uint8_t kPlaceholderAlpha = 200;
 
 // Debian's fonts, used when the game's font file is absent.
 extern const char* const kFallbackFont;
@@ -160,6 +163,8 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::vector<std::pair<SDL_Texture*, SDL_Texture*>> targets_;  // mask and content per depth
     SDL_Texture* composite_ = nullptr;
+    std::vector<SDL_Vertex> verts_;  // scratch of drawQuad
+    std::vector<int> idx_;
     std::vector<Layer> layers_;
     bool ttf_ = false;
     bool warnedFont_ = false;

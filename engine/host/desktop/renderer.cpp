@@ -22,8 +22,8 @@ constexpr int kMaxTextPx = 256;       // text is rendered at most this tall, the
 constexpr uint64_t kKeepFrames = 60;  // cached textures unused this long are dropped
 constexpr size_t kMaxTexts = 512;
 constexpr int kNameFontPx = 11;
-
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+constexpr float kMaxPiece = 256;  // canvas pixels a side of one piece of a textured quad
+constexpr int kMaxPieces = 32;
 
 SDL_BlendFactor sdlFactor(eng::BlendFactor f) {
     switch (f) {
@@ -223,33 +223,53 @@ SDL_Point SdlRenderer::toCanvas(Vec2 p) const {
 
 void SdlRenderer::drawQuad(const Affine& m, const Rect& r, SDL_Texture* tex, float u0, float v0, float u1, float v1,
                            SDL_Color c, eng::BlendFunc blend) {
-    const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}};
-    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v1, v1, v0, v0};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = toCanvasF(m.apply(corners[i]));
-        if (!std::isfinite(v[i].position.x) || !std::isfinite(v[i].position.y)) return;
-        v[i].color = c;
-        v[i].tex_coord = {clamp01(us[i]), clamp01(vs[i])};
+    const SDL_FPoint p0 = toCanvasF(m.apply({r.minX(), r.minY()}));
+    const SDL_FPoint p1 = toCanvasF(m.apply({r.maxX(), r.minY()}));
+    const SDL_FPoint p3 = toCanvasF(m.apply({r.minX(), r.maxY()}));
+    for (const SDL_FPoint& p : {p0, p1, p3})
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    const SDL_FPoint ex{p1.x - p0.x, p1.y - p0.y}, ey{p3.x - p0.x, p3.y - p0.y};
+    // SDL's software renderer fails on large textured triangles (it crashes on a texture of a
+    // thousand pixels drawn a thousand pixels wide): textured quads go in pieces of at most
+    // kMaxPiece pixels a side.
+    int nx = 1, ny = 1;
+    if (tex) {
+        nx = std::clamp(int(std::ceil(std::hypot(ex.x, ex.y) / kMaxPiece)), 1, kMaxPieces);
+        ny = std::clamp(int(std::ceil(std::hypot(ey.x, ey.y) / kMaxPiece)), 1, kMaxPieces);
     }
+    // It also draws a pair of triangles turned by a quarter as a plain rectangle copy and loses
+    // the turn: such pieces go as four triangles around their centre.
+    const bool quarter = std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f;
+    verts_.clear();
+    idx_.clear();
+    auto vertex = [&](float fx, float fy) {
+        SDL_Vertex v;
+        v.position = {p0.x + ex.x * fx + ey.x * fy, p0.y + ex.y * fx + ey.y * fy};
+        v.color = c;
+        // fy runs up the node, from the bottom edge's row v1 to the top edge's v0.
+        v.tex_coord = {std::clamp(u0 + (u1 - u0) * fx, 0.0f, 1.0f), std::clamp(v1 + (v0 - v1) * fy, 0.0f, 1.0f)};
+        verts_.push_back(v);
+        return int(verts_.size()) - 1;
+    };
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) vertex(float(i) / float(nx), float(j) / float(ny));
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = j * (nx + 1) + i, b = a + 1, d = a + nx + 1, e = d + 1;
+            if (quarter) {
+                const int mid = vertex((float(i) + 0.5f) / float(nx), (float(j) + 0.5f) / float(ny));
+                for (int k : {mid, a, b, mid, b, e, mid, e, d, mid, d, a}) idx_.push_back(k);
+            } else {
+                for (int k : {a, b, e, a, e, d}) idx_.push_back(k);
+            }
+        }
     const SDL_BlendMode mode = sdlBlend(blend);
     if (tex) {
         if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     } else if (SDL_SetRenderDrawBlendMode(r_, mode) != 0) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
-    // SDL's software renderer draws a two-triangle quad that is turned by a quarter as a plain
-    // rectangle copy and loses the turn: such quads go as a fan around their centre.
-    if (std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f) {
-        SDL_Vertex f[5] = {v[0], v[1], v[2], v[3], v[0]};
-        f[4].position = {(v[0].position.x + v[2].position.x) / 2, (v[0].position.y + v[2].position.y) / 2};
-        f[4].tex_coord = {(v[0].tex_coord.x + v[2].tex_coord.x) / 2, (v[0].tex_coord.y + v[2].tex_coord.y) / 2};
-        static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-        SDL_RenderGeometry(r_, tex, f, 5, kFan, 12);
-        return;
-    }
-    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, tex, v, 4, kIdx, 6);
+    SDL_RenderGeometry(r_, tex, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()));
 }
 
 bool SdlRenderer::coverageOnly() const {
@@ -327,7 +347,7 @@ SDL_Texture* SdlRenderer::placeholder(const std::string& name, Size size) {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, uint8_t(c.r * 0.6f), uint8_t(c.g * 0.6f), uint8_t(c.b * 0.6f), 255));
     if (w > 2 && h > 2) {
         SDL_Rect inner{1, 1, w - 2, h - 2};
-        SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+        SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, c.r, c.g, c.b, kPlaceholderAlpha));
     }
     // The file name, small, centred, shrunk to fit.
     if (TTF_Font* f = font("", false, kNameFontPx); f && w > 8 && h > 6) {

@@ -6,12 +6,18 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define DESKTOP_LSAN 1
+#endif
 
 #include "engine/host/desktop/desktop.h"
 #include "engine/platform.h"
@@ -65,15 +71,40 @@ Size frameSizeOf(eng::Engine& e) {
     return e.director().winSize();
 }
 
+// Runs set-up of the window system's and sound system's libraries, which keep a few blocks for the
+// life of the process: the leak checker of a sanitized build does not count them.
+template <class F>
+void systemLibraries(F&& fn) {
+#ifdef DESKTOP_LSAN
+    __lsan_disable();
+#endif
+    fn();
+#ifdef DESKTOP_LSAN
+    __lsan_enable();
+#endif
+}
+
 // The window, its renderer and the pacing of frames to 60 a second.
 class Window {
 public:
     Window(eng::testing::Driver& d, int w, int h) : d_(d) {
+        systemLibraries([&] { open(w, h); });
+        last_ = SDL_GetPerformanceCounter();
+    }
+    void open(int w, int h) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error_ = SDL_GetError();
             return;
         }
         video_ = true;
+        // Without a display SDL falls back to drivers that show nothing: that is no window, unless
+        // they were asked for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) && !(asked && *asked)) {
+            error_ = "no display";
+            return;
+        }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         win_ = SDL_CreateWindow("Tumblestew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -89,7 +120,6 @@ public:
         }
         renderer_ = std::make_unique<SdlRenderer>(sdl_);
         layout();
-        last_ = SDL_GetPerformanceCounter();
     }
     ~Window() {
         renderer_.reset();
@@ -105,13 +135,16 @@ public:
     void afterFrame() {
         if (closed_) return;
         eng::Engine& e = d_.engine();
-        renderer_->drawScene(e.director().runningScene(), e.director().winSize());
-        SDL_SetRenderTarget(sdl_, nullptr);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_);
-        SDL_Rect dst{out_.x, out_.y, out_.w, out_.h};
-        SDL_RenderCopy(sdl_, renderer_->canvas(), nullptr, &dst);
-        SDL_RenderPresent(sdl_);
+        // The GL driver allocates as it draws (the renderer's own leaks are checked offscreen).
+        systemLibraries([&] {
+            renderer_->drawScene(e.director().runningScene(), e.director().winSize());
+            SDL_SetRenderTarget(sdl_, nullptr);
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+            SDL_RenderClear(sdl_);
+            SDL_Rect dst{out_.x, out_.y, out_.w, out_.h};
+            SDL_RenderCopy(sdl_, renderer_->canvas(), nullptr, &dst);
+            SDL_RenderPresent(sdl_);
+        });
         pace();
         pump();
     }
@@ -214,7 +247,9 @@ bool InputMapper::handle(const SDL_Event& ev, eng::Engine& e) {
     return true;
 }
 
-int runDesktop(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     std::string scriptPath, storePath = defaultStore(), resources = "resources", shot;
     uint64_t seed = 1, frames = 0;
     int width = 1024, height = 768;
@@ -290,7 +325,6 @@ int runDesktop(int argc, char** argv) {
 
     // The host's parts outlive the engine, whose shutdown still stops sounds.
     std::unique_ptr<MixerOutput> mixer;
-    if (!offscreen) mixer = std::make_unique<MixerOutput>();
 
     eng::testing::DriverOptions opt;
     opt.resources = resources;
@@ -304,6 +338,7 @@ int runDesktop(int argc, char** argv) {
             std::fprintf(stderr, "desktop: no window: %s\n", window->error().c_str());
             return 3;
         }
+        systemLibraries([&] { mixer = std::make_unique<MixerOutput>(); });
         if (mixer->open()) d.audio().setOutput(mixer.get());
     }
     eng::testing::Tracer tracer(d);
@@ -353,6 +388,14 @@ int runDesktop(int argc, char** argv) {
     std::fflush(stdout);
     d.engine().afterFrame = nullptr;
     d.audio().setOutput(nullptr);
+    return status;
+}
+
+}  // namespace
+
+int runDesktop(int argc, char** argv) {
+    const int status = run(argc, argv);
+    SDL_Quit();  // also lets go of what the window system's libraries still hold
     return status;
 }
 
