@@ -11,6 +11,7 @@
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
 #include "frame/kit/coin_count.h"
+#include "frame/kit/kit_effects.h"
 #include "frame/kit/round_fade.h"
 #include "frame/level_screen.h"
 #include "frame/reward_video.h"
@@ -205,6 +206,31 @@ TEST_F(Book, DragsTurnAPageOnlyFromTheirHalfBelowTheLimit) {
     }
 }
 
+TEST_F(Book, PagesStackLeftAboveRightAndShowTheSideOnView) {
+    open();
+    const float sx = screenFactors().sx, sy = screenFactors().sy;
+    // Before the first frame the first and last pages stand lower.
+    EXPECT_EQ(book->page(0)->position(), eng::Vec2(512 * sx, 380 * sy));
+    EXPECT_EQ(book->page(3)->position(), eng::Vec2(512 * sx, 380 * sy));
+    d().frame();
+    struct Place {
+        int page;
+        float y;
+    };
+    for (const Place& p : {Place{0, 395 * sy}, Place{1, 385 * sy + 1}, Place{2, 385 * sy + 2}, Place{3, 395 * sy}})
+        EXPECT_EQ(book->page(p.page)->position(), eng::Vec2(512 * sx, p.y)) << p.page;
+    EXPECT_FALSE(book->backEntry(3, 0)->isVisible());  // page 3 has only begun to turn
+    EXPECT_TRUE(book->frontEntry(2, 0)->isVisible());
+    ready();
+    toSpreadOne();
+    d().frame();
+    EXPECT_EQ(book->page(2)->position(), eng::Vec2(512 * sx, 395 * sy - 2));
+    EXPECT_EQ(book->page(1)->position(), eng::Vec2(512 * sx, 385 * sy + 1));
+    EXPECT_TRUE(book->backEntry(2, 0)->isVisible());
+    EXPECT_FALSE(book->frontEntry(2, 0)->isVisible());
+    EXPECT_TRUE(book->frontEntry(1, 0)->isVisible());
+}
+
 TEST_F(Book, ADragReleasedNearItsStartLeavesThePageWhereItIs) {
     open();
     ready();
@@ -238,7 +264,9 @@ TEST_F(Book, AChosenDishCostsItsPriceOnceAndLeadsToTheSupermarket) {
         bool spreadOne;
         int dish;
     };
-    const Case cases[] = {{3, true, 0, false, 0}, {2, false, 3, false, 7}, {2, true, 1, true, 9}, {1, false, 0, true, 12}};
+    // The noodles lie over the ice cream of the page beneath; only the spread on view counts.
+    const Case cases[] = {{3, true, 0, false, 0}, {2, false, 0, false, 4}, {2, false, 3, false, 7},
+                          {2, true, 1, true, 9}, {1, false, 0, true, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dish);
         restart();
@@ -400,6 +428,8 @@ TEST_F(Book, EntriesShowTheirPricesAndTheDoneDishesTheirStars) {
             SCOPED_TRACE(id);
             EXPECT_EQ(id, 10 * (++seen)) << "book order";
             EXPECT_EQ(entry->scaleX(), s.back ? -1 : 1);
+            const float rowY[] = {s.back ? 470.f : 480.f, 360, 240, 120};
+            EXPECT_EQ(entry->position(), eng::Vec2(188, rowY[n]));
             eng::Label* price = d().findLabel(std::to_string(id), entry);
             ASSERT_NE(price, nullptr);
             EXPECT_EQ(price->color(), eng::Color3B(156, 0, 49));
