@@ -606,10 +606,10 @@ void SamosaView::takeSpoon(int tool) {
 void SamosaView::dragSpoon(int tool, Vec2 p) {
     eng::Sprite* spoon = tool == 7 ? redSpoon_ : sugarSpoon_;
     spoon->setPosition(p);
-    if (setting) setting->HideOnShare();
+    hideSettingOnShare();
     if (!kitchen::dropHit(spoon, Vec2(619, 573))) return;
     f_.objectDrag = false;
-    if (setting) setting->ShowOnShare();
+    showSettingOnShare();
     ComeProgessBar(0);
     PlayParticleToolComplete(this, S(619, 573));
     f_.caption(kTapRightTime, true, false);
@@ -757,11 +757,11 @@ void SamosaView::knobOff() {
 
 void SamosaView::dragPan(Vec2 p) {
     pan_->setPosition(p);
-    if (setting) setting->HideOnShare();
+    hideSettingOnShare();
     pan_->setLocalZOrder(100);
     if (!kitchen::dropHit(pan_, Vec2(624, 495))) return;
     f_.objectDrag = false;
-    if (setting) setting->ShowOnShare();
+    showSettingOnShare();
     eng::Audio::getInstance()->playEffect("samosa put in plate.mp3");
     eng::Sprite* stuffing = sprite(this, "samosa_stuffing.png", S(512, 400));
     stuffing->setScale(1.4f, 1.3f);

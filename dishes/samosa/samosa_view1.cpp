@@ -370,11 +370,11 @@ void SamosaView1::pickSpoon(Vec2 p) {
 
 void SamosaView1::dragSpoon(Vec2 p) {
     loadedSpoon_->setPosition(p);
-    if (setting) setting->HideOnShare();
+    hideSettingOnShare();
     loadedSpoon_->setLocalZOrder(10);
     if (!kitchen::dropHit(loadedSpoon_, kSpoonDrop)) return;
     f_.objectDrag = false;
-    if (setting) setting->ShowOnShare();
+    showSettingOnShare();
     ComeProgessBar(0);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();

@@ -386,14 +386,14 @@ void SamosaView3::pickSamosa(Vec2 p) {
 
 void SamosaView3::dragSamosa(Vec2 p) {
     samosa_->setPosition(p);
-    if (setting) setting->HideOnShare();
+    hideSettingOnShare();
     samosa_->setLocalZOrder(100);
     if (kitchen::dropHit(samosa_, Vec2(512, 471))) fry();
 }
 
 void SamosaView3::fry() {
     f_.objectDrag = false;
-    if (setting) setting->ShowOnShare();
+    showSettingOnShare();
     f_.hideHint();
     samosa_->setScale(1);
     eng::Audio::getInstance()->playEffect("samosa put in frying bowl.mp3");
@@ -435,7 +435,7 @@ void SamosaView3::pickLadle(Vec2 p) {
 
 void SamosaView3::dragLadle(Vec2 p) {
     ladle_->setPosition(p);
-    if (setting) setting->HideOnShare();
+    hideSettingOnShare();
     ladle_->setLocalZOrder(100);
     if (kitchen::dropHit(ladle_, Vec2(220, 236))) serve();
 }
@@ -444,7 +444,7 @@ void SamosaView3::serve() {
     f_.objectDrag = false;
     // Served once: the ladle cannot be picked up again while it leaves.
     ladle_->setTag(-1);
-    if (setting) setting->ShowOnShare();
+    showSettingOnShare();
     f_.hideHint();
     ladle_->setPosition(S(166, 264));
     ladleSamosa_->setVisible(false);
