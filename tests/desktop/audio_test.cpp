@@ -8,6 +8,7 @@
 
 #include "engine/host/desktop/desktop.h"
 #include "engine/testing/driver.h"
+#include "tests/desktop/desktop_test_util.h"
 
 using namespace eng;
 
@@ -37,6 +38,7 @@ std::string wav(double seconds) {
 
 class MixerTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { desktest::displaylessDrivers(); }
     void SetUp() override {
         if (!out.open()) GTEST_SKIP() << "no audio device: " << SDL_GetError();
         d.addResource("tone.wav", wav(0.5));

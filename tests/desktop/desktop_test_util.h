@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -12,6 +14,21 @@
 #include "engine/host/desktop/desktop.h"
 
 namespace desktest {
+
+// SDL's drivers that need no display and no sound card.
+// A file name of the temporary folder that no other test running at the same time uses.
+inline std::string tempFile(const std::string& suffix) {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(t->test_suite_name()) + "." + t->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return ::testing::TempDir() + "/" + name + "." + std::to_string(getpid()) + suffix;
+}
+
+inline void displaylessDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 // Writes a w x h PNG whose pixel (x, y), y from the top, is fn(x, y).
 inline void writePng(const std::string& path, int w, int h, const std::function<eng::Color4B(int, int)>& fn) {

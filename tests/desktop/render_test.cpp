@@ -2,6 +2,8 @@
 // a few design points.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/testing/driver.h"
 #include "engine/widgets.h"
 #include "tests/desktop/desktop_test_util.h"
@@ -51,10 +53,11 @@ protected:
         desk::SdlRenderer r(screen.sdl());
         EXPECT_TRUE(r.resize(w, h));
         r.drawScene(d.engine().director().runningScene(), d.engine().director().winSize());
-        const std::string path = ::testing::TempDir() + "/render_test.png";
+        const std::string path = desktest::tempFile(".png");
         std::string why;
         EXPECT_TRUE(r.savePNG(path, &why)) << why;
         Frame f = Frame::load(path);
+        std::remove(path.c_str());
         EXPECT_EQ(f.w, w);
         EXPECT_EQ(f.h, h);
         return f;
@@ -286,9 +289,10 @@ TEST_F(RenderTest, PicturesFromEnginePixelsAndFramesInARow) {
         r.drawScene(scene, Size(1024, 768));
     }
     EXPECT_LT(r.textCacheSize(), 100u);
-    const std::string path = ::testing::TempDir() + "/render_test_pixels.png";
+    const std::string path = desktest::tempFile(".png");
     ASSERT_TRUE(r.savePNG(path));
     const Frame f = Frame::load(path);
+    std::remove(path.c_str());
     EXPECT_TRUE(near(f.at({100, 100}), kGreen, 0)) << show(f.at({100, 100}));
     EXPECT_TRUE(near(f.at({200, 100}), kWhite, 0)) << show(f.at({200, 100}));
 }

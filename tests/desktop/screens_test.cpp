@@ -84,12 +84,18 @@ void expectLandmark(eng::testing::Driver& d, Node* n, const std::string& what) {
 eng::testing::DriverOptions package() {
     eng::testing::DriverOptions o;
     o.resources = GAME_RESOURCES;
-    o.store = ::testing::TempDir() + "/screens_test.store";
+    o.store = desktest::tempFile(".store");
     std::remove(o.store.c_str());
     return o;
 }
 
 constexpr int kMainScreenFrames = 400;
+
+class Screens : public ::testing::Test {
+protected:
+    void TearDown() override { std::remove(o.store.c_str()); }
+    const eng::testing::DriverOptions o = package();
+};
 
 int runProgram(std::vector<std::string> args) {
     args.insert(args.begin(), "desktop");
@@ -100,7 +106,7 @@ int runProgram(std::vector<std::string> args) {
 
 // The window (SDL's offscreen video driver stands in for a display here) plays the script and
 // ends as the headless runner does.
-TEST(Screens, WindowPlaysTheScriptAndEndsWithItsStatus) {
+TEST_F(Screens, WindowPlaysTheScriptAndEndsWithItsStatus) {
     struct Case {
         const char* script;
         std::vector<std::string> extra;
@@ -112,8 +118,8 @@ TEST(Screens, WindowPlaysTheScriptAndEndsWithItsStatus) {
         {"expect scene NoSuchScreen\n", {}, 1},
         {"tap 1 2 3\n", {}, 2},
     };
-    const eng::testing::DriverOptions o = package();
-    const std::string script = ::testing::TempDir() + "/screens_test_script.txt";
+    desktest::displaylessDrivers();
+    const std::string script = desktest::tempFile(".txt");
     for (const Case& c : cases) {
         std::ofstream(script) << c.script;
         std::vector<std::string> args = {"--script", script, "--resources", o.resources, "--store", o.store,
@@ -121,16 +127,17 @@ TEST(Screens, WindowPlaysTheScriptAndEndsWithItsStatus) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         EXPECT_EQ(runProgram(args), c.status) << c.script;
     }
+    std::remove(script.c_str());
 }
 
-TEST(Screens, MainScreenFromTheProgramAndItsLandmarks) {
-    const eng::testing::DriverOptions o = package();
-    const std::string shot = ::testing::TempDir() + "/screens_test_main.png";
+TEST_F(Screens, MainScreenFromTheProgramAndItsLandmarks) {
+    const std::string shot = desktest::tempFile(".png");
     std::remove(shot.c_str());
     ASSERT_EQ(runProgram({"--screenshot", shot, "--frames", std::to_string(kMainScreenFrames), "--resources",
                           o.resources, "--store", o.store, "--fresh"}),
               0);
     const Frame file = Frame::load(shot);
+    std::remove(shot.c_str());
     ASSERT_EQ(file.w, 1024);
     ASSERT_EQ(file.h, 768);
 
@@ -147,8 +154,8 @@ TEST(Screens, MainScreenFromTheProgramAndItsLandmarks) {
     expectLandmark(d, d.findVisible("MainScreenbg.png"), "the background");
 }
 
-TEST(Screens, FirstSamosaScreenShowsThePanelAndTheArrowOnTheFirstTool) {
-    eng::testing::Driver d(package());
+TEST_F(Screens, FirstSamosaScreenShowsThePanelAndTheArrowOnTheFirstTool) {
+    eng::testing::Driver d(o);
     d.launchGame();
     d.engine().director().replaceScene(SamosaView::createScene());
     d.frame();
