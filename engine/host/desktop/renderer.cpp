@@ -229,6 +229,41 @@ void SdlRenderer::drawQuad(const Affine& m, const Rect& r, SDL_Texture* tex, flo
     for (const SDL_FPoint& p : {p0, p1, p3})
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     const SDL_FPoint ex{p1.x - p0.x, p1.y - p0.y}, ey{p3.x - p0.x, p3.y - p0.y};
+    const SDL_BlendMode mode = sdlBlend(blend);
+    if (tex) {
+        if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else if (SDL_SetRenderDrawBlendMode(r_, mode) != 0) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+    // Upright quads (mirrored or not) are rectangle copies and fills: the fast path.
+    if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f) {
+        const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p3.y), std::fabs(ex.x), std::fabs(ey.y)};
+        if (!(dst.w > 0) || !(dst.h > 0)) return;
+        if (!tex) {
+            SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const float ua = std::clamp(std::min(u0, u1), 0.0f, 1.0f), ub = std::clamp(std::max(u0, u1), 0.0f, 1.0f);
+        const float va = std::clamp(std::min(v0, v1), 0.0f, 1.0f), vb = std::clamp(std::max(v0, v1), 0.0f, 1.0f);
+        SDL_Rect src{int(std::lround(ua * float(tw))), int(std::lround(va * float(th))), 0, 0};
+        src.w = std::max(1, int(std::lround(ub * float(tw))) - src.x);
+        src.h = std::max(1, int(std::lround(vb * float(th))) - src.y);
+        // The node's right edge lies left of its left edge, or its top below its bottom: mirrored.
+        int flip = SDL_FLIP_NONE;
+        if ((ex.x < 0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((ey.y > 0) != (v0 > v1)) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
     // SDL's software renderer fails on large textured triangles (it crashes on a texture of a
     // thousand pixels drawn a thousand pixels wide): textured quads go in pieces of at most
     // kMaxPiece pixels a side.
@@ -237,9 +272,9 @@ void SdlRenderer::drawQuad(const Affine& m, const Rect& r, SDL_Texture* tex, flo
         nx = std::clamp(int(std::ceil(std::hypot(ex.x, ex.y) / kMaxPiece)), 1, kMaxPieces);
         ny = std::clamp(int(std::ceil(std::hypot(ey.x, ey.y) / kMaxPiece)), 1, kMaxPieces);
     }
-    // It also draws a pair of triangles turned by a quarter as a plain rectangle copy and loses
-    // the turn: such pieces go as four triangles around their centre.
-    const bool quarter = std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f;
+    // It also draws a pair of triangles turned by a quarter as an upright copy and loses the
+    // turn: such pieces go as four triangles around their centre.
+    const bool quarter = std::fabs(ex.x) < 1e-3f && std::fabs(ey.y) < 1e-3f;
     verts_.clear();
     idx_.clear();
     auto vertex = [&](float fx, float fy) {
@@ -263,12 +298,6 @@ void SdlRenderer::drawQuad(const Affine& m, const Rect& r, SDL_Texture* tex, flo
                 for (int k : {a, b, e, a, e, d}) idx_.push_back(k);
             }
         }
-    const SDL_BlendMode mode = sdlBlend(blend);
-    if (tex) {
-        if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    } else if (SDL_SetRenderDrawBlendMode(r_, mode) != 0) {
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    }
     SDL_RenderGeometry(r_, tex, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()));
 }
 
