@@ -2,7 +2,10 @@
 // a few design points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "engine/testing/driver.h"
 #include "engine/widgets.h"
@@ -222,6 +225,32 @@ TEST_F(RenderTest, LabelsDrawTheirTextInTheirColourInsideTheirBox) {
     EXPECT_EQ(f.count(Rect(230, 470, 140, 60), bright), 0);
     // Nothing beyond the boxes.
     EXPECT_EQ(f.count(Rect(0, 360, 1024, 80), [](Color4B c) { return c.r > 0; }), 0);
+}
+
+TEST_F(RenderTest, LabelsUseTheGameFontWhenThePackageHoldsIt) {
+    // The lit width of a row of narrow letters: wide in a monospaced font, narrow in DejaVu Sans.
+    auto litWidth = [&]() {
+        Label* l = Label::createWithTTF("iiiiii", "ARLRDBD.TTF", 40);
+        l->setPosition(512, 384);
+        scene->addChild(l);
+        const Frame f = shoot(1024, 768);
+        l->removeFromParent();
+        int lo = 1024, hi = -1;
+        for (int x = 0; x < f.w; ++x)
+            for (int y = 300; y < 468; ++y)
+                if (f.pixel(x, y).r > 128) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return hi - lo;
+    };
+    const int fallback = litWidth();
+    std::ifstream mono("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    if (!mono) GTEST_SKIP() << "no monospaced font to stand in for the game's";
+    d.addResource("ARLRDBD.TTF", std::string(std::istreambuf_iterator<char>(mono), {}));
+    const int own = litWidth();
+    EXPECT_GT(fallback, 20);
+    EXPECT_GT(own, fallback * 3 / 2) << "fallback " << fallback << ", own " << own;
 }
 
 TEST_F(RenderTest, ShrinkingLabelTextKeepsInsideItsDimensions) {

@@ -140,7 +140,9 @@ private:
 
     SDL_Texture* pictureFor(eng::Texture* t);
     SDL_Texture* placeholder(const std::string& name, Size size);
-    TTF_Font* font(const std::string& file, bool bold, int px);
+    // The font file for a label's font name (resolved once per name).
+    const std::string& fontPath(const std::string& file, bool bold);
+    TTF_Font* font(const std::string& path, int px);
     SDL_Point toCanvas(Vec2 world) const;
     SDL_FPoint toCanvasF(Vec2 world) const;
     // A textured (or flat, tex null) quad of a node-space rectangle; v0 is the top edge's row.
@@ -161,6 +163,7 @@ private:
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_map<const eng::RenderTexture*, Surface> surfaces_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, std::string> fontPaths_;
     std::vector<std::pair<SDL_Texture*, SDL_Texture*>> targets_;  // mask and content per depth
     SDL_Texture* composite_ = nullptr;
     std::vector<SDL_Vertex> verts_;  // scratch of drawQuad

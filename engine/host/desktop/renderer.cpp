@@ -379,7 +379,7 @@ SDL_Texture* SdlRenderer::placeholder(const std::string& name, Size size) {
         SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, c.r, c.g, c.b, kPlaceholderAlpha));
     }
     // The file name, small, centred, shrunk to fit.
-    if (TTF_Font* f = font("", false, kNameFontPx); f && w > 8 && h > 6) {
+    if (TTF_Font* f = font(kFallbackFont, kNameFontPx); f && w > 8 && h > 6) {
         if (SDL_Surface* t = TTF_RenderUTF8_Blended(f, name.c_str(), SDL_Color{0, 0, 0, 255})) {
             float k = std::min(1.0f, std::min(float(w - 4) / float(t->w), float(h - 2) / float(t->h)));
             SDL_Rect dst{0, 0, std::max(1, int(t->w * k)), std::max(1, int(t->h * k))};
@@ -395,8 +395,11 @@ SDL_Texture* SdlRenderer::placeholder(const std::string& name, Size size) {
     return tex;
 }
 
-TTF_Font* SdlRenderer::font(const std::string& file, bool bold, int px) {
-    if (!ttf_) return nullptr;
+const std::string& SdlRenderer::fontPath(const std::string& file, bool bold) {
+    std::string key = file;
+    key += bold ? '\x01' : '\x00';
+    auto it = fontPaths_.find(key);
+    if (it != fontPaths_.end()) return it->second;
     // The game's font file when the package holds it, else Debian's.
     std::string path;
     if (!file.empty()) {
@@ -404,6 +407,11 @@ TTF_Font* SdlRenderer::font(const std::string& file, bool bold, int px) {
         if (readableFile(p)) path = p;
     }
     if (path.empty()) path = bold ? kFallbackBoldFont : kFallbackFont;
+    return fontPaths_.emplace(std::move(key), std::move(path)).first->second;
+}
+
+TTF_Font* SdlRenderer::font(const std::string& path, int px) {
+    if (!ttf_) return nullptr;
     auto key = std::make_pair(path, px);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
@@ -424,16 +432,16 @@ void SdlRenderer::text(const Affine& toWorld, const Rect& rect, const std::strin
     const float onCanvas = size * scaleOf(toWorld) * std::sqrt(sx_ * sy_);
     if (!(onCanvas >= 1)) return;
     const int px = std::min(kMaxTextPx, int(std::lround(onCanvas)));
-    std::string key = fontName;
+    const std::string& path = fontPath(fontName, bold);
+    std::string key = path;
     key += '\x1f';
-    key += bold ? 'b' : 'r';
     key += std::to_string(px);
     key += '\x1f';
     key += text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextTex tt;
-        if (TTF_Font* f = font(fontName, bold, px)) {
+        if (TTF_Font* f = font(path, px)) {
             if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0)) {
                 tt.tex = SDL_CreateTextureFromSurface(r_, s);
                 tt.w = s->w;
