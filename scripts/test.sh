@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 need_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev \
     openjdk-17-jdk-headless clang libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
     fonts-dejavu-core xvfb
+need_packages pkg-config  # the desktop host finds SDL2 through it
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 options=(-DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1")
