@@ -1,8 +1,6 @@
 // The desktop program: starts the game like the headless runner does, then shows it in a window
 // (mouse = the single touch, Escape and Backspace = the back key, focus = background and
 // foreground) or renders a frame offscreen into a PNG.
-#include <SDL_image.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +89,36 @@ public:
         systemLibraries([&] { open(w, h); });
         last_ = SDL_GetPerformanceCounter();
     }
+    ~Window() {
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (win_) SDL_DestroyWindow(win_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    bool ok() const { return renderer_ && renderer_->canvas(); }
+    const std::string& error() const { return error_; }
+    bool closed() const { return closed_; }
+
+    // After every engine frame: show it, wait for its time, take the input.
+    void afterFrame() {
+        if (closed_) return;
+        eng::Engine& e = d_.engine();
+        if (e.director().winSize() != design_) layout();
+        // The GL driver allocates as it draws (the renderer's own leaks are checked offscreen).
+        systemLibraries([&] {
+            renderer_->drawScene(e.director().runningScene(), design_);
+            SDL_SetRenderTarget(sdl_, nullptr);
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+            SDL_RenderClear(sdl_);
+            SDL_Rect dst{out_.x, out_.y, out_.w, out_.h};
+            SDL_RenderCopy(sdl_, renderer_->canvas(), nullptr, &dst);
+            SDL_RenderPresent(sdl_);
+        });
+        pace();
+        pump();
+    }
+
+private:
     void open(int w, int h) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error_ = SDL_GetError();
@@ -121,42 +149,14 @@ public:
         renderer_ = std::make_unique<SdlRenderer>(sdl_);
         layout();
     }
-    ~Window() {
-        renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        if (win_) SDL_DestroyWindow(win_);
-        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
-    bool ok() const { return renderer_ && renderer_->canvas(); }
-    const std::string& error() const { return error_; }
-    bool closed() const { return closed_; }
 
-    // After every engine frame: show it, wait for its time, take the input.
-    void afterFrame() {
-        if (closed_) return;
-        eng::Engine& e = d_.engine();
-        // The GL driver allocates as it draws (the renderer's own leaks are checked offscreen).
-        systemLibraries([&] {
-            renderer_->drawScene(e.director().runningScene(), e.director().winSize());
-            SDL_SetRenderTarget(sdl_, nullptr);
-            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-            SDL_RenderClear(sdl_);
-            SDL_Rect dst{out_.x, out_.y, out_.w, out_.h};
-            SDL_RenderCopy(sdl_, renderer_->canvas(), nullptr, &dst);
-            SDL_RenderPresent(sdl_);
-        });
-        pace();
-        pump();
-    }
-
-private:
     void layout() {
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(win_, &ww, &wh);
         SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-        const Size design = d_.engine().director().winSize();
-        input_.setViewport(letterbox(ww, wh, design));
-        out_ = letterbox(ow, oh, design);
+        design_ = d_.engine().director().winSize();
+        input_.setViewport(letterbox(ww, wh, design_));
+        out_ = letterbox(ow, oh, design_);
         renderer_->resize(out_.w, out_.h);
     }
 
@@ -187,6 +187,7 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     InputMapper input_;
+    Size design_;
     Viewport out_;  // output pixels
     std::string error_;
     bool video_ = false;
