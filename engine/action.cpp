@@ -48,6 +48,32 @@ void releaseAll(std::vector<Action*>& v) {
     for (Action* a : t) a->release();
 }
 
+// Runs inner again and again on rem seconds, each run starting on the time the one before left
+// (restart: the next run has not started yet). Returns true when last(), asked after each
+// completed run, ends the runs; rem is then the time the last run left. Otherwise it returns
+// while a run goes on, after a zero-length run (one run per step), or when the step was
+// interrupted (the time left goes to carry).
+template <class Last>
+bool runRepeatedly(Action* inner, Node* target, bool& restart, double& rem, double& carry, Last last) {
+    for (;;) {
+        if (restart) {
+            restart = false;
+            inner->startWithTarget(target);
+        }
+        inner->step(rem);
+        if (!inner->isDone()) return false;
+        rem = inner->leftover();
+        inner->stop();
+        if (last()) return true;
+        restart = true;
+        if (ActionManager::stepInterrupted()) {
+            carry = rem;
+            return false;
+        }
+        if (inner->duration() <= 0) return false;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -245,33 +271,9 @@ void Repeat::step(double dt) {
         leftover_ = rem;
         return;
     }
-    for (;;) {
-        if (restart_) {
-            restart_ = false;
-            inner_->startWithTarget(target_);
-        }
-        inner_->step(rem);
-        if (!inner_->isDone()) {
-            leftover_ = 0;
-            return;
-        }
-        rem = inner_->leftover();
-        inner_->stop();
-        done_count_ += 1;
-        if (done_count_ >= double(times_)) {
-            done_ = true;
-            leftover_ = rem;
-            return;
-        }
-        restart_ = true;
-        leftover_ = 0;
-        if (ActionManager::stepInterrupted()) {
-            carry_ = rem;
-            return;
-        }
-        // A zero-length inner action advances one repetition per step.
-        if (inner_->duration() <= 0) return;
-    }
+    done_ = runRepeatedly(inner_, target_, restart_, rem, carry_,
+                          [this] { return (done_count_ += 1) >= double(times_); });
+    leftover_ = done_ ? rem : 0;
 }
 
 void Repeat::stop() { ActionInterval::stop(); }
@@ -300,22 +302,7 @@ void RepeatForever::step(double dt) {
     if (!inner_) return;
     double rem = dt + carry_;
     carry_ = 0;
-    for (;;) {
-        if (restart_) {
-            restart_ = false;
-            inner_->startWithTarget(target_);
-        }
-        inner_->step(rem);
-        if (!inner_->isDone()) return;
-        rem = inner_->leftover();
-        inner_->stop();
-        restart_ = true;
-        if (ActionManager::stepInterrupted()) {
-            carry_ = rem;
-            return;
-        }
-        if (inner_->duration() <= 0) return;
-    }
+    runRepeatedly(inner_, target_, restart_, rem, carry_, [] { return false; });
 }
 
 // ---------------------------------------------------------------------------------------------
