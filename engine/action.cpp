@@ -373,16 +373,16 @@ void RelativePath::apply(Node* n, Vec2d offset) {
     last = n->position();
 }
 
+void RelativeAction::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    if (t) path_.start(t);
+}
+
 MoveBy* MoveBy::create(double d, Vec2 delta) {
     auto* a = new MoveBy();
     a->initWithDuration(d);
     a->delta_ = {delta.x, delta.y};
     return autoreleased(a);
-}
-
-void MoveBy::startWithTarget(Node* t) {
-    ActionInterval::startWithTarget(t);
-    if (t) path_.start(t);
 }
 
 void MoveBy::update(double t) {
@@ -398,7 +398,7 @@ MoveTo* MoveTo::create(double d, Vec2 to) {
 
 void MoveTo::startWithTarget(Node* t) {
     MoveBy::startWithTarget(t);
-    if (t) delta_ = {double(to_.x) - path_.base.x, double(to_.y) - path_.base.y};
+    if (t) delta_ = path_.offsetTo(to_);
 }
 
 JumpBy* JumpBy::create(double d, Vec2 delta, float height, int jumps) {
@@ -408,11 +408,6 @@ JumpBy* JumpBy::create(double d, Vec2 delta, float height, int jumps) {
     a->height_ = height;
     a->jumps_ = std::max(jumps, 0);
     return autoreleased(a);
-}
-
-void JumpBy::startWithTarget(Node* t) {
-    ActionInterval::startWithTarget(t);
-    if (t) path_.start(t);
 }
 
 void JumpBy::update(double t) {
@@ -434,7 +429,7 @@ JumpTo* JumpTo::create(double d, Vec2 to, float height, int jumps) {
 
 void JumpTo::startWithTarget(Node* t) {
     JumpBy::startWithTarget(t);
-    if (t) delta_ = {double(to_.x) - path_.base.x, double(to_.y) - path_.base.y};
+    if (t) delta_ = path_.offsetTo(to_);
 }
 
 BezierBy* BezierBy::create(double d, Vec2 c1, Vec2 c2, Vec2 end) {
@@ -444,11 +439,6 @@ BezierBy* BezierBy::create(double d, Vec2 c1, Vec2 c2, Vec2 end) {
     a->c2_ = {c2.x, c2.y};
     a->end_ = {end.x, end.y};
     return autoreleased(a);
-}
-
-void BezierBy::startWithTarget(Node* t) {
-    ActionInterval::startWithTarget(t);
-    if (t) path_.start(t);
 }
 
 void BezierBy::update(double t) {
@@ -470,10 +460,9 @@ BezierTo* BezierTo::create(double d, Vec2 c1, Vec2 c2, Vec2 end) {
 void BezierTo::startWithTarget(Node* t) {
     BezierBy::startWithTarget(t);
     if (!t) return;
-    const Vec2d& s = path_.base;
-    c1_ = {toC1_.x - s.x, toC1_.y - s.y};
-    c2_ = {toC2_.x - s.x, toC2_.y - s.y};
-    end_ = {toEnd_.x - s.x, toEnd_.y - s.y};
+    c1_ = path_.offsetTo(toC1_);
+    c2_ = path_.offsetTo(toC2_);
+    end_ = path_.offsetTo(toEnd_);
 }
 
 // ---------------------------------------------------------------------------------------------

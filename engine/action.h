@@ -80,6 +80,8 @@ struct RelativePath {
     Vec2 last;  // position set last
     void start(Node* n);
     void apply(Node* n, Vec2d offset);
+    // The offset from base to p (a move-to's path once it has started).
+    Vec2d offsetTo(Vec2 p) const { return {double(p.x) - base.x, double(p.y) - base.y}; }
 };
 
 // An action with a duration (zero allowed: it completes on its first step).
@@ -95,6 +97,16 @@ class ActionInstant : public ActionInterval {
 public:
     ENG_CLASS(ActionInstant)
     ActionInstant() { duration_ = 0; }
+};
+
+// An interval action that moves its target along a relative path begun at its start.
+class RelativeAction : public ActionInterval {
+public:
+    ENG_CLASS(RelativeAction)
+    void startWithTarget(Node* t) override;
+
+protected:
+    RelativePath path_;
 };
 
 class Sequence : public ActionInterval {
@@ -214,16 +226,14 @@ public:
     void update(double t) override;
 };
 
-class MoveBy : public ActionInterval {
+class MoveBy : public RelativeAction {
 public:
     ENG_CLASS(MoveBy)
     static MoveBy* create(double d, Vec2 delta);
-    void startWithTarget(Node* t) override;
     void update(double t) override;
 
 protected:
     Vec2d delta_;
-    RelativePath path_;
 };
 
 // Takes offset = target - start when it starts, then acts like a move-by.
@@ -238,18 +248,16 @@ private:
 };
 
 // Linear move plus height * 4 f (1 - f), f the fraction of the current jump. Relative.
-class JumpBy : public ActionInterval {
+class JumpBy : public RelativeAction {
 public:
     ENG_CLASS(JumpBy)
     static JumpBy* create(double d, Vec2 delta, float height, int jumps);
-    void startWithTarget(Node* t) override;
     void update(double t) override;
 
 protected:
     Vec2d delta_;
     double height_ = 0;
     int jumps_ = 1;
-    RelativePath path_;
 };
 
 class JumpTo : public JumpBy {
@@ -263,16 +271,14 @@ private:
 };
 
 // Cubic Bezier from the start through two control points to the end point. Relative.
-class BezierBy : public ActionInterval {
+class BezierBy : public RelativeAction {
 public:
     ENG_CLASS(BezierBy)
     static BezierBy* create(double d, Vec2 c1, Vec2 c2, Vec2 end);
-    void startWithTarget(Node* t) override;
     void update(double t) override;
 
 protected:
     Vec2d c1_, c2_, end_;  // relative to the start
-    RelativePath path_;
 };
 
 class BezierTo : public BezierBy {
