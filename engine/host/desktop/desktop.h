@@ -143,7 +143,6 @@ private:
     // The font file for a label's font name (resolved once per name).
     const std::string& fontPath(const std::string& file, bool bold);
     TTF_Font* font(const std::string& path, int px);
-    SDL_Point toCanvas(Vec2 world) const;
     SDL_FPoint toCanvasF(Vec2 world) const;
     // A textured (or flat, tex null) quad of a node-space rectangle; v0 is the top edge's row.
     void drawQuad(const Affine& m, const Rect& r, SDL_Texture* tex, float u0, float v0, float u1, float v1,

@@ -216,11 +216,6 @@ bool SdlRenderer::savePNG(const std::string& path, std::string* error) {
 
 SDL_FPoint SdlRenderer::toCanvasF(Vec2 p) const { return {p.x * sx_, (designH_ - p.y) * sy_}; }
 
-SDL_Point SdlRenderer::toCanvas(Vec2 p) const {
-    SDL_FPoint f = toCanvasF(p);
-    return {int(std::lround(f.x)), int(std::lround(f.y))};
-}
-
 void SdlRenderer::drawQuad(const Affine& m, const Rect& r, SDL_Texture* tex, float u0, float v0, float u1, float v1,
                            SDL_Color c, eng::BlendFunc blend) {
     const SDL_FPoint p0 = toCanvasF(m.apply({r.minX(), r.minY()}));
