@@ -17,6 +17,7 @@
 #include "frame/globals.h"
 #include "frame/kit/coin_count.h"
 #include "frame/kit/kit.h"
+#include "frame/kit/listeners.h"
 #include "frame/more_app_btn.h"
 
 namespace {
@@ -94,18 +95,10 @@ bool LevelScreen::init() {
 
     Create_BookPage();
 
-    auto& events = eng::Engine::get()->events();
-    keyListener_ = eng::KeyboardListener::create();
-    keyListener_->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
-    events.addListenerWithSceneGraphPriority(keyListener_, this);
-    keyListener_->setEnabled(false);
+    keyListener_ = addKeyListener(this);
     scheduleOnce([this](float dt) { EnableKeyBack(dt); }, 1.0f, "EnableKeyBack");
 
-    touchListener_ = eng::TouchListener::create();
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
-    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
-    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
-    events.addListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addTouchListener(this);
 
     eng::Store* store = eng::Store::getInstance();
     if (!store->getBoolForKey("FistTimeHint")) {

@@ -9,6 +9,7 @@
 #include "frame/bridge/demo_class.h"
 #include "frame/bridge/google_analytics.h"
 #include "frame/kit/kit_effects.h"
+#include "frame/kit/listeners.h"
 #include "frame/kit/round_fade.h"
 #include "frame/screens.h"
 
@@ -96,20 +97,12 @@ bool LoadingScene::init() {
             eng::MoveBy::create(0, Vec2(0, -10)), eng::ScaleTo::create(0, sx, sy))));
     }
 
-    auto& events = eng::Engine::get()->events();
-    keyListener_ = eng::KeyboardListener::create();
-    keyListener_->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
-    keyListener_->setEnabled(false);
-    events.addListenerWithSceneGraphPriority(keyListener_, this);
+    keyListener_ = addKeyListener(this);
     scheduleOnce([this](float dt) { EnabledKeyBack(dt); }, 1.0f, "EnabledKeyBack");
 
-    touchListener_ = eng::TouchListener::create();
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
-    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
-    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
-    events.addListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addTouchListener(this);
     touchListener_->setEnabled(false);
-    events.setEnabled(true);
+    eng::Engine::get()->events().setEnabled(true);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "frame/bridge/settings.h"
 #include "frame/globals.h"
 #include "frame/kit/kit.h"
+#include "frame/kit/listeners.h"
 #include "frame/more_app_btn.h"
 #include "frame/screens.h"
 
@@ -95,18 +96,10 @@ bool MainScreen::init() {
     scheduleOnce([this](float dt) { ShowPopup(dt); }, 1.5f, "ShowPopup");
     schedule([this](float dt) { ViewScaleFirstTime(dt); }, "ViewScaleFirstTime", 0);
 
-    auto& events = eng::Engine::get()->events();
-    keyListener_ = eng::KeyboardListener::create();
-    keyListener_->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
-    keyListener_->setEnabled(false);
-    events.addListenerWithSceneGraphPriority(keyListener_, this);
+    keyListener_ = addKeyListener(this);
     scheduleOnce([this](float dt) { EnableKeyBack(dt); }, 1.0f, "EnableKeyBack");
 
-    touchListener_ = eng::TouchListener::create();
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
-    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
-    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
-    events.addListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addTouchListener(this);
 
     moreApps_ = MoreAppBTNCommon::create();
     if (moreApps_) {

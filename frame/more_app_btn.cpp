@@ -4,6 +4,7 @@
 #include "engine/platform.h"
 #include "frame/bridge/demo_class.h"
 #include "frame/globals.h"
+#include "frame/kit/listeners.h"
 
 eng::Scene* MoreAppBTNCommon::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -27,11 +28,7 @@ bool MoreAppBTNCommon::init() {
     addChild(imgMoreAppBTN_, 20);
     imgMoreAppBTN_->setVisible(false);
 
-    touchListener_ = eng::TouchListener::create();
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
-    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
-    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
-    eng::Engine::get()->events().addListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addTouchListener(this);
 
     eng::log("MoreAppBTNCommon init");
     scheduleUpdate();

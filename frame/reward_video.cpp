@@ -12,6 +12,7 @@
 #include "frame/globals.h"
 #include "frame/kit/coin_count.h"
 #include "frame/kit/kit.h"
+#include "frame/kit/listeners.h"
 #include "frame/level_screen.h"
 
 namespace {
@@ -45,20 +46,11 @@ bool RewardVideo::init() {
 
     scheduleOnce([this](float dt) { Start_Vocal(dt); }, 1.0f, "Start_Vocal");
 
-    auto& events = eng::Engine::get()->events();
-    keyListener_ = eng::KeyboardListener::create();
-    keyListener_->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
-    events.addListenerWithSceneGraphPriority(keyListener_, this);
-    keyListener_->setEnabled(false);
+    keyListener_ = addKeyListener(this);
     scheduleOnce([this](float dt) { EnableKeyBack(dt); }, 1.0f, "EnableKeyBack");
 
-    touchListener_ = eng::TouchListener::create();
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
-    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
-    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
-    events.addListenerWithSceneGraphPriority(touchListener_, this);
-    events.setEnabled(true);
-    touchListener_->setSwallowTouches(true);
+    touchListener_ = addTouchListener(this, true);
+    eng::Engine::get()->events().setEnabled(true);
     return true;
 }
 

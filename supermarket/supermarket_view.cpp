@@ -13,6 +13,7 @@
 #include "frame/kit/kit_effects.h"
 #include "frame/kit/kit_particles.h"
 #include "frame/kit/kit_slide.h"
+#include "frame/kit/listeners.h"
 #include "frame/kit/round_fade.h"
 #include "frame/kit/setting_panel.h"
 #include "frame/reward_video.h"
@@ -143,19 +144,10 @@ bool SupermarketView1::init() {
 
     buildMovingHint();
 
-    eng::EventDispatcher& events = eng::Engine::get()->events();
-    keyListener_ = eng::KeyboardListener::create();
-    keyListener_->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
-    events.addListenerWithSceneGraphPriority(keyListener_, this);
-    keyListener_->setEnabled(false);
+    keyListener_ = addKeyListener(this);
     scheduleOnce([this](float) { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
 
-    touchListener_ = eng::TouchListener::create();
-    touchListener_->setSwallowTouches(false);
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
-    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
-    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
-    events.addListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addTouchListener(this);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "frame/kit/coin_count.h"
 #include "frame/kit/instructions.h"
 #include "frame/kit/kit.h"
+#include "frame/kit/listeners.h"
 #include "frame/screens.h"
 
 namespace {
@@ -78,18 +79,9 @@ bool ScoreBoardView::init() {
     scheduleOnce([this](float dt) { Start_Vocal(dt); }, 1.0f, "Start_Vocal");
     scheduleOnce([this](float dt) { EnableKeyBack(dt); }, 1.0f, "EnableKeyBack");
 
-    auto& events = eng::Engine::get()->events();
-    keyListener_ = eng::KeyboardListener::create();
-    keyListener_->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
-    events.addListenerWithSceneGraphPriority(keyListener_, this);
-    keyListener_->setEnabled(false);
+    keyListener_ = addKeyListener(this);
 
-    touchListener_ = eng::TouchListener::create();
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
-    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
-    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
-    touchListener_->setSwallowTouches(true);
-    events.addListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addTouchListener(this, true);
     return true;
 }
 

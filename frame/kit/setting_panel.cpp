@@ -10,6 +10,7 @@
 #include "frame/bridge/google_analytics.h"
 #include "frame/globals.h"
 #include "frame/kit/kit.h"
+#include "frame/kit/listeners.h"
 #include "frame/screens.h"
 
 namespace {
@@ -62,18 +63,10 @@ bool SettingPanel::init() {
 
     scheduleOnce([this](float dt) { Start_Vocal(dt); }, 1.0f, "Start_Vocal");
 
-    auto& events = eng::Engine::get()->events();
-    keyListener_ = eng::KeyboardListener::create();
-    keyListener_->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
-    events.addListenerWithSceneGraphPriority(keyListener_, this);
-    keyListener_->setEnabled(false);
+    keyListener_ = addKeyListener(this);
     scheduleOnce([this](float dt) { EnableKeyBack(dt); }, 1.0f, "EnableKeyBack");
 
-    touchListener_ = eng::TouchListener::create();
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
-    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
-    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
-    events.addListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addTouchListener(this);
     return true;
 }
 
