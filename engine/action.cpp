@@ -95,10 +95,7 @@ void Action::stop() { done_ = true; }
 
 void Action::step(double dt) {
     // A plain action has no length: it completes on its first step.
-    if (done_) {
-        leftover_ = dt;
-        return;
-    }
+    if (passOnWhenDone(dt)) return;
     firstTick_ = false;
     update(1.0);
     done_ = true;
@@ -113,10 +110,7 @@ bool ActionInterval::initWithDuration(double d) {
 }
 
 void ActionInterval::step(double dt) {
-    if (done_) {
-        leftover_ = dt;
-        return;
-    }
+    if (passOnWhenDone(dt)) return;
     firstTick_ = false;
     elapsed_ += dt;
     if (elapsed_ >= duration_ - kTolerance) {
@@ -153,10 +147,7 @@ void Sequence::startWithTarget(Node* t) {
 }
 
 void Sequence::step(double dt) {
-    if (done_) {
-        leftover_ = dt;
-        return;
-    }
+    if (passOnWhenDone(dt)) return;
     elapsed_ += dt;
     double rem = dt + carry_;
     carry_ = 0;
@@ -207,10 +198,7 @@ void Spawn::startWithTarget(Node* t) {
 }
 
 void Spawn::step(double dt) {
-    if (done_) {
-        leftover_ = dt;
-        return;
-    }
+    if (passOnWhenDone(dt)) return;
     elapsed_ += dt;
     bool all = true;
     double left = std::numeric_limits<double>::infinity();
@@ -259,10 +247,7 @@ void Repeat::startWithTarget(Node* t) {
 }
 
 void Repeat::step(double dt) {
-    if (done_) {
-        leftover_ = dt;
-        return;
-    }
+    if (passOnWhenDone(dt)) return;
     elapsed_ += dt;
     double rem = dt + carry_;
     carry_ = 0;

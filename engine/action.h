@@ -52,6 +52,12 @@ public:
     double leftover() const { return leftover_; }
 
 protected:
+    // A finished action hands the whole step on to what follows it: true when it has finished.
+    bool passOnWhenDone(double dt) {
+        if (done_) leftover_ = dt;
+        return done_;
+    }
+
     double duration_ = 0;
     double elapsed_ = 0;
     double leftover_ = 0;
