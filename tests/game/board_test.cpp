@@ -2,7 +2,6 @@
 // instruction lists and the two launchers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,13 @@
 #include "frame/kit/score_board.h"
 #include "frame/kit/setting_panel.h"
 #include "frame/stand_in.h"
+#include "tests/game/package.h"
 
 using eng::testing::Driver;
-using eng::testing::DriverOptions;
+using game_testing::withPackage;
 using Captions = std::vector<std::string>;
 
 namespace {
-
-DriverOptions withPackage() {
-    DriverOptions o;
-    o.manifest = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-                  "manifest.txt")
-                     .string();
-    return o;
-}
 
 class Board : public ::testing::Test {
 protected:

@@ -3,26 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
 #include "frame/kit/coin_count.h"
+#include "tests/game/package.h"
 
 using eng::testing::Driver;
-using eng::testing::DriverOptions;
+using game_testing::withPackage;
 
 namespace {
-
-DriverOptions withPackage() {
-    DriverOptions o;
-    o.manifest = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-                  "manifest.txt")
-                     .string();
-    return o;
-}
 
 class Coins : public ::testing::Test {
 protected:

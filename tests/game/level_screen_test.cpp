@@ -3,7 +3,6 @@
 // windows, done stars and entry pictures the tables have no row for.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,19 +15,12 @@
 #include "frame/level_screen.h"
 #include "frame/reward_video.h"
 #include "frame/stand_in.h"
+#include "tests/game/package.h"
 
 using eng::testing::Driver;
-using eng::testing::DriverOptions;
+using game_testing::withPackage;
 
 namespace {
-
-DriverOptions withPackage() {
-    DriverOptions o;
-    o.manifest = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-                  "manifest.txt")
-                     .string();
-    return o;
-}
 
 // The running screen is name, or the stand-in captioned name.
 bool at(const Driver& d, const std::string& name) {

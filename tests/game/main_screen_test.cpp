@@ -2,7 +2,6 @@
 // book, the back key and the banner squeeze.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/testing/driver.h"
@@ -10,19 +9,12 @@
 #include "frame/globals.h"
 #include "frame/kit/round_fade.h"
 #include "frame/main_screen.h"
+#include "tests/game/package.h"
 
 using eng::testing::Driver;
-using eng::testing::DriverOptions;
+using game_testing::withPackage;
 
 namespace {
-
-DriverOptions withPackage() {
-    DriverOptions o;
-    o.manifest = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-                  "manifest.txt")
-                     .string();
-    return o;
-}
 
 int javaCalls(const std::string& method) {
     int n = 0;

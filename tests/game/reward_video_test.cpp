@@ -2,7 +2,6 @@
 // button and its per-frame poll of the reward flag, and the close button with the music.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/testing/driver.h"
@@ -10,19 +9,12 @@
 #include "frame/kit/coin_count.h"
 #include "frame/kit/round_fade.h"
 #include "frame/reward_video.h"
+#include "tests/game/package.h"
 
 using eng::testing::Driver;
-using eng::testing::DriverOptions;
+using game_testing::withPackage;
 
 namespace {
-
-DriverOptions withPackage() {
-    DriverOptions o;
-    o.manifest = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-                  "manifest.txt")
-                     .string();
-    return o;
-}
 
 class Popup : public ::testing::Test {
 protected:

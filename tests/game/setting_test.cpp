@@ -2,26 +2,18 @@
 // thaw of the screen, touch swallowing, and the way back to the level book.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
 #include "frame/kit/setting_panel.h"
 #include "frame/stand_in.h"
+#include "tests/game/package.h"
 
 using eng::testing::Driver;
-using eng::testing::DriverOptions;
+using game_testing::withPackage;
 
 namespace {
-
-DriverOptions withPackage() {
-    DriverOptions o;
-    o.manifest = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-                  "manifest.txt")
-                     .string();
-    return o;
-}
 
 class Overlay : public ::testing::Test {
 protected:

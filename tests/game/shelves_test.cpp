@@ -2,13 +2,13 @@
 // package holds every picture the shops name.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "supermarket/shelves.h"
+#include "tests/game/package.h"
 
 namespace {
 
@@ -92,8 +92,7 @@ TEST(Shelves, PositionsFollowTheScreenFactors) {
 }
 
 TEST(Shelves, ThePackageHoldsEveryPictureTheShopsName) {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-                     "manifest.txt");
+    std::ifstream in(game_testing::packageManifest());
     ASSERT_TRUE(in);
     std::set<std::string> files;
     for (std::string line; std::getline(in, line);) {

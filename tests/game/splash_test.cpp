@@ -1,25 +1,17 @@
 // The splash screen at launch and the loading screen that nothing opens.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/testing/driver.h"
 #include "frame/loading_scene.h"
 #include "frame/splash_screen.h"
+#include "tests/game/package.h"
 
 using eng::testing::Driver;
-using eng::testing::DriverOptions;
+using game_testing::withPackage;
 
 namespace {
-
-DriverOptions withPackage() {
-    DriverOptions o;
-    o.manifest = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-                  "manifest.txt")
-                     .string();
-    return o;
-}
 
 int javaCalls(const std::string& method) {
     int n = 0;

@@ -2,7 +2,6 @@
 // buying at the first touch, the ways an item comes back, paging and the hand-over to each dish.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,21 +12,14 @@
 #include "frame/reward_video.h"
 #include "supermarket/shelves.h"
 #include "supermarket/supermarket_view.h"
+#include "tests/game/package.h"
 
 using eng::Rect;
 using eng::Vec2;
 using eng::testing::Driver;
-using eng::testing::DriverOptions;
+using game_testing::withPackage;
 
 namespace {
-
-DriverOptions withPackage() {
-    DriverOptions o;
-    o.manifest =
-        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "manifest.txt")
-            .string();
-    return o;
-}
 
 class Supermarket : public ::testing::Test {
 protected:
