@@ -2,15 +2,7 @@
 // 1/60 s as fast as the machine allows and plays an input script.
 //
 // Exit status: 0 done, 1 an expectation failed, 2 a bad option or script line.
-#include <cerrno>
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "engine/platform.h"
@@ -30,23 +22,10 @@ int usage(const std::string& why) {
     return 2;
 }
 
-bool parseU64(const std::string& s, uint64_t& out) {
-    if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-std::string defaultStore() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/tumblestew/store";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/tumblestew/store";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string scriptPath, storePath = defaultStore(), resources = "resources";
+    std::string scriptPath, storePath = eng::testing::defaultStore(), resources = "resources";
     uint64_t seed = 1, maxFrames = 0;
     bool trace = false, fresh = false, haveScript = false, haveFrames = false;
 
@@ -66,9 +45,9 @@ int main(int argc, char** argv) {
         } else if (a == "--resources") {
             if (!value(resources) || resources.empty()) return usage("--resources needs a folder");
         } else if (a == "--seed") {
-            if (!value(v) || !parseU64(v, seed)) return usage("--seed needs a whole number");
+            if (!value(v) || !eng::testing::parseU64(v, seed)) return usage("--seed needs a whole number");
         } else if (a == "--frames") {
-            if (!value(v) || !parseU64(v, maxFrames)) return usage("--frames needs a whole number");
+            if (!value(v) || !eng::testing::parseU64(v, maxFrames)) return usage("--frames needs a whole number");
             haveFrames = true;
         } else if (a == "--trace") {
             trace = true;
@@ -84,32 +63,12 @@ int main(int argc, char** argv) {
 
     std::vector<eng::ScriptCommand> script;
     if (haveScript) {
-        std::string text;
-        if (scriptPath == "-") {
-            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        } else {
-            std::ifstream f(scriptPath, std::ios::binary);
-            if (!f) {
-                std::fprintf(stderr, "headless: cannot read script %s\n", scriptPath.c_str());
-                return 2;
-            }
-            text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-        }
-        eng::ScriptError err;
-        if (!eng::parseScript(text, script, err)) {
-            std::fprintf(stderr, "%s:%d: %s\n", scriptPath == "-" ? "stdin" : scriptPath.c_str(), err.line,
-                         err.reason.c_str());
-            return 2;
-        }
+        if (!eng::testing::loadScript(scriptPath, "headless", script)) return 2;
     } else if (!haveFrames) {
         maxFrames = kDefaultFrames;
     }
 
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path store(storePath);
-    if (store.has_parent_path()) fs::create_directories(store.parent_path(), ec);
-    if (fresh) fs::remove(store, ec);
+    eng::testing::prepareStore(storePath, fresh);
 
     eng::testing::DriverOptions opt;
     opt.resources = resources;

@@ -2,10 +2,13 @@
 
 #include <stdlib.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 
 #include "engine/platform.h"
 
@@ -534,6 +537,50 @@ PlayResult play(Driver& d, const std::vector<ScriptCommand>& script, uint64_t ma
         if (!go) return r;
     }
     return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runner programs
+// ---------------------------------------------------------------------------------------------
+
+bool parseU64(const std::string& s, uint64_t& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::string defaultStore() {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/tumblestew/store";
+    const char* home = getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/tumblestew/store";
+}
+
+bool loadScript(const std::string& path, const char* program, std::vector<ScriptCommand>& out) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream f(path, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "%s: cannot read script %s\n", program, path.c_str());
+            return false;
+        }
+        text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    ScriptError err;
+    if (!parseScript(text, out, err)) {
+        std::fprintf(stderr, "%s:%d: %s\n", path == "-" ? "stdin" : path.c_str(), err.line, err.reason.c_str());
+        return false;
+    }
+    return true;
+}
+
+void prepareStore(const std::string& path, bool fresh) {
+    std::error_code ec;
+    fs::path store(path);
+    if (store.has_parent_path()) fs::create_directories(store.parent_path(), ec);
+    if (fresh) fs::remove(store, ec);
 }
 
 }  // namespace eng::testing

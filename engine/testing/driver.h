@@ -148,4 +148,15 @@ struct PlayResult {
 };
 PlayResult play(Driver& d, const std::vector<ScriptCommand>& script, uint64_t maxFrames = 0);
 
+// What the runner programs share.
+// A whole decimal number and nothing else.
+bool parseU64(const std::string& s, uint64_t& out);
+// The store file when none is given: $XDG_DATA_HOME/tumblestew/store, else under ~/.local/share.
+std::string defaultStore();
+// Reads and parses a script from a file, or from standard input for "-". On failure prints
+// "<program>: cannot read script FILE" or "FILE:LINE: reason" (stdin for "-") and returns false.
+bool loadScript(const std::string& path, const char* program, std::vector<ScriptCommand>& out);
+// Makes the store file's folder; fresh removes the file itself.
+void prepareStore(const std::string& path, bool fresh);
+
 }  // namespace eng::testing
