@@ -9,12 +9,12 @@
 #include "engine/sprite.h"
 #include "engine/testing/driver.h"
 #include "engine/widgets.h"
+#include "tests/engine/stage.h"
 
 using namespace eng;
+using eng::testing::frameNow;
 
 namespace {
-
-uint64_t frameNow() { return Engine::get()->frame(); }
 
 // What a probe saw: start and stop hooks, steps.
 struct ProbeLog {
@@ -51,18 +51,8 @@ private:
     ProbeLog* log_ = nullptr;
 };
 
-class Actions : public ::testing::Test {
+class Actions : public eng::testing::StageTest {
 protected:
-    void SetUp() override {
-        scene_ = Scene::create();
-        d.run(scene_);
-    }
-    Node* onStage() {
-        Node* n = Node::create();
-        scene_->addChild(n);
-        return n;
-    }
-    uint64_t now() const { return d.frameCount(); }
     // Steps until cond holds; the number of frames it took, or -1.
     int framesUntil(const std::function<bool()>& cond, int cap = 2000) {
         for (int i = 1; i <= cap; ++i) {
@@ -71,9 +61,6 @@ protected:
         }
         return -1;
     }
-
-    eng::testing::Driver d;
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(Actions, CompletesInTheFrameItsDurationGives) {

@@ -8,16 +8,16 @@
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/testing/driver.h"
+#include "tests/engine/stage.h"
 
 using namespace eng;
 
 namespace {
 
-class Sounds : public ::testing::Test {
+class Sounds : public eng::testing::StageTest {
 protected:
     void SetUp() override {
-        scene_ = Scene::create();
-        d.run(scene_);
+        StageTest::SetUp();
         d.frame();
     }
     Audio& a() { return d.audio(); }
@@ -28,9 +28,6 @@ protected:
             if (e.kind == k && (id == 0 || e.id == id)) out.push_back(e.frame);
         return out;
     }
-
-    eng::testing::Driver d;
-    Scene* scene_ = nullptr;
 };
 
 // Records what a host would be asked to do.

@@ -8,12 +8,12 @@
 #include "engine/platform.h"
 #include "engine/scheduler.h"
 #include "engine/testing/driver.h"
+#include "tests/engine/stage.h"
 
 using namespace eng;
+using eng::testing::frameNow;
 
 namespace {
-
-uint64_t frameNow() { return Engine::get()->frame(); }
 
 // Records the frames of its per-frame updates; may unschedule itself after some calls.
 class Ticker : public Node {
@@ -29,27 +29,13 @@ public:
     int stopAfter = -1;
 };
 
-class Timers : public ::testing::Test {
+class Timers : public eng::testing::StageTest {
 protected:
-    void SetUp() override {
-        scene_ = Scene::create();
-        d.run(scene_);
-    }
-    template <class T = Node>
-    T* onStage() {
-        T* n = T::create();
-        scene_->addChild(n);
-        return n;
-    }
-    uint64_t now() const { return d.frameCount(); }
     uint64_t pendingFrame(Node* n, const std::string& key) {
         for (auto& p : d.engine().scheduler().pending(n))
             if (p.first == key) return p.second;
         return 0;
     }
-
-    eng::testing::Driver d;
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(Timers, IntervalTimerWithRepeatRCallsRPlusOneTimes) {
