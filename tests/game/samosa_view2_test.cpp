@@ -1,35 +1,15 @@
 // The rolling, cutting and stuffing screen played by the test driver, aiming at nodes by picture
 // name. Pictures are the engine's 80 x 80 placeholders.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <functional>
-
 #include "dishes/samosa/samosa_view2.h"
+
 #include "engine/testing/driver.h"
-#include "frame/globals.h"
-#include "frame/kit/hint_animation.h"
 #include "frame/kit/setting_panel.h"
 #include "frame/stand_in.h"
+#include "tests/game/samosa_driving.h"
 
-using eng::Vec2;
-using eng::testing::Driver;
+using namespace samosa_testing;
 
 namespace {
-
-const char* const kGuided = "SamosaFistTime";
-
-std::string toolPicture(int k) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "Samosa_3_panelItme_%d.png", k + 1);
-    return buf;
-}
-
-int plays(const Driver& d, const std::string& file) {
-    int n = 0;
-    for (const eng::SoundEvent& e : d.audio().log()) n += e.kind == eng::SoundEvent::Play && e.file == file;
-    return n;
-}
 
 // Where the screen stands, in the order of play.
 enum class Phase {
@@ -45,29 +25,17 @@ enum class Phase {
     Served,
 };
 
-class SamosaRolling : public ::testing::Test {
+class SamosaRolling : public SamosaDriving {
 protected:
+    static std::string toolPicture(int k) { return picture("Samosa_3_panelItme_%d.png", k + 1); }
+
     void start(bool guided) {
-        eng::appReset();
-        isIphone5 = true;
-        I5_Width = 120;
-        d.store().setBoolForKey(kGuided, guided);
-        d.run(SamosaView2::createScene());
-        view = static_cast<SamosaView2*>(d.findClass("SamosaView2"));
+        view = SamosaDriving::start<SamosaView2>(guided, "SamosaView2");
         ASSERT_NE(view, nullptr);
     }
 
-    const kitchen::KitchenFrame& f() const { return view->frame(); }
     Vec2 world(float x, float y) const { return view->convertToWorldSpace(kitchen::S(x, y)); }
 
-    // The node showing a picture that is visible and on the screen.
-    eng::Node* shown(const std::string& picture) {
-        for (eng::Node* n : d.findAll(picture)) {
-            Vec2 c = Driver::tapPoint(n);
-            if (n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return n;
-        }
-        return nullptr;
-    }
     void tapTool(int k) {
         eng::Node* n = shown(toolPicture(k));
         ASSERT_NE(n, nullptr) << k;
@@ -75,30 +43,9 @@ protected:
     }
     void tapNode(eng::Node* n) { d.tap(Driver::tapPoint(n)); }
 
-    bool arrowAt(Vec2 screenPoint) const {
-        eng::Sprite* a = f().hint->hintArrow();
-        return a->opacity() == 255 && a->position().distance(screenPoint) < 25;
-    }
     bool arrowAtHint(float x, float y) const { return arrowAt(kitchen::S(x, y)); }
-    bool arrowOnTool(int k) const { return arrowAt(f().panel.slot(k) - Vec2(80, 50)); }
     bool homeShown() const { return setting->homeButton()->isVisible(); }
 
-    // Presses the node, moves toward `to` a frame at a time until dropped() holds, releases.
-    // Returns the frame of the drop (0: never).
-    uint64_t dragUntil(eng::Node* n, Vec2 to, const std::function<bool()>& dropped) {
-        Vec2 from = Driver::tapPoint(n);
-        d.down(from);
-        d.frame();
-        uint64_t at = 0;
-        for (int k = 1; k <= 30 && !at; ++k) {
-            d.move(from + (to - from) * (float(k) / 30));
-            d.frame();
-            if (dropped()) at = d.frameCount();
-        }
-        d.up(to);
-        d.frame();
-        return at;
-    }
     // Presses the node, carries it to `to` and lets go there.
     void dragAway(eng::Node* n, Vec2 to) {
         Vec2 from = Driver::tapPoint(n);
@@ -191,7 +138,6 @@ protected:
         return s && s->caption() == "SamosaView3";
     }
 
-    Driver d;
     SamosaView2* view = nullptr;
 };
 
@@ -296,18 +242,18 @@ TEST_F(SamosaRolling, ToolsAnswerFromTheStartInTheirOrder) {
     EXPECT_FALSE(arrowOnTool(0));
     d.audio().clearLog();
     tapTool(1);  // not next: shakes
-    EXPECT_EQ(plays(d, "Vibrate sound.mp3"), 1);
+    EXPECT_EQ(playCount("Vibrate sound.mp3"), 1);
     EXPECT_FALSE(f().toolInUse);
     EXPECT_EQ(f().panel.tool(1)->tag(), -1);
 
     tapTool(0);  // no opening lock
     EXPECT_TRUE(f().toolInUse);
-    const int entries = plays(d, "tool entry.mp3");
+    const int entries = playCount("tool entry.mp3");
     EXPECT_EQ(entries, 3);  // board, plate and ball come in
     tapTool(0);             // still tagged next, but a tool is in use
     tapTool(1);
-    EXPECT_EQ(plays(d, "tool entry.mp3"), entries);
-    EXPECT_EQ(plays(d, "Vibrate sound.mp3"), 1);
+    EXPECT_EQ(playCount("tool entry.mp3"), entries);
+    EXPECT_EQ(playCount("Vibrate sound.mp3"), 1);
 
     d.seconds(0.5);  // 2.5 s: the first arrow still comes, at tool 0
     EXPECT_TRUE(arrowOnTool(0));
@@ -384,7 +330,7 @@ TEST_P(SamosaSwipe, CutsOnlyBeyondTenUnits) {
     // Armed inside the knife area, released dx beside the guide.
     Vec2 guide = knife->position();
     swipe(world(guide.x, 320), view->convertToWorldSpace(Vec2(guide.x + GetParam().dx, 330)));
-    EXPECT_EQ(plays(d, "dough cut.mp3"), GetParam().cuts ? 1 : 0);
+    EXPECT_EQ(playCount("dough cut.mp3"), GetParam().cuts ? 1 : 0);
     EXPECT_EQ(knife->isVisible(), !GetParam().cuts);
     EXPECT_EQ(view->sheet()->tag(), GetParam().cuts ? int(SamosaView2::kShapeTap1) : -1);
     EXPECT_EQ(f().toolInUse, !GetParam().cuts);
@@ -395,7 +341,7 @@ TEST_P(SamosaSwipe, CutsOnlyBeyondTenUnits) {
     }
     // Still armed: a later touch begun anywhere cuts when it is let go far enough away.
     swipe(world(200, 600), world(300, 600));
-    EXPECT_EQ(plays(d, "dough cut.mp3"), 1);
+    EXPECT_EQ(playCount("dough cut.mp3"), 1);
     EXPECT_EQ(view->sheet()->tag(), SamosaView2::kShapeTap1);
 }
 

@@ -1,72 +1,27 @@
 // The first samosa screen played by the test driver, aiming at nodes by picture name. Pictures are
 // the engine's 80 x 80 placeholders.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <functional>
-#include <set>
-
 #include "dishes/samosa/samosa_view.h"
-#include "engine/testing/driver.h"
-#include "frame/globals.h"
-#include "frame/kit/hint_animation.h"
-#include "frame/kit/setting_panel.h"
 
-using eng::Vec2;
-using eng::testing::Driver;
+#include "engine/testing/driver.h"
+#include "frame/kit/setting_panel.h"
+#include "tests/game/samosa_driving.h"
+
+using namespace samosa_testing;
 
 namespace {
 
-const char* const kGuided = "SamosaFistTime";
-const std::set<std::string> kPerfect{"Perfect"};
-const std::set<std::string> kLow{"Bad", "Poor"};
-const std::set<std::string> kGreat{"Great", "Not Bad"};
-
-std::string toolPicture(int k) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "Samosa_1_panelItme_%d.png", k + 1);
-    return buf;
-}
-
-class SamosaScreen : public ::testing::Test {
+class SamosaScreen : public SamosaDriving {
 protected:
+    static std::string toolPicture(int k) { return picture("Samosa_1_panelItme_%d.png", k + 1); }
+
     void start(bool guided) {
-        eng::appReset();
-        isIphone5 = true;
-        I5_Width = 120;
-        d.store().setBoolForKey(kGuided, guided);
-        d.run(SamosaView::createScene());
-        view = static_cast<SamosaView*>(d.findClass("SamosaView"));
+        view = SamosaDriving::start<SamosaView>(guided, "SamosaView");
         ASSERT_NE(view, nullptr);
     }
 
-    const kitchen::KitchenFrame& f() const { return view->frame(); }
-    Vec2 world(float x, float y) const { return view->convertToWorldSpace(Vec2(x, y)); }
-
-    // The node showing a picture that is visible and on the screen (two spoons share a picture).
-    eng::Node* shown(const std::string& picture) {
-        for (eng::Node* n : d.findAll(picture)) {
-            Vec2 c = Driver::tapPoint(n);
-            if (n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return n;
-        }
-        return nullptr;
-    }
-    void tapShown(const std::string& picture) {
-        eng::Node* n = shown(picture);
-        ASSERT_NE(n, nullptr) << picture;
-        d.tap(Driver::tapPoint(n));
-    }
     void tapTool(int k) { tapShown(toolPicture(k)); }
 
-    bool arrowAt(Vec2 screenPoint) const {
-        eng::Sprite* a = f().hint->hintArrow();
-        return a->opacity() == 255 && a->position().distance(screenPoint) < 25;
-    }
-    bool arrowOnTool(int k) const { return arrowAt(f().panel.slot(k) - Vec2(80, 50)); }
-
-    void waitMarker(float y) {
-        ASSERT_TRUE(d.until([&] { return f().meter.markerY() >= y; }, 600)) << "marker below " << y;
-    }
+    // Here touch is back once the busy lock is over too.
     void waitTouch() {
         ASSERT_TRUE(d.until([&] { return f().gate.touchEnabled() && !f().gate.busy(); }, 600));
     }
@@ -77,29 +32,6 @@ protected:
             waitTouch();
         else
             waitMarker(y);
-    }
-
-    // Presses the node, moves toward `to` a frame at a time until dropped() holds, releases.
-    // Returns the frame of the drop.
-    uint64_t dragUntil(eng::Node* n, Vec2 to, const std::function<bool()>& dropped) {
-        Vec2 from = Driver::tapPoint(n);
-        d.down(from);
-        d.frame();
-        uint64_t at = 0;
-        for (int k = 1; k <= 30 && !at; ++k) {
-            d.move(from + (to - from) * (float(k) / 30));
-            d.frame();
-            if (dropped()) at = d.frameCount();
-        }
-        d.up(to);
-        d.frame();
-        return at;
-    }
-
-    void expectRatings(const std::vector<std::set<std::string>>& want) {
-        ASSERT_EQ(StoerString.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i)
-            EXPECT_TRUE(want[i].count(StoerString[i])) << i << ": " << StoerString[i];
     }
 
     // Plays the screen from its start up to the pan waiting to be carried to the bowl, or up to
@@ -212,7 +144,6 @@ protected:
         return dragUntil(pan, world(649, 520), [&] { return pan->opacity() == 250; });
     }
 
-    Driver d;
     SamosaView* view = nullptr;
 };
 
