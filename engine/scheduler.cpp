@@ -86,16 +86,21 @@ struct Scheduler::Impl {
         return Scheduler::framesFor(t.delay + double(k) * t.interval);
     }
 
-    void remove(Timer& t) {
-        if (t.removed) return;
-        t.removed = true;
+    // A timer or per-frame update; dropped at the next compaction.
+    template <class Entry>
+    void remove(Entry& e) {
+        if (e.removed) return;
+        e.removed = true;
         dirty = true;
     }
 
-    void removeUpdate(Update& u) {
-        if (u.removed) return;
-        u.removed = true;
-        dirty = true;
+    // Calls fn on each timer slot in use and each per-frame update of target.
+    template <class F>
+    void eachOf(const Node* target, F fn) {
+        for (size_t i = 0; i < used; ++i)
+            if (timers[i].target == target) fn(timers[i]);
+        for (Update& u : updates)
+            if (u.target == target) fn(u);
     }
 
     void compact() {
@@ -166,7 +171,7 @@ void Scheduler::scheduleUpdate(Node* target) {
 void Scheduler::unscheduleUpdate(Node* target) {
     if (!impl_) return;
     for (Impl::Update& u : impl_->updates)
-        if (u.target == target) impl_->removeUpdate(u);
+        if (u.target == target) impl_->remove(u);
     impl_->compact();
 }
 
@@ -226,21 +231,14 @@ void Scheduler::unscheduleAllCallbacks(Node* target) {
 
 void Scheduler::unscheduleAll(Node* target) {
     if (!impl_) return;
-    for (size_t i = 0; i < impl_->used; ++i)
-        if (impl_->timers[i].target == target) impl_->remove(impl_->timers[i]);
-    for (Impl::Update& u : impl_->updates)
-        if (u.target == target) impl_->removeUpdate(u);
+    impl_->eachOf(target, [this](auto& e) { impl_->remove(e); });
     impl_->compact();
 }
 
 // --- waiting and freezing ----------------------------------------------------------------------
 
 void Scheduler::suspendTarget(Node* target) {
-    if (!impl_) return;
-    for (size_t i = 0; i < impl_->used; ++i)
-        if (impl_->timers[i].target == target) impl_->timers[i].suspended = true;
-    for (Impl::Update& u : impl_->updates)
-        if (u.target == target) u.suspended = true;
+    if (impl_) impl_->eachOf(target, [](auto& e) { e.suspended = true; });
 }
 
 void Scheduler::unsuspendTarget(Node* target) {
@@ -261,19 +259,11 @@ void Scheduler::unsuspendTarget(Node* target) {
 }
 
 void Scheduler::pauseTarget(Node* target) {
-    if (!impl_) return;
-    for (size_t i = 0; i < impl_->used; ++i)
-        if (impl_->timers[i].target == target) impl_->timers[i].frozen = true;
-    for (Impl::Update& u : impl_->updates)
-        if (u.target == target) u.frozen = true;
+    if (impl_) impl_->eachOf(target, [](auto& e) { e.frozen = true; });
 }
 
 void Scheduler::resumeTarget(Node* target) {
-    if (!impl_) return;
-    for (size_t i = 0; i < impl_->used; ++i)
-        if (impl_->timers[i].target == target) impl_->timers[i].frozen = false;
-    for (Impl::Update& u : impl_->updates)
-        if (u.target == target) u.frozen = false;
+    if (impl_) impl_->eachOf(target, [](auto& e) { e.frozen = false; });
 }
 
 // --- queries -----------------------------------------------------------------------------------
@@ -372,7 +362,7 @@ void Scheduler::runTimers(uint64_t frame) {
 void Scheduler::clear() {
     if (!impl_) return;
     for (size_t i = 0; i < impl_->used; ++i) impl_->remove(impl_->timers[i]);
-    for (Impl::Update& u : impl_->updates) impl_->removeUpdate(u);
+    for (Impl::Update& u : impl_->updates) impl_->remove(u);
     impl_->compact();
 }
 
