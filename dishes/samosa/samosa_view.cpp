@@ -1,8 +1,6 @@
 #include "dishes/samosa/samosa_view.h"
 
 #include <cmath>
-#include <cstdio>
-
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -16,7 +14,9 @@
 #include "frame/kit/setting_panel.h"
 
 using kitchen::after;
+using kitchen::frameRange;
 using kitchen::hits;
+using kitchen::prop;
 using kitchen::S;
 using eng::Vec2;
 
@@ -60,25 +60,10 @@ int guidedHintFor(int state) {
 // Dimmed opacity of a finished tool.
 uint8_t dimOf(int tool) { return tool <= 1 || tool == 9 ? 254 : 245; }
 
-eng::Sprite* sprite(eng::Node* parent, const char* file, Vec2 at, int z = 0) {
-    eng::Sprite* s = eng::Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
-eng::ParticleSystem* particle(eng::Node* parent, const char* file, Vec2 at, int z = 0) {
-    eng::ParticleSystem* p = eng::ParticleSystem::create(file);
-    p->setPosition(at);
-    parent->addChild(p, z);
-    p->stopSystem();
-    return p;
-}
-
 std::vector<eng::Sprite*> pieces(eng::Node* parent, const char* file, std::initializer_list<Vec2> at) {
     std::vector<eng::Sprite*> v;
     for (Vec2 p : at) {
-        eng::Sprite* s = sprite(parent, file, S(p.x, p.y));
+        eng::Sprite* s = prop(parent, file, S(p.x, p.y));
         s->setRotation(46.36f);
         s->setVisible(false);
         v.push_back(s);
@@ -89,16 +74,6 @@ std::vector<eng::Sprite*> pieces(eng::Node* parent, const char* file, std::initi
 eng::Action* slideDown() {
     return eng::Sequence::create(eng::DelayTime::create(0.2),
                                  eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
-}
-
-eng::Animation* frames(const char* format, int from, int to, float delay) {
-    std::vector<std::string> names;
-    char buf[128];
-    for (int i = from; i <= to; ++i) {
-        std::snprintf(buf, sizeof buf, format, i);
-        names.emplace_back(buf);
-    }
-    return eng::Animation::create(names, delay);
 }
 
 }  // namespace
@@ -148,56 +123,52 @@ bool SamosaView::init() {
 }
 
 void SamosaView::buildProps() {
-    stove_ = sprite(this, "BurgerView2StoveImg.png", S(486, 359));
+    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
     CommonPanelExit(stove_, 1);
-    knob_ = sprite(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
-    flame_ = sprite(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
+    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
+    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
     flame_->setScale(0);
     flame_->runAction(eng::RepeatForever::create(
-        eng::Animate::create(frames("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
-    steam_ = particle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
+        eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    steam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
     steam_->setScale(0.5f);
 
-    pan_ = sprite(this, "BurgerView2PanImg.png", S(564, 461));
+    pan_ = prop(this, "BurgerView2PanImg.png", S(564, 461));
     CommonPanelExit(pan_, 1);
-    panOil_ = sprite(pan_, "BurgerView2PanOilImg.png", S(119, 65));
+    panOil_ = prop(pan_, "BurgerView2PanOilImg.png", S(119, 65));
     panOil_->setOpacity(0);
-    oilBottle_ = sprite(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
+    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
     for (Vec2 p : {Vec2(28, 7), Vec2(78, 8), Vec2(46, 16), Vec2(58, 7)})
-        oilBubbles_.push_back(particle(panOil_, "FryPanOilBubbleFastSmallBunchCorner.plist", S(p.x, p.y), 2));
-    fryBurst_ = particle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
-    cornerBubbles_ = particle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
+        oilBubbles_.push_back(kitchen::stoppedParticle(panOil_, "FryPanOilBubbleFastSmallBunchCorner.plist", S(p.x, p.y), 2));
+    fryBurst_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
+    cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
 
-    bowlBack_ = sprite(this, "samosa_bowl_back.png", Vec2(341, 550));
+    bowlBack_ = prop(this, "samosa_bowl_back.png", Vec2(341, 550));
     bowlBack_->setVisible(false);
     potato_ = pieces(this, "Samosa_bowl_potato.png", {{327, 583}, {343, 562}, {357, 543}, {365, 520}});
     onion_ = pieces(this, "Samosa_bowl_onion.png", {{316, 594}, {327, 572}, {344, 550}, {359, 529}});
     greenChilli_ = pieces(this, "Samosa_bowl_greenchilli.png",
                           {{306, 603}, {324, 587}, {317, 569}, {342, 565}, {335, 545}, {360, 544}, {352, 518}});
     coriander_ = pieces(this, "Samosa_bowl_coriender.png", {{325, 594}, {341, 578}, {351, 557}, {373, 526}, {320, 584}});
-    bowlFront_ = sprite(this, "samosa_bowl_front.png", Vec2(341, 550));
+    bowlFront_ = prop(this, "samosa_bowl_front.png", Vec2(341, 550));
     bowlFront_->setVisible(false);
 
-    salt_ = sprite(this, "BurgerViewSaltInBowl.png", S(499, 483), 2);
+    salt_ = prop(this, "BurgerViewSaltInBowl.png", S(499, 483), 2);
     salt_->setOpacity(0);
     f_.makeCarrier(this);
-    redSpoon_ = sprite(this, "samosa_red_chilli_spoon.png", Vec2(250, 932));
+    redSpoon_ = prop(this, "samosa_red_chilli_spoon.png", Vec2(250, 932));
     redSpoon_->setRotation(35);
-    redPowder_ = sprite(redSpoon_, "samosa_redchilli_spoon_powder.png", S(31, 52));
-    sugarSpoon_ = sprite(this, "samosa_red_chilli_spoon.png", Vec2(228, 931));
+    redPowder_ = prop(redSpoon_, "samosa_redchilli_spoon_powder.png", S(31, 52));
+    sugarSpoon_ = prop(this, "samosa_red_chilli_spoon.png", Vec2(228, 931));
     sugarSpoon_->setRotation(35);
-    sugarPowder_ = sprite(sugarSpoon_, "samosa_sugar_spoon_powder.png", S(27, 30));
-    sprinkle_ = particle(f_.carrier, "SugarParticle.plist", S(46, 128), 102);
+    sugarPowder_ = prop(sugarSpoon_, "samosa_sugar_spoon_powder.png", S(27, 30));
+    sprinkle_ = kitchen::stoppedParticle(f_.carrier, "SugarParticle.plist", S(46, 128), 102);
     sprinkle_->setRotation(-210);
 }
 
 void SamosaView::buildPanel() {
     kitchen::ToolPanel::Config c;
-    char buf[64];
-    for (int k = 1; k <= 11; ++k) {
-        std::snprintf(buf, sizeof buf, "Samosa_1_panelItme_%d.png", k);
-        c.pictures.emplace_back(buf);
-    }
+    for (int k = 1; k <= 11; ++k) c.pictures.push_back(getFormatedString("Samosa_1_panelItme_%d.png", k));
     f_.panel.build(this, c);
     f_.moveImages = {"",
                      "",
@@ -631,8 +602,8 @@ void SamosaView::spoonAtPan(int tool) {
     eng::Audio::getInstance()->playEffect("chilli and white item add.mp3");
     (red ? redPowder_ : sugarPowder_)
         ->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, Vec2(-6, 10)), eng::Hide::create()));
-    eng::Sprite* inPan = red ? sprite(this, "samosa_redchilli_pan_powder.png", Vec2(508, 479))
-                             : sprite(this, "samosa_sugar_spoon_powder.png", Vec2(522, 479));
+    eng::Sprite* inPan = red ? prop(this, "samosa_redchilli_pan_powder.png", Vec2(508, 479))
+                             : prop(this, "samosa_sugar_spoon_powder.png", Vec2(522, 479));
     if (!red) inPan->setRotation(-90);
     inPan->setOpacity(0);
     inPan->runAction(eng::FadeTo::create(0.5, 255));
@@ -703,8 +674,8 @@ void SamosaView::mix() {
     mixer->runAction(eng::RepeatForever::create(eng::Animate::create(
         eng::Animation::create({"SamosaView_Move_mixer.png", "SamosaView_Move_mixer.png"}, 0.3f))));
     mixerSound_ = eng::Audio::getInstance()->playEffect("blender mix.mp3", true);
-    mash_ = sprite(pan_, "messpotato_ani1.png", S(128, 77));
-    mash_->runAction(eng::Animate::create(frames("messpotato_ani%d.png", 1, 6, 0.6f)));
+    mash_ = prop(pan_, "messpotato_ani1.png", S(128, 77));
+    mash_->runAction(eng::Animate::create(frameRange("messpotato_ani%d.png", 1, 6, 0.6f)));
     for (auto* group : {&potato_, &onion_, &greenChilli_, &coriander_})
         for (eng::Sprite* s : *group) s->setVisible(false);
     for (eng::Sprite* s : panPowders_) s->setVisible(false);
@@ -747,7 +718,7 @@ void SamosaView::knobOff() {
     pan_->runAction(eng::Sequence::create(
         eng::DelayTime::create(0.5), eng::MoveBy::create(0.5, Vec2(0, -150)), eng::DelayTime::create(0.5),
         eng::MoveTo::create(0.5, S(193, 355)), eng::DelayTime::create(0.5), eng::CallFunc::create([this] {
-            eng::Sprite* bowl = sprite(this, "Samosa_gray_bowl.png", Vec2(508, 371));
+            eng::Sprite* bowl = prop(this, "Samosa_gray_bowl.png", Vec2(508, 371));
             CommonPanelExit(bowl, 1);
             CommonPanelEntry(bowl, 1);
             f_.stepState = kPanWaits;
@@ -763,7 +734,7 @@ void SamosaView::dragPan(Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     eng::Audio::getInstance()->playEffect("samosa put in plate.mp3");
-    eng::Sprite* stuffing = sprite(this, "samosa_stuffing.png", S(512, 400));
+    eng::Sprite* stuffing = prop(this, "samosa_stuffing.png", S(512, 400));
     stuffing->setScale(1.4f, 1.3f);
     stuffing->setOpacity(0);
     stuffing->runAction(eng::FadeTo::create(0.8, 255));

@@ -1,7 +1,5 @@
 #include "dishes/samosa/samosa_view1.h"
 
-#include <cstdio>
-
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -124,11 +122,7 @@ void SamosaView1::buildProps() {
 
 void SamosaView1::buildPanel() {
     kitchen::ToolPanel::Config c;
-    char buf[64];
-    for (int k = 1; k <= 6; ++k) {
-        std::snprintf(buf, sizeof buf, "Samosa_2_panelItme_%d.png", k);
-        c.pictures.emplace_back(buf);
-    }
+    for (int k = 1; k <= 6; ++k) c.pictures.push_back(getFormatedString("Samosa_2_panelItme_%d.png", k));
     c.panelSound = false;
     c.plateSlide = 500;
     f_.panel.build(this, c);

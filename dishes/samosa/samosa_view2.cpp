@@ -1,7 +1,5 @@
 #include "dishes/samosa/samosa_view2.h"
 
-#include <cstdio>
-
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -16,6 +14,7 @@
 using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
+using kitchen::prop;
 using kitchen::S;
 
 namespace {
@@ -52,19 +51,6 @@ constexpr uint8_t kPlaced = 250;
 // Finished tools stay at full look: 254 keeps them apart from the waiting ones.
 constexpr uint8_t kToolDone = 254;
 
-eng::Sprite* sprite(eng::Node* parent, const char* file, Vec2 at, int z = 0) {
-    eng::Sprite* s = eng::Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
-std::string numbered(const char* format, int i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, i);
-    return buf;
-}
-
 }  // namespace
 
 eng::Scene* SamosaView2::createScene() {
@@ -97,7 +83,7 @@ bool SamosaView2::init() {
 }
 
 void SamosaView2::buildProps() {
-    upDown_ = sprite(this, "Common_ArrowIndication.png", S(527, 241), 22000);
+    upDown_ = prop(this, "Common_ArrowIndication.png", S(527, 241), 22000);
     upDown_->setVisible(false);
     upDown_->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(0, 160)), eng::MoveBy::create(0.5, Vec2(0, -160)))));
@@ -106,23 +92,23 @@ void SamosaView2::buildProps() {
     meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
     f_.meter.build(this, &f_.gate, meter);
 
-    board_ = sprite(this, "Samosa_rotimaker.png", S(529, 304));
-    doughPlate_ = sprite(this, "samosa_luva_plate.png", S(220, 380));
-    servingPlate_ = sprite(this, "samosa_luva_plate.png", S(220, 220));
-    bowlBack_ = sprite(this, "Samosa_Stuffing_bowlback.png", S(742, 429));
+    board_ = prop(this, "Samosa_rotimaker.png", S(529, 304));
+    doughPlate_ = prop(this, "samosa_luva_plate.png", S(220, 380));
+    servingPlate_ = prop(this, "samosa_luva_plate.png", S(220, 220));
+    bowlBack_ = prop(this, "Samosa_Stuffing_bowlback.png", S(742, 429));
     spoon_ = eng::Sprite::create("Samosa_Stuffing_bowlspoon.png");
     spoon_->setAnchorPoint(Vec2(1, 1));
     spoon_->setPosition(S(829, 559));
     addChild(spoon_);
-    spoonful_ = sprite(spoon_, "Samosa1_spoon_stuffing.png", S(35, 34));
-    bowlStuffing_ = sprite(this, "Samosa_Stuffing_inbowl.png", S(745, 435), 2);
-    bowlFront_ = sprite(this, "Samosa_Stuffing_bowlfront.png", S(741, 431), 2);
+    spoonful_ = prop(spoon_, "Samosa1_spoon_stuffing.png", S(35, 34));
+    bowlStuffing_ = prop(this, "Samosa_Stuffing_inbowl.png", S(745, 435), 2);
+    bowlFront_ = prop(this, "Samosa_Stuffing_bowlfront.png", S(741, 431), 2);
     for (eng::Node* n : {(eng::Node*)bowlBack_, (eng::Node*)spoon_, (eng::Node*)bowlStuffing_, (eng::Node*)bowlFront_})
         CommonPanelExit(n, 1);
 
-    ball_ = sprite(this, "Samosa2_rollimg1.png", S(214, 390));
+    ball_ = prop(this, "Samosa2_rollimg1.png", S(214, 390));
     ball_->setTag(1);
-    sheet_ = sprite(this, "full_roti_1.png", S(526, 325));
+    sheet_ = prop(this, "full_roti_1.png", S(526, 325));
     sheet_->setVisible(false);
     filling_ = eng::ProgressTimer::create(eng::Sprite::create("Samosa_Stuffing_inbowl.png"));
     filling_->setBarType();
@@ -131,12 +117,12 @@ void SamosaView2::buildProps() {
     filling_->setPercentage(0);
     filling_->setPosition(S(446, 386));
     addChild(filling_);
-    cutOff_ = sprite(this, "full_roti_2.png", S(526, 325));
+    cutOff_ = prop(this, "full_roti_2.png", S(526, 325));
     cutOff_->setVisible(false);
-    spot_ = sprite(this, "dummy_close.png", S(523, 336));
+    spot_ = prop(this, "dummy_close.png", S(523, 336));
     spot_->setScale(0.7f);
     spot_->setVisible(false);
-    pin_ = sprite(this, "Pizza2_RollerAnim1.png", S(527, 328));
+    pin_ = prop(this, "Pizza2_RollerAnim1.png", S(527, 328));
     pin_->setScale(0.7f);
 
     CommonPanelExit(pin_, 1);
@@ -151,7 +137,7 @@ void SamosaView2::buildProps() {
 
 void SamosaView2::buildPanel() {
     kitchen::ToolPanel::Config c;
-    for (int k = 1; k <= 4; ++k) c.pictures.push_back(numbered("Samosa_3_panelItme_%d.png", k));
+    for (int k = 1; k <= 4; ++k) c.pictures.push_back(getFormatedString("Samosa_3_panelItme_%d.png", k));
     c.slotY = 572;
     c.rowStep = 100;
     c.pagingButtons = false;
@@ -227,7 +213,7 @@ void SamosaView2::tapSheet(Vec2 p) {
     if (stage >= kShapeTap1 && stage < kShapeTap1 + 4) {
         f_.hideHint();
         TapButtonSound();
-        sheet_->setTexture(numbered("full_roti_cut_part%d.png", stage - kShapeTap1 + 1));
+        sheet_->setTexture(getFormatedString("full_roti_cut_part%d.png", stage - kShapeTap1 + 1));
         PlayParticleToolComplete(this, sheet_->position());
         HoldTouchOff(1.5f);
         after(this, 1.5f, [this, stage] { shapeTapDone(stage); });
@@ -428,13 +414,13 @@ void SamosaView2::roll(Vec2 p) {
             f_.background->runAction(eng::DelayTime::create(0.4));
             eng::Audio::getInstance()->playEffect("rolling pin up.mp3");
         }
-        pin_->setTexture(numbered("Pizza2_RollerAnim%d.png", rollerFrame_));
+        pin_->setTexture(getFormatedString("Pizza2_RollerAnim%d.png", rollerFrame_));
         hideSettingOnShare();
         ball_->runAction(eng::Sequence::create(
             eng::ScaleTo::create(0.15, 0.9f, 1.1f), eng::ScaleTo::create(0.15, 1), eng::ScaleTo::create(0.15, 1.1f, 0.9f),
             eng::ScaleTo::create(0.15, 1), eng::ScaleTo::create(0.15, 0.9f, 1.1f), eng::ScaleTo::create(0.15, 1),
             eng::ScaleTo::create(0.15, 1.1f, 0.9f), eng::ScaleTo::create(0.15, 1), CCTagChange::create(unsigned(count + 1))));
-        ball_->setTexture(numbered("Samosa2_rollimg%d.png", count));
+        ball_->setTexture(getFormatedString("Samosa2_rollimg%d.png", count));
     }
     if (ball_->tag() == kRollsToDo) rollingDone();
 }

@@ -1,7 +1,5 @@
 #include "dishes/samosa/samosa_view3.h"
 
-#include <cstdio>
-
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/platform.h"
@@ -145,11 +143,7 @@ void SamosaView3::buildBubbles() {
 
 void SamosaView3::buildPanel() {
     kitchen::ToolPanel::Config c;
-    char buf[64];
-    for (int k = 1; k <= 4; ++k) {
-        std::snprintf(buf, sizeof buf, "Samosa_4_panelItme_%d.png", k);
-        c.pictures.emplace_back(buf);
-    }
+    for (int k = 1; k <= 4; ++k) c.pictures.push_back(getFormatedString("Samosa_4_panelItme_%d.png", k));
     c.slotY = 572;
     c.rowStep = 100;
     c.pagingButtons = false;
