@@ -1,8 +1,10 @@
 #include "engine/script.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
+
+#include "engine/whole_number.h"
 
 namespace eng {
 
@@ -36,23 +38,16 @@ struct Words {
     std::string span(size_t first, size_t last) const { return line.substr(starts[first], ends[last] - starts[first]); }
 };
 
-bool parseDouble(const std::string& s, double& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
-    if (b == e) return false;
-    auto r = std::from_chars(b, e, out, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+// Numbers in a script may carry a sign '+'.
+std::string_view withoutPlus(const std::string& s) {
+    std::string_view v(s);
+    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    return v;
 }
 
-bool parseLong(const std::string& s, long& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
-    if (b == e) return false;
-    auto r = std::from_chars(b, e, out, 10);
-    return r.ec == std::errc() && r.ptr == e;
-}
+bool parseDouble(const std::string& s, double& out) { return parseWhole(withoutPlus(s), out) && std::isfinite(out); }
+
+bool parseLong(const std::string& s, long& out) { return parseWhole(withoutPlus(s), out); }
 
 struct Parser {
     ScriptError& err;

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "engine/platform.h"
+#include "engine/whole_number.h"
 
 namespace eng {
 
@@ -70,29 +71,9 @@ bool unescape(const char* p, size_t n, std::string& out) {
 }
 
 // Whole-text parses: no blanks, no sign '+', nothing left over.
-bool parseInt(const std::string& s, int& v) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e;
-}
-
-bool parseFloat(const std::string& s, float& v) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto r = std::from_chars(b, e, v, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == e;
-}
-
-bool parseDouble(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto r = std::from_chars(b, e, v, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == e;
-}
+bool parseInt(const std::string& s, int& v) { return parseWhole(s, v); }
+bool parseFloat(const std::string& s, float& v) { return parseWhole(s, v); }
+bool parseDouble(const std::string& s, double& v) { return parseWhole(s, v); }
 
 bool parseBoolWord(const std::string& s, bool& v) {
     if (s == "true") return v = true, true;

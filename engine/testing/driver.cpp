@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <iterator>
 
 #include "engine/platform.h"
+#include "engine/whole_number.h"
 
 namespace eng::testing {
 
@@ -543,11 +543,7 @@ PlayResult play(Driver& d, const std::vector<ScriptCommand>& script, uint64_t ma
 // Runner programs
 // ---------------------------------------------------------------------------------------------
 
-bool parseU64(const std::string& s, uint64_t& out) {
-    if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+bool parseU64(const std::string& s, uint64_t& out) { return parseWhole(s, out); }
 
 std::string defaultStore() {
     const char* xdg = getenv("XDG_DATA_HOME");
