@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The long random play under the sanitizers: scripts/monkey.sh SEEDS FRAMES [monkey options]
-# e.g. scripts/monkey.sh 8 200000 plays seeds 1..8 for 200,000 frames from every starting point
-# (build-monkey/monkey without arguments lists them), with the invariants checked after every frame.
-# Seeds run in parallel (JOBS, default the number of cores). Exits non-zero on any fault.
+# e.g. scripts/monkey.sh 8 200000 plays seeds 1..8 for 200,000 frames from every starting point,
+# once with the ordinary mix and once frantic (build-monkey/monkey without arguments lists the
+# starting points; --from NAME keeps one), with the invariants checked after every frame. Seeds
+# run in parallel (JOBS, default the number of cores). Exits non-zero on any fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=${1:-4}
@@ -16,10 +17,18 @@ cmake --build build-monkey --target monkey
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-seq 1 "$seeds" | xargs -P "$jobs" -I{} build-monkey/monkey 1 "$frames" --first {} "$@" >build-monkey/monkey.log \
-    && status=0 || status=$?
-grep -v '^monkey:' build-monkey/monkey.log || true
-plays=$(grep -c '^from=' build-monkey/monkey.log || true)
-faults=$(grep -c ' FAULT$' build-monkey/monkey.log || true)
-echo "monkey: $plays plays of $frames frames, $seeds seed(s), $faults fault(s)"
+log=build-monkey/monkey.log
+: >"$log"
+status=0
+for mix in "" --frantic; do
+    seq 1 "$seeds" | xargs -P "$jobs" -I{} sh -c "build-monkey/monkey 1 $frames --first {} $mix $* >build-monkey/monkey.{}$mix.log 2>&1" \
+        || status=1
+    for s in $(seq 1 "$seeds"); do cat "build-monkey/monkey.$s$mix.log" >>"$log"; done
+done
+grep -v '^monkey:' "$log" || true
+plays=$(grep -c '^from=' "$log" || true)
+faults=$(grep -c ' FAULT$' "$log" || true)
+reports=$(grep -c 'ERROR: \|runtime error' "$log" || true)
+total=$(awk '/^monkey:/ { n += $2 } END { print n + 0 }' "$log")
+echo "monkey: $plays plays ($seeds seed(s) x 2 mixes x starting points), $total frames, $faults fault(s), $reports sanitizer report(s)"
 exit "$status"

@@ -14,6 +14,7 @@
 #include "frame/globals.h"
 #include "frame/kit/coin_count.h"
 #include "frame/kit/instructions.h"
+#include "frame/kit/setting_panel.h"
 #include "supermarket/dish_entry.h"
 
 namespace monkey {
@@ -36,6 +37,7 @@ std::string Event::text() const {
         case Down: std::snprintf(b, sizeof b, "down %.1f %.1f", double(at.x), double(at.y)); break;
         case Move: std::snprintf(b, sizeof b, "move %.1f %.1f", double(at.x), double(at.y)); break;
         case Up: std::snprintf(b, sizeof b, "up %.1f %.1f", double(at.x), double(at.y)); break;
+        case Cancel: std::snprintf(b, sizeof b, "# touch cancelled at %.1f %.1f", double(at.x), double(at.y)); break;
         case Back: std::snprintf(b, sizeof b, "back"); break;
         case Background: std::snprintf(b, sizeof b, "# to the background"); break;
         case Foreground: std::snprintf(b, sizeof b, "# back to the foreground"); break;
@@ -56,6 +58,7 @@ void sendTo(Driver& d, const Event& e) {
         case Event::Down: d.down(e.at); break;
         case Event::Move: d.move(e.at); break;
         case Event::Up: d.up(e.at); break;
+        case Event::Cancel: d.cancel(e.at); break;
         case Event::Back: d.key(eng::kKeyBack); break;
         case Event::Background: d.background(); break;
         case Event::Foreground: d.foreground(); break;
@@ -70,7 +73,19 @@ void sendTo(Driver& d, const Event& e) {
 // Monkey
 // ---------------------------------------------------------------------------------------------
 
-Monkey::Monkey(Driver& d, uint64_t seed, Mix mix) : d_(d), state_(seed * 0x9e3779b97f4a7c15ULL + 1), mix_(mix) {}
+namespace {
+// Scrambles a seed into a starting state, so that neighbouring seeds give unrelated streams (the
+// generator's states step by a constant: seed * constant would make seed n + 1 the stream of seed n
+// one draw on).
+uint64_t scramble(uint64_t x) {
+    x += 0x2545f4914f6cdd1dULL;
+    x = (x ^ (x >> 33)) * 0xff51afd7ed558ccdULL;
+    x = (x ^ (x >> 33)) * 0xc4ceb9fe1a85ec53ULL;
+    return x ^ (x >> 33);
+}
+}  // namespace
+
+Monkey::Monkey(Driver& d, uint64_t seed, Mix mix) : d_(d), state_(scramble(seed)), mix_(mix) {}
 
 uint64_t Monkey::next() {
     // splitmix64
@@ -143,7 +158,7 @@ void Monkey::addDrag(Vec2 from, Vec2 to, int frames) {
         // A drag that stops on the way now and then (a held tool waiting over its target).
         if (below(40) == 0) addPause(below(60));
     }
-    plan_.push_back({Event{0, Event::Up, to}});
+    plan_.push_back({Event{0, below(25) == 0 ? Event::Cancel : Event::Up, to}});
 }
 
 void Monkey::plan() {
@@ -172,7 +187,18 @@ void Monkey::plan() {
         Vec2 from = below(2) ? aimed() : anywhere();
         addDrag(from, anywhere(), 2 + below(40));
     } else if (take(mix_.hold)) {
-        addPress(aimed(), 15 + below(150));
+        const Vec2 at = aimed();
+        if (below(30) == 0) {
+            plan_.push_back({Event{0, Event::Down, at}});
+            addPause(below(30));
+            plan_.push_back({Event{0, Event::Background, {}}});
+            addPause(5 + below(120));
+            plan_.push_back({Event{0, Event::Foreground, {}}});
+            addPause(below(30));
+            plan_.push_back({Event{0, Event::Up, at}});
+        } else {
+            addPress(at, 15 + below(150));
+        }
     } else if (take(mix_.back)) {
         plan_.push_back({Event{0, Event::Back, {}}});
     } else if (take(mix_.appSwitch)) {
@@ -296,6 +322,16 @@ std::string Invariants::coins() {
     } else if (haveCoins_ && !allowedCoinChange(now - coins_, ChoisePlayArea)) {
         why = "\"CoinValue\" went from " + std::to_string(coins_) + " to " + std::to_string(now) + " (dish " +
               std::to_string(ChoisePlayArea) + ")";
+    } else if (haveCoins_ && now != coins_) {
+        const int delta = now - coins_;
+        if (delta == -2 || delta == -3 || delta == -5)
+            ++itemsBought_;
+        else if (delta < 0)
+            ++dishesPaid_;
+        else if (delta == 100)
+            ++videoRewards_;
+        else
+            ++dishRewards_;
     }
     haveCoins_ = true;
     coins_ = now;
@@ -330,15 +366,29 @@ std::string Invariants::stuck() {
         deafFrames_ = 0;
         return {};
     }
-    bool hearing = false, moving = false;
+    bool hearing = false, screenHearing = false, moving = false, board = false;
     eng::testing::walk(running, [&](eng::Node* n) {
+        const std::string cls = n->className();
+        if (cls == "ScoreBoardView") board = true;
         if (!n->isRunning()) return;
-        if (!hearing && e.events().isEnabled() && !n->isPaused()) {
-            for (eng::EventListener* l : e.events().listenersFor(n))
-                if (l->registered_ && l->isEnabled() && !l->paused_) hearing = true;
+        if (!screenHearing && e.events().isEnabled() && !n->isPaused()) {
+            for (eng::EventListener* l : e.events().listenersFor(n)) {
+                if (!l->registered_ || !l->isEnabled() || l->paused_) continue;
+                hearing = true;
+                if (!dynamic_cast<eng::TouchListener*>(l) || cls == "CoinCount" || cls == "MoreAppBTNCommon") continue;
+                auto* panel = dynamic_cast<SettingPanel*>(n);
+                if (!panel || panel->homeButton()->opacity() == 254) screenHearing = true;
+            }
         }
         if (!moving && (e.actions().count(n) > 0 || !e.scheduler().pending(n).empty())) moving = true;
     });
+    screenDeaf_ = screenHearing ? 0 : screenDeaf_ + 1;
+    if (screenDeaf_ > longestScreenDeaf_) {
+        longestScreenDeaf_ = screenDeaf_;
+        longestScreenDeafOn_ = d_.sceneClass();
+    }
+    if (board && !boardShown_) ++boards_;
+    boardShown_ = board;
     deafFrames_ = hearing ? 0 : deafFrames_ + 1;
     if (!hearing && !moving) return "stuck: no listener hears input and nothing is running on " + d_.sceneClass();
     if (deafFrames_ > kLongestDeafFrames)
@@ -375,13 +425,30 @@ Report playChecked(Driver& d, uint64_t seed, uint64_t frames, Mix mix, bool reco
             r.deadEnd = screen;
             return false;
         }
+        if (d.frameCount() % 60 == 0) {
+            eng::Engine& e = d.engine();
+            r.peakActions = std::max(r.peakActions, e.actions().size());
+            r.peakTimers = std::max(r.peakTimers, e.scheduler().timerCount());
+            r.peakEffects = std::max(r.peakEffects, e.audio().playingCount());
+            size_t nodes = 0;
+            eng::testing::walk(e.director().runningScene(), [&](eng::Node*) { ++nodes; });
+            r.peakNodes = std::max(r.peakNodes, nodes);
+        }
         std::string why = inv.check();
         if (why.empty()) return true;
         r.fault = "seed " + std::to_string(seed) + ", frame " + std::to_string(d.frameCount()) + ", screen " + screen +
                   ": " + why + "\nrecent input:\n" + m.history();
         return false;
     });
+    for (unsigned id : d.audio().playingIds()) r.effectsAtEnd.push_back(d.audio().fileOf(id));
     r.gestures = m.gestures();
+    r.dishesPaid = inv.dishesPaid();
+    r.itemsBought = inv.itemsBought();
+    r.videoRewards = inv.videoRewards();
+    r.dishRewards = inv.dishRewards();
+    r.boards = inv.boards();
+    r.longestScreenDeaf = inv.longestScreenDeaf();
+    r.longestScreenDeafOn = inv.longestScreenDeafOn();
     r.rewards = m.rewardsPaid();
     if (record) r.recorded = m.recorded();
     return r;

@@ -20,7 +20,7 @@ namespace monkey {
 
 // One input of a play, as the monkey sent it (frame: the engine frame it was queued before).
 struct Event {
-    enum Kind { Down, Move, Up, Back, Background, Foreground, Reward, VideoFail };
+    enum Kind { Down, Move, Up, Cancel, Back, Background, Foreground, Reward, VideoFail };
     uint64_t frame = 0;
     Kind kind = Down;
     eng::Vec2 at;
@@ -35,10 +35,26 @@ struct Mix {
     int namedDrag = 50;     // from a node to one whose name is the first one's picture (a list entry
                             // naming the goods it takes, say); an aimed drag when there is none
     int looseDrag = 60;     // from a node, or anywhere, to anywhere
-    int hold = 120;         // press on a node, keep still, let go
+    int hold = 120;         // press on a node, keep still, let go (now and then the game goes to
+                            // the background and comes back while the finger is down)
     int back = 20;
     int appSwitch = 5;      // background, a while, foreground
     int longestPause = 45;  // frames
+
+    // Many quick taps, back presses and trips to the background, hardly a pause.
+    static Mix frantic() {
+        Mix m;
+        m.aimedTap = 450;
+        m.randomTap = 100;
+        m.aimedDrag = 120;
+        m.namedDrag = 50;
+        m.looseDrag = 50;
+        m.hold = 50;
+        m.back = 80;
+        m.appSwitch = 40;
+        m.longestPause = 5;
+        return m;
+    }
 };
 
 class Monkey {
@@ -76,6 +92,7 @@ private:
     bool namedPair(eng::Vec2& from, eng::Vec2& to);
     eng::Vec2 anywhere();
     void addPress(eng::Vec2 at, int holdFrames);
+    // A drag; now and then the platform cancels it instead of the finger lifting.
     void addDrag(eng::Vec2 from, eng::Vec2 to, int frames);
     void addPause(int frames);
     void answerJava();
@@ -123,6 +140,16 @@ public:
     // While the game sits in the background nothing is expected to move.
     void setBackground(bool b) { background_ = b; }
     uint64_t framesChecked() const { return checked_; }
+    // Tallies of what the play did, as seen from the store and the screens.
+    int dishesPaid() const { return dishesPaid_; }
+    int itemsBought() const { return itemsBought_; }
+    int videoRewards() const { return videoRewards_; }
+    int dishRewards() const { return dishRewards_; }
+    int boards() const { return boards_; }
+    // The longest stretch in which no touch reached the screen itself (only the coin box, the
+    // more-apps button or the closed settings button could hear one), in frames, and the screen.
+    int longestScreenDeaf() const { return longestScreenDeaf_; }
+    const std::string& longestScreenDeafOn() const { return longestScreenDeafOn_; }
     // Game time with no listener live before the game counts as stuck.
     static constexpr int kLongestDeafFrames = 60 * 60;
 
@@ -137,6 +164,10 @@ private:
     int deafFrames_ = 0;
     bool background_ = false;
     uint64_t checked_ = 0;
+    bool boardShown_ = false;
+    int screenDeaf_ = 0, longestScreenDeaf_ = 0;
+    std::string longestScreenDeafOn_;
+    int dishesPaid_ = 0, itemsBought_ = 0, videoRewards_ = 0, dishRewards_ = 0, boards_ = 0;
 };
 
 // Whether a coin change is one of the game's own amounts (dish: the chosen dish's index).
@@ -152,6 +183,13 @@ struct Report {
     std::vector<std::string> screens;  // screen classes seen, in order of first sight
     std::vector<Event> recorded;       // every input, when asked for
     std::string deadEnd;               // a screen not built yet that ended the play early
+    // How far the play got: coin changes by kind and score boards opened.
+    int dishesPaid = 0, itemsBought = 0, videoRewards = 0, dishRewards = 0, boards = 0;
+    // What the engine held at most, sampled once a second, and the effects still playing at the end.
+    size_t peakActions = 0, peakTimers = 0, peakNodes = 0, peakEffects = 0;
+    int longestScreenDeaf = 0;  // frames, see Invariants
+    std::string longestScreenDeafOn;
+    std::vector<std::string> effectsAtEnd;
 };
 Report playChecked(eng::testing::Driver& d, uint64_t seed, uint64_t frames, Mix mix = {}, bool record = false);
 

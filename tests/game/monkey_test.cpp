@@ -16,14 +16,18 @@ class MonkeyFrom : public ::testing::TestWithParam<monkey::Start> {};
 TEST_P(MonkeyFrom, RandomPlayKeepsTheInvariants) {
     const uint64_t kFrames = 3000;
     for (uint64_t seed : {1u, 2u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        Driver d(monkey::packageOptions());
-        ASSERT_TRUE(monkey::enter(d, GetParam()));
-        monkey::Report r = monkey::playChecked(d, seed, kFrames);
-        EXPECT_EQ(r.fault, "");
-        if (r.deadEnd.empty()) {
-            EXPECT_EQ(r.frames, kFrames);
+        SCOPED_TRACE("seed " + std::to_string(seed) + (seed == 2 ? ", frantic" : ""));
+        const long live = eng::Ref::liveCount();
+        {
+            Driver d(monkey::packageOptions());
+            ASSERT_TRUE(monkey::enter(d, GetParam()));
+            monkey::Report r = monkey::playChecked(d, seed, kFrames, seed == 2 ? monkey::Mix::frantic() : monkey::Mix{});
+            EXPECT_EQ(r.fault, "");
+            if (r.deadEnd.empty()) {
+                EXPECT_EQ(r.frames, kFrames);
+            }
         }
+        EXPECT_EQ(eng::Ref::liveCount(), live) << "engine objects outlived the game";
     }
 }
 
