@@ -79,11 +79,7 @@ bool SamosaView1::init() {
 
     kitchen::KitchenFrame::Finish finish;
     finish.touchOffAtStart = 2.5f;
-    f_.finish(
-        finish, [this] { ShowHint(0); }, [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); },
-        [this](int k, eng::Event* e) { onKeyReleased(k, e); });
+    f_.finish(finish, this);
     return true;
 }
 

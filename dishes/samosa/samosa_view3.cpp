@@ -75,11 +75,7 @@ bool SamosaView3::init() {
 
     // Touch is on from the first frame.
     kitchen::KitchenFrame::Finish finish;
-    f_.finish(
-        finish, [this] { ShowHint(0); }, [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); },
-        [this](int k, eng::Event* e) { onKeyReleased(k, e); });
+    f_.finish(finish, this);
     return true;
 }
 

@@ -155,6 +155,16 @@ public:
                 std::function<void(eng::Touch*, eng::Event*)> moved,
                 std::function<void(eng::Touch*, eng::Event*)> ended,
                 std::function<void(int, eng::Event*)> keyReleased);
+    // The same with the screen's own methods: ShowHint(0) as the first arrow, onTouchesBegan,
+    // onTouchesMoved, onTouchesEnded and onKeyReleased as the handlers.
+    template <class Screen>
+    void finish(const Finish& f, Screen* s) {
+        finish(
+            f, [s] { s->ShowHint(0); }, [s](eng::Touch* t, eng::Event* e) { return s->onTouchesBegan(t, e); },
+            [s](eng::Touch* t, eng::Event* e) { s->onTouchesMoved(t, e); },
+            [s](eng::Touch* t, eng::Event* e) { s->onTouchesEnded(t, e); },
+            [s](int k, eng::Event* e) { s->onKeyReleased(k, e); });
+    }
 
     // The tool carrier: parked far away, it takes the move image of a tool when the tool is taken.
     // An empty picture makes a carrier without a picture.
