@@ -19,35 +19,21 @@ Engine* Engine::get() { return gCurrent; }
 
 Director* Director::getInstance() { return gCurrent ? &gCurrent->director() : nullptr; }
 
-Audio* Audio::getInstance() {
-    if (gCurrent) return &gCurrent->audio();
-    static Audio fallback;
+namespace {
+// The current engine's part, else the process-wide one of its type.
+template <class T>
+T* currentOr(T& (Engine::*part)()) {
+    if (gCurrent) return &(gCurrent->*part)();
+    static T fallback;
     return &fallback;
 }
+}  // namespace
 
-Store* Store::getInstance() {
-    if (gCurrent) return &gCurrent->store();
-    static Store fallback;
-    return &fallback;
-}
-
-Files* Files::getInstance() {
-    if (gCurrent) return &gCurrent->files();
-    static Files fallback;
-    return &fallback;
-}
-
-Logs* Logs::getInstance() {
-    if (gCurrent) return &gCurrent->logs();
-    static Logs fallback;
-    return &fallback;
-}
-
-Random* Random::getInstance() {
-    if (gCurrent) return &gCurrent->random();
-    static Random fallback;
-    return &fallback;
-}
+Audio* Audio::getInstance() { return currentOr(&Engine::audio); }
+Store* Store::getInstance() { return currentOr(&Engine::store); }
+Files* Files::getInstance() { return currentOr(&Engine::files); }
+Logs* Logs::getInstance() { return currentOr(&Engine::logs); }
+Random* Random::getInstance() { return currentOr(&Engine::random); }
 
 // Engine-only programs have no game: these stand in until the game's own definitions are linked.
 __attribute__((weak)) void appStart(JNIEnv* env) { (void)env; }
