@@ -618,19 +618,8 @@ void SamosaView::spoonAtPan(int tool) {
 void SamosaView::pressShaker() {
     f_.meter.startTick();
     TapButtonSound();
-    sprinkle_->resetSystem();
-    sprinkle_->setVisible(false);
-    f_.carrier->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::CallFunc::create([this] {
-            sprinkle_->setVisible(true);
-            // The oil sprite's delay keeps the shaking sound at most every 0.7 s.
-            if (panOil_->numberOfRunningActions() == 0) {
-                eng::Audio::getInstance()->playEffect("salt add.mp3");
-                panOil_->runAction(eng::DelayTime::create(0.7));
-            }
-        }),
-        eng::MoveTo::create(0.2, S(663, 643)), eng::CallFunc::create([this] { sprinkle_->setVisible(false); }),
-        eng::MoveTo::create(0.2, S(687, 648)))));
+    // The oil sprite's delay keeps the shaking sound at most every 0.7 s.
+    kitchen::shakeOver(f_.carrier, sprinkle_, panOil_, S(663, 643), S(687, 648));
     salt_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
     f_.objectDrag = true;
     f_.stepState = kShakerHeld;

@@ -444,20 +444,9 @@ void SamosaView1::pourOil() {
 
 void SamosaView1::pressShaker() {
     f_.meter.startTick();
-    sprinkle_->resetSystem();
-    sprinkle_->setVisible(false);
     TapButtonSound();
-    f_.carrier->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::CallFunc::create([this] {
-            sprinkle_->setVisible(true);
-            // The particle's own delay keeps the shaking sound at most every 0.7 s.
-            if (sprinkle_->numberOfRunningActions() == 0) {
-                eng::Audio::getInstance()->playEffect("salt add.mp3");
-                sprinkle_->runAction(eng::DelayTime::create(0.7));
-            }
-        }),
-        eng::MoveTo::create(0.2, above(711, 509, 70)), eng::CallFunc::create([this] { sprinkle_->setVisible(false); }),
-        eng::MoveTo::create(0.2, above(689, 501, 70)))));
+    // The particle's own delay keeps the shaking sound at most every 0.7 s.
+    kitchen::shakeOver(f_.carrier, sprinkle_, sprinkle_, above(711, 509, 70), above(689, 501, 70));
     bowlSalt_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
     f_.objectDrag = true;
     f_.stepState = kShakerHeld;

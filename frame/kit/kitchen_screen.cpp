@@ -1,6 +1,7 @@
 #include "frame/kit/kitchen_screen.h"
 
 #include "engine/action.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/store.h"
 #include "frame/bridge/demo_class.h"
@@ -45,6 +46,21 @@ bool dropHit(eng::Node* n, eng::Vec2 designTarget) {
 
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then) {
     n->runAction(eng::Sequence::create(eng::JumpTo::create(seconds, to, 100, 1), eng::CallFunc::create(std::move(then))));
+}
+
+void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b) {
+    sprinkle->resetSystem();
+    sprinkle->setVisible(false);
+    carrier->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::CallFunc::create([sprinkle, soundGate] {
+            sprinkle->setVisible(true);
+            if (soundGate->numberOfRunningActions() == 0) {
+                eng::Audio::getInstance()->playEffect("salt add.mp3");
+                soundGate->runAction(eng::DelayTime::create(0.7));
+            }
+        }),
+        eng::MoveTo::create(0.2, a), eng::CallFunc::create([sprinkle] { sprinkle->setVisible(false); }),
+        eng::MoveTo::create(0.2, b))));
 }
 
 eng::Sprite* prop(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {

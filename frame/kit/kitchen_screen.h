@@ -39,6 +39,11 @@ bool dropHit(eng::Node* n, eng::Vec2 designTarget);
 // A missed drop: the node jumps back to `to` (height 100, one jump) and then `then` runs.
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then);
 
+// A shaker held over a bowl: the sprinkle restarts hidden, then the carrier swings to `a` and on to
+// `b` (0.2 s each) for ever, the sprinkle showing on the way to `a`; "salt add.mp3" plays at most
+// every 0.7 s (a delay running on `soundGate` marks the wait).
+void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b);
+
 // Props: a sprite added to parent at a point (z 0 unless given), a particle system added stopped,
 // and the frame list of a numbered picture sequence (format with one %d, from..to inclusive).
 eng::Sprite* prop(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
