@@ -10,13 +10,13 @@ seeds=${1:-4}
 frames=${2:-200000}
 shift $(( $# < 2 ? $# : 2 ))
 
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B build-monkey -G Ninja -DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
     -DGAME_BENCH=OFF -DGAME_JVM_TEST=OFF >/dev/null
-cmake --build build-monkey --target monkey
+cmake --build build-monkey --target monkey -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 log=build-monkey/monkey.log
 : >"$log"
 status=0

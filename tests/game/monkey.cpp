@@ -27,6 +27,14 @@ namespace {
 constexpr size_t kHistory = 48;
 constexpr float kWidth = 1024, kHeight = 768;
 
+// An input event of a plan (its frame is set when it is sent).
+Event input(Event::Kind k, Vec2 at) {
+    Event e;
+    e.kind = k;
+    e.at = at;
+    return e;
+}
+
 bool onView(Vec2 p) { return p.x >= 0 && p.x < kWidth && p.y >= 0 && p.y < kHeight; }
 
 }  // namespace
@@ -41,8 +49,11 @@ std::string Event::text() const {
         case Back: std::snprintf(b, sizeof b, "back"); break;
         case Background: std::snprintf(b, sizeof b, "# to the background"); break;
         case Foreground: std::snprintf(b, sizeof b, "# back to the foreground"); break;
-        case Reward: std::snprintf(b, sizeof b, "callback getReward 100"); break;
-        case VideoFail: std::snprintf(b, sizeof b, "callback videoFailCallback"); break;
+        case Callback: {
+            std::string t = "callback " + name;
+            for (const std::string& a : args) t += " " + a;
+            return t;
+        }
     }
     return b;
 }
@@ -62,8 +73,7 @@ void sendTo(Driver& d, const Event& e) {
         case Event::Back: d.key(eng::kKeyBack); break;
         case Event::Background: d.background(); break;
         case Event::Foreground: d.foreground(); break;
-        case Event::Reward: eng::callNativeCallback("getReward", {"100"}); break;
-        case Event::VideoFail: eng::callNativeCallback("videoFailCallback", {}); break;
+        case Event::Callback: eng::callNativeCallback(e.name, e.args); break;
     }
 }
 
@@ -141,24 +151,24 @@ void Monkey::addPause(int frames) {
 }
 
 void Monkey::addPress(Vec2 at, int holdFrames) {
-    plan_.push_back({Event{0, Event::Down, at}});
+    plan_.push_back({input(Event::Down, at)});
     addPause(std::max(0, holdFrames - 1));
-    plan_.push_back({Event{0, Event::Up, at}});
+    plan_.push_back({input(Event::Up, at)});
 }
 
 void Monkey::addDrag(Vec2 from, Vec2 to, int frames) {
-    plan_.push_back({Event{0, Event::Down, from}});
+    plan_.push_back({input(Event::Down, from)});
     const float wobble = below(3) == 0 ? 12.0f : 0.0f;
     for (int k = 1; k <= frames; ++k) {
         Vec2 p = from + (to - from) * (float(k) / float(frames));
         if (k < frames) p = p + Vec2(between(-wobble, wobble), between(-wobble, wobble));
         p.x = std::clamp(p.x, 0.0f, kWidth - 1);
         p.y = std::clamp(p.y, 0.0f, kHeight - 1);
-        plan_.push_back({Event{0, Event::Move, p}});
+        plan_.push_back({input(Event::Move, p)});
         // A drag that stops on the way now and then (a held tool waiting over its target).
         if (below(40) == 0) addPause(below(60));
     }
-    plan_.push_back({Event{0, below(25) == 0 ? Event::Cancel : Event::Up, to}});
+    plan_.push_back({input(below(25) == 0 ? Event::Cancel : Event::Up, to)});
 }
 
 void Monkey::plan() {
@@ -189,26 +199,52 @@ void Monkey::plan() {
     } else if (take(mix_.hold)) {
         const Vec2 at = aimed();
         if (below(30) == 0) {
-            plan_.push_back({Event{0, Event::Down, at}});
+            plan_.push_back({input(Event::Down, at)});
             addPause(below(30));
-            plan_.push_back({Event{0, Event::Background, {}}});
+            plan_.push_back({input(Event::Background, {})});
             addPause(5 + below(120));
-            plan_.push_back({Event{0, Event::Foreground, {}}});
+            plan_.push_back({input(Event::Foreground, {})});
             addPause(below(30));
-            plan_.push_back({Event{0, Event::Up, at}});
+            plan_.push_back({input(Event::Up, at)});
         } else {
             addPress(at, 15 + below(150));
         }
     } else if (take(mix_.back)) {
-        plan_.push_back({Event{0, Event::Back, {}}});
+        plan_.push_back({input(Event::Back, {})});
+    } else if (take(mix_.service)) {
+        addService();
     } else if (take(mix_.appSwitch)) {
-        plan_.push_back({Event{0, Event::Background, {}}});
+        plan_.push_back({input(Event::Background, {})});
         addPause(5 + below(180));
-        plan_.push_back({Event{0, Event::Foreground, {}}});
+        plan_.push_back({input(Event::Foreground, {})});
     } else {
         addPause(1 + below(std::max(1, mix_.longestPause)));
     }
     addPause(below(5));
+}
+
+void Monkey::addService() {
+    auto call = [](std::string name, std::vector<std::string> args = {}) {
+        Event e;
+        e.kind = Event::Callback;
+        e.name = std::move(name);
+        e.args = std::move(args);
+        return e;
+    };
+    const char* flag = below(2) ? "true" : "false";
+    switch (below(6)) {
+        case 0: plan_.push_back({call("ScaleMyView", {std::to_string(below(160))})}); break;
+        case 1: plan_.push_back({call("isMoreAppShowFromService", {flag})}); break;
+        case 2: plan_.push_back({call("isshowFullAdAtLevelScreenFromService", {flag})}); break;
+        case 3: plan_.push_back({call("FullAdClosedCallback", {flag})}); break;
+        case 4: plan_.push_back({call(below(2) ? "InternetTrueCallback" : "InternetFalseCallback")}); break;
+        default:
+            // An advert over the game: paused for a while, then resumed.
+            plan_.push_back({call("PauseView")});
+            addPause(5 + below(120));
+            plan_.push_back({call("ResumeView")});
+            break;
+    }
 }
 
 void Monkey::answerJava() {
@@ -224,16 +260,20 @@ void Monkey::answerJava() {
             ++i;
             continue;
         }
-        send(answers_[i].reward ? Event::Reward : Event::VideoFail);
+        Event e;
+        e.kind = Event::Callback;
+        e.name = answers_[i].reward ? "getReward" : "videoFailCallback";
+        if (answers_[i].reward) e.args = {"100"};
+        send(e);
         (answers_[i].reward ? rewards_ : fails_)++;
         answers_.erase(answers_.begin() + long(i));
     }
 }
 
-void Monkey::send(Event::Kind k, Vec2 at) {
-    Event e{d_.frameCount(), k, at};
-    if (k == Event::Background) background_ = true;
-    if (k == Event::Foreground) background_ = false;
+void Monkey::send(Event e) {
+    e.frame = d_.frameCount();
+    if (e.kind == Event::Background) background_ = true;
+    if (e.kind == Event::Foreground) background_ = false;
     sendTo(d_, e);
     recent_.push_back(e);
     if (recent_.size() > kHistory) recent_.pop_front();
@@ -245,7 +285,7 @@ void Monkey::step() {
     if (plan_.empty()) plan();
     std::vector<Event> now = std::move(plan_.front());
     plan_.pop_front();
-    for (const Event& e : now) send(e.kind, e.at);
+    for (const Event& e : now) send(e);
     d_.frame();
 }
 

@@ -20,11 +20,13 @@ namespace monkey {
 
 // One input of a play, as the monkey sent it (frame: the engine frame it was queued before).
 struct Event {
-    enum Kind { Down, Move, Up, Cancel, Back, Background, Foreground, Reward, VideoFail };
+    enum Kind { Down, Move, Up, Cancel, Back, Background, Foreground, Callback };
     uint64_t frame = 0;
     Kind kind = Down;
     eng::Vec2 at;
-    std::string text() const;  // one line, in the runner's script words where there are some
+    std::string name;               // Callback: the native callback, as the Java part calls it
+    std::vector<std::string> args;  // and its arguments
+    std::string text() const;       // one line, in the runner's script words where there are some
 };
 
 // Chances, in per mille of each new gesture; what is left over is a pause.
@@ -39,6 +41,8 @@ struct Mix {
                             // the background and comes back while the finger is down)
     int back = 20;
     int appSwitch = 5;      // background, a while, foreground
+    int service = 10;       // another call of the Java part: a banner squeeze, the promotion
+                            // service's flags, the game paused a while and resumed
     int longestPause = 45;  // frames
 
     // Many quick taps, back presses and trips to the background, hardly a pause.
@@ -96,7 +100,8 @@ private:
     void addDrag(eng::Vec2 from, eng::Vec2 to, int frames);
     void addPause(int frames);
     void answerJava();
-    void send(Event::Kind k, eng::Vec2 at = {});
+    void addService();
+    void send(Event e);
 
     eng::testing::Driver& d_;
     uint64_t state_;
