@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game (Release, in build) and plays it headless: scripts/samosa.txt when it exists,
-# otherwise a short demo. Prints the runner's summary line.
+# otherwise a short demo. Prints the runner's summary line (and the samosa road's scenes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -28,7 +28,10 @@ cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target headless
 
 store="${TMPDIR:-/tmp}/tumblestew-play.store"
 if [ -f scripts/samosa.txt ]; then
-    exec build/headless --script scripts/samosa.txt --resources resources --store "$store" --fresh
+    # The samosa road: the scenes it passes (the trace's scene lines) and the summary line.
+    build/headless --script scripts/samosa.txt --resources resources --store "$store" --fresh --trace |
+        grep -E '^\[[0-9]+\] scene |^frames='
+    exit 0
 fi
 exec build/headless --script - --resources resources --store "$store" --fresh <<'DEMO'
 # a short look at the game: let it start, tap the middle, wait a little
