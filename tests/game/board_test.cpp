@@ -13,6 +13,7 @@
 #include "frame/kit/setting_panel.h"
 #include "frame/stand_in.h"
 #include "tests/game/package.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using game_testing::withPackage;
@@ -49,18 +50,8 @@ protected:
     void tapOn(eng::Node* n) { d.tap(eng::testing::Driver::tapPoint(n)); }
     int coins() { return d.store().getIntegerForKey("CoinValue"); }
     bool done(int dish) { return d.store().getBoolForKey(doneFlagKey(dish)); }
-    int plays(const std::string& file) {
-        int n = 0;
-        for (const eng::SoundEvent& e : d.audio().log())
-            if (e.kind == eng::SoundEvent::Play && e.file == file) ++n;
-        return n;
-    }
-    int adverts() {
-        int n = 0;
-        for (const auto& c : eng::fakejava::calls())
-            if (c.method == "showInterstitialAd") ++n;
-        return n;
-    }
+    int plays(const std::string& file) { return game_testing::soundPlays(d, file); }
+    int adverts() { return game_testing::javaCalls("showInterstitialAd"); }
     bool inLevelBook() {
         if (d.sceneClass() == "LevelScreen") return true;
         auto* s = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));

@@ -10,6 +10,7 @@
 #include "frame/globals.h"
 #include "frame/kit/coin_count.h"
 #include "tests/game/package.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using game_testing::withPackage;
@@ -36,12 +37,7 @@ protected:
     }
     int stored() { return d.store().getIntegerForKey("CoinValue"); }
     static int shown(CoinCount* box) { return std::stoi(box->label()->string()); }
-    int plays(const std::string& file) {
-        int n = 0;
-        for (const eng::SoundEvent& e : d.audio().log())
-            if (e.kind == eng::SoundEvent::Play && e.file == file) ++n;
-        return n;
-    }
+    int plays(const std::string& file) { return game_testing::soundPlays(d, file); }
     // The label values as they change, with the frame (counted from now) of each change.
     std::vector<std::pair<int, int>> labelChanges(CoinCount* box, int frames) {
         std::vector<std::pair<int, int>> out;

@@ -14,6 +14,7 @@
 #include "frame/kit/kitchen_screen.h"
 #include "frame/kit/timing_meter.h"
 #include "frame/kit/tool_panel.h"
+#include "tests/game/records.h"
 
 using eng::Vec2;
 using eng::testing::Driver;
@@ -469,11 +470,7 @@ TEST_F(KitchenKit, DelayedMeterEndedBeforeItRisesStaysDown) {
 
 namespace {
 
-int played(const Driver& d, const std::string& file) {
-    int n = 0;
-    for (const eng::SoundEvent& e : d.audio().log()) n += e.kind == eng::SoundEvent::Play && e.file == file;
-    return n;
-}
+int played(const Driver& d, const std::string& file) { return game_testing::soundPlays(d, file); }
 
 // A kitchen screen put together from the frame in one of two shapes: kept tags and a busy lock, or a
 // next-tool index with a taps-allowed flag and the listener as the gate. Taken tools are recorded.

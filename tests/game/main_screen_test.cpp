@@ -10,18 +10,14 @@
 #include "frame/kit/round_fade.h"
 #include "frame/main_screen.h"
 #include "tests/game/package.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using game_testing::withPackage;
 
 namespace {
 
-int javaCalls(const std::string& method) {
-    int n = 0;
-    for (const eng::fakejava::Call& c : eng::fakejava::calls())
-        if (c.method == method && c.found) ++n;
-    return n;
-}
+int javaCalls(const std::string& method) { return game_testing::javaCalls(method, true); }
 
 class Main : public ::testing::Test {
 protected:
@@ -34,12 +30,7 @@ protected:
     // Lets the busy first second pass.
     void settle() { d.seconds(1.1); }
     void tapOn(eng::Node* n) { d.tap(Driver::tapPoint(n)); }
-    int plays(const std::string& file) const {
-        int n = 0;
-        for (const eng::SoundEvent& e : d.audio().log())
-            if (e.kind == eng::SoundEvent::Play && e.file == file) ++n;
-        return n;
-    }
+    int plays(const std::string& file) const { return game_testing::soundPlays(d, file); }
     const eng::SoundEvent* lastPlay(const std::string& file) const {
         const eng::SoundEvent* last = nullptr;
         for (const eng::SoundEvent& e : d.audio().log())

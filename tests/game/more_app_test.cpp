@@ -12,18 +12,14 @@
 #include "frame/globals.h"
 #include "frame/level_screen.h"
 #include "frame/more_app_btn.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using eng::testing::DriverOptions;
 
 namespace {
 
-int offers() {
-    int n = 0;
-    for (const eng::fakejava::Call& c : eng::fakejava::calls())
-        if (c.method == "MoreAppBTNOnClickListenerF") ++n;
-    return n;
-}
+int offers() { return game_testing::javaCalls("MoreAppBTNOnClickListenerF"); }
 
 class MoreApps : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "frame/kit/round_fade.h"
 #include "frame/reward_video.h"
 #include "tests/game/package.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using game_testing::withPackage;
@@ -44,12 +45,7 @@ protected:
     void tapOn(eng::Node* n) { d.tap(Driver::tapPoint(n)); }
     bool open() const { return popup->parent() != nullptr; }
     int coins() const { return d.store().getIntegerForKey("CoinValue"); }
-    int videoRequests() const {
-        int n = 0;
-        for (const auto& c : eng::fakejava::calls())
-            if (c.method == "showVideoAd") ++n;
-        return n;
-    }
+    int videoRequests() const { return game_testing::javaCalls("showVideoAd"); }
     // Waits out the busy first second and a button's squash.
     void settle() { d.seconds(1.1); }
     void watch() {

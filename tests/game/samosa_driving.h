@@ -15,6 +15,7 @@
 #include "frame/globals.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/kitchen_screen.h"
+#include "tests/game/records.h"
 
 namespace samosa_testing {
 
@@ -128,11 +129,7 @@ protected:
     }
 
     bool played(const std::string& file) const { return playCount(file) > 0; }
-    int playCount(const std::string& file) const {
-        int n = 0;
-        for (const eng::SoundEvent& e : d.audio().log()) n += e.kind == eng::SoundEvent::Play && e.file == file;
-        return n;
-    }
+    int playCount(const std::string& file) const { return game_testing::soundPlays(d, file); }
     int boards() const {
         int n = 0;
         for (const eng::testing::NodeInfo& i : d.nodes()) n += i.type == "ScoreBoardView";

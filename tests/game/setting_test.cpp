@@ -9,6 +9,7 @@
 #include "frame/kit/setting_panel.h"
 #include "frame/stand_in.h"
 #include "tests/game/package.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using game_testing::withPackage;
@@ -44,18 +45,8 @@ protected:
     bool closed() const { return panel->popupLayer()->position().y == 1500 && panel->homeButton()->opacity() == 255; }
     bool frozen() const { return screen->isPaused() && prop->isPaused() && d.audio().isPaused(loop); }
     bool running() const { return !screen->isPaused() && !prop->isPaused() && d.audio().isPlaying(loop); }
-    int plays(const std::string& file) {
-        int n = 0;
-        for (const eng::SoundEvent& e : d.audio().log())
-            if (e.kind == eng::SoundEvent::Play && e.file == file) ++n;
-        return n;
-    }
-    int adverts() {
-        int n = 0;
-        for (const auto& c : eng::fakejava::calls())
-            if (c.method == "showInterstitialAd") ++n;
-        return n;
-    }
+    int plays(const std::string& file) { return game_testing::soundPlays(d, file); }
+    int adverts() { return game_testing::javaCalls("showInterstitialAd"); }
     // Frames until cond holds.
     int framesUntil(const std::function<bool()>& cond, int cap = 600) {
         for (int f = 1; f <= cap; ++f) {

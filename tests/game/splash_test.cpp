@@ -7,18 +7,14 @@
 #include "frame/loading_scene.h"
 #include "frame/splash_screen.h"
 #include "tests/game/package.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using game_testing::withPackage;
 
 namespace {
 
-int javaCalls(const std::string& method) {
-    int n = 0;
-    for (const eng::fakejava::Call& c : eng::fakejava::calls())
-        if (c.method == method && c.found) ++n;
-    return n;
-}
+int javaCalls(const std::string& method) { return game_testing::javaCalls(method, true); }
 
 }  // namespace
 
