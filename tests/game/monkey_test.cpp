@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/testing/driver.h"
@@ -10,6 +11,11 @@
 #include "tests/game/monkey.h"
 
 using eng::testing::Driver;
+
+namespace monkey {
+// Test names show the starting point by name.
+void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
+}  // namespace monkey
 
 class MonkeyFrom : public ::testing::TestWithParam<monkey::Start> {};
 
