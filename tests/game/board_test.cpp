@@ -11,7 +11,6 @@
 #include "frame/kit/instructions.h"
 #include "frame/kit/score_board.h"
 #include "frame/kit/setting_panel.h"
-#include "frame/stand_in.h"
 #include "tests/game/package.h"
 #include "tests/game/records.h"
 
@@ -52,11 +51,7 @@ protected:
     bool done(int dish) { return d.store().getBoolForKey(doneFlagKey(dish)); }
     int plays(const std::string& file) { return game_testing::soundPlays(d, file); }
     int adverts() { return game_testing::javaCalls("showInterstitialAd"); }
-    bool inLevelBook() {
-        if (d.sceneClass() == "LevelScreen") return true;
-        auto* s = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));
-        return s && s->caption() == "LevelScreen" && d.sceneClass() == "StandInScene";
-    }
+    bool inLevelBook() { return game_testing::atScreen(d, "LevelScreen"); }
 
     Driver d{withPackage()};
     eng::Scene* scene = nullptr;

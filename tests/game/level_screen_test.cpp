@@ -14,8 +14,8 @@
 #include "frame/kit/round_fade.h"
 #include "frame/level_screen.h"
 #include "frame/reward_video.h"
-#include "frame/stand_in.h"
 #include "tests/game/package.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using game_testing::withPackage;
@@ -23,11 +23,7 @@ using game_testing::withPackage;
 namespace {
 
 // The running screen is name, or the stand-in captioned name.
-bool at(const Driver& d, const std::string& name) {
-    if (d.sceneClass() == name) return true;
-    auto* s = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));
-    return s && s->caption() == name && d.sceneClass() == "StandInScene";
-}
+bool at(const Driver& d, const std::string& name) { return game_testing::atScreen(d, name); }
 
 class Book : public ::testing::Test {
 public:  // the table cases below drive the fixture

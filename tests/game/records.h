@@ -1,10 +1,11 @@
-// Counting what a test run recorded: the sounds started and the calls into the Java part.
+// Reading a test run: the sounds started, the calls into the Java part and the running screen.
 #pragma once
 
 #include <string>
 
 #include "engine/platform.h"
 #include "engine/testing/driver.h"
+#include "frame/stand_in.h"
 
 namespace game_testing {
 
@@ -20,6 +21,13 @@ inline int javaCalls(const std::string& method, bool foundOnly = false) {
     int n = 0;
     for (const eng::fakejava::Call& c : eng::fakejava::calls()) n += c.method == method && (c.found || !foundOnly);
     return n;
+}
+
+// The running screen is the named one, or the stand-in captioned with its name.
+inline bool atScreen(const eng::testing::Driver& d, const std::string& name) {
+    if (d.sceneClass() == name) return true;
+    auto* s = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));
+    return s && s->caption() == name && d.sceneClass() == "StandInScene";
 }
 
 }  // namespace game_testing
