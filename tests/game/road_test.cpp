@@ -673,8 +673,10 @@ TEST_F(Road, SamosaFromTheFirstLaunchToTheDoneStarAndARelaunch) {
     const std::string road = p.script();
     const uint64_t roadFrames = d.frameCount();
     if (const char* out = std::getenv("ROAD_SCRIPT")) {
+        // The summary line closes the file; the build's check of the runner's play reads it there.
         std::ofstream f(out);
-        f << road;
+        f << road << "\n# the runner's summary line after this road:\n# frames=" << roadFrames
+          << " scene=" << d.sceneClass() << " coins=" << coins() << "\n";
     }
 
     // ---- a relaunch over the same store -----------------------------------------------------
