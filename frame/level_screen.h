@@ -95,6 +95,7 @@ private:
     void showSides(int page);
     void raiseMovingPage();
     void land();
+    void jump(int from, int to, bool left);
     void addEntryDecorations(eng::Sprite* entry, int levelId);
     // Whether the touch point lies on a visible entry of that page.
     bool entryHit(int page, eng::Sprite* entry) const;

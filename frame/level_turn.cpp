@@ -155,25 +155,23 @@ void LevelScreen::update(float) {
 
 void LevelScreen::Next_Jump(int from, int to) {
     if (from < 0) return;
-    unschedule("EnableTouch");
-    DisableTouch();
     forwardTurn_ = true;
-    settling_ = true;
-    dragArmed_ = false;
-    settleLeft_ = true;
-    turnFrom_ = from;
-    turnTo_ = to;
-    movingPage_ = dragPage_ = from;
-    playKitSound("page turn.mp3");
+    jump(from, to, true);
 }
 
 void LevelScreen::Prev_Jump(int from, int to) {
+    backTurn_ = true;
+    jump(from, to, false);
+}
+
+// A turn from page `from` to page `to` without a drag: touch off, the page settles to the left
+// (forward) or to the right.
+void LevelScreen::jump(int from, int to, bool left) {
     unschedule("EnableTouch");
     DisableTouch();
-    backTurn_ = true;
     settling_ = true;
     dragArmed_ = false;
-    settleLeft_ = false;
+    settleLeft_ = left;
     turnFrom_ = from;
     turnTo_ = to;
     movingPage_ = dragPage_ = from;
