@@ -119,12 +119,7 @@ void CoinCount::lossBurst() {
 void CoinCount::CoinDeduct(int amount) {
     // Nothing to take; the step delays below divide by the amount.
     if (amount == 0) return;
-    countDown_ = true;
-    const int old = storedCoins();
-    shown_ = old;
-    target_ = old - amount;
-    storeCoins(old - amount);
-    lossBurst();
+    takeCoins(amount);
 
     const float step = static_cast<float>(target_ - shown_) / 24;
     float t = 0.1f;
@@ -140,13 +135,18 @@ void CoinCount::CoinDeduct(int amount) {
 }
 
 void CoinCount::CoinDeduct2(int amount) {
+    takeCoins(amount);
+    showNumber(storedCoins());
+}
+
+// The stored balance goes down at once, the label is to count down from the old one, with a burst.
+void CoinCount::takeCoins(int amount) {
     countDown_ = true;
     const int old = storedCoins();
     shown_ = old;
     target_ = old - amount;
     storeCoins(old - amount);
     lossBurst();
-    showNumber(storedCoins());
 }
 
 void CoinCount::Start_Vocal(float) { eng::Audio::getInstance()->playEffect(""); }

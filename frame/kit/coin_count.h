@@ -45,6 +45,7 @@ public:
 private:
     void showNumber(int value);
     void lossBurst();
+    void takeCoins(int amount);
 
     eng::KeyboardListener* keyListener_ = nullptr;
     eng::TouchListener* touchListener_ = nullptr;
