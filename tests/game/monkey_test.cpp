@@ -96,7 +96,7 @@ TEST(Monkey, CoinChangesTheGameMakes) {
         EXPECT_EQ(monkey::allowedCoinChange(c.delta, c.dish), c.allowed) << c.delta << " on dish " << c.dish;
 }
 
-TEST(Monkey, InvariantsCatchAStrayCoinChangeAndAStaleStoreFile) {
+TEST(Monkey, InvariantsCatchAStrayCoinChangeAStaleStoreFileAndAStuckScreen) {
     Driver d(monkey::packageOptions());
     d.launchGame();
     d.frame();
@@ -120,4 +120,25 @@ TEST(Monkey, InvariantsCatchAStrayCoinChangeAndAStaleStoreFile) {
     EXPECT_NE(inv.check().find("store"), std::string::npos);
     d.frame();
     EXPECT_EQ(inv.check(), "");
+
+    // A screen that hears nothing and runs nothing is stuck; one that only animates forever is
+    // stuck once a minute has passed without a listener.
+    eng::Scene* dead = eng::Scene::create();
+    dead->addChild(eng::Layer::create());
+    d.engine().director().replaceScene(dead);
+    d.frame();
+    EXPECT_NE(inv.check().find("stuck"), std::string::npos);
+    inv.rebase();
+    eng::Layer* spinning = eng::Layer::create();
+    dead->addChild(spinning);
+    spinning->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, 90)));
+    std::string why;
+    int frames = 0;
+    while (why.empty() && frames < 2 * monkey::Invariants::kLongestDeafFrames) {
+        d.frame();
+        ++frames;
+        why = inv.check();
+    }
+    EXPECT_NE(why.find("stuck"), std::string::npos);
+    EXPECT_EQ(frames, monkey::Invariants::kLongestDeafFrames + 1);
 }
