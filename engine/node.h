@@ -243,6 +243,13 @@ public:
     bool init() override;
     // True for transition scenes.
     virtual bool isTransition() const { return false; }
+    // A new scene holding one new T (T::create()); empty when T's set-up fails.
+    template <class T>
+    static Scene* with() {
+        Scene* s = create();
+        if (T* t = T::create()) s->addChild(t);
+        return s;
+    }
 };
 
 }  // namespace eng

@@ -41,9 +41,7 @@ void keepRows(std::vector<std::string>& pictures, std::vector<int>& orders, size
 }  // namespace
 
 eng::Scene* LevelScreen::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (LevelScreen* screen = create()) scene->addChild(screen);
-    return scene;
+    return eng::Scene::with<LevelScreen>();
 }
 
 LevelScreen* LevelScreen::create() { return eng::create<LevelScreen>(); }

@@ -33,9 +33,7 @@ eng::Sprite* addScaled(eng::Node* parent, const char* file, Vec2 pos, float scal
 }  // namespace
 
 eng::Scene* LoadingScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (LoadingScene* layer = create()) scene->addChild(layer);
-    return scene;
+    return eng::Scene::with<LoadingScene>();
 }
 
 LoadingScene* LoadingScene::create() { return eng::create<LoadingScene>(); }

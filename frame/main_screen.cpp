@@ -55,9 +55,7 @@ const ItemPlace kItemPlaces[MainScreen::kTableItems] = {
 }  // namespace
 
 eng::Scene* MainScreen::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (MainScreen* layer = create()) scene->addChild(layer);
-    return scene;
+    return eng::Scene::with<MainScreen>();
 }
 
 MainScreen* MainScreen::create() { return eng::create<MainScreen>(); }

@@ -7,9 +7,7 @@
 #include "frame/kit/listeners.h"
 
 eng::Scene* MoreAppBTNCommon::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (MoreAppBTNCommon* layer = create()) scene->addChild(layer);
-    return scene;
+    return eng::Scene::with<MoreAppBTNCommon>();
 }
 
 MoreAppBTNCommon* MoreAppBTNCommon::create() { return eng::create<MoreAppBTNCommon>(); }

@@ -22,9 +22,7 @@ const char* const kRewardItem = "Item1";
 }  // namespace
 
 eng::Scene* RewardVideo::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (RewardVideo* popup = create()) scene->addChild(popup);
-    return scene;
+    return eng::Scene::with<RewardVideo>();
 }
 
 RewardVideo* RewardVideo::create() { return eng::create<RewardVideo>(); }

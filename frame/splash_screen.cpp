@@ -8,9 +8,7 @@
 #include "frame/main_screen.h"
 
 eng::Scene* SplashScreen::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (SplashScreen* layer = create()) scene->addChild(layer);
-    return scene;
+    return eng::Scene::with<SplashScreen>();
 }
 
 SplashScreen* SplashScreen::create() { return eng::create<SplashScreen>(); }

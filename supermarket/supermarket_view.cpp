@@ -36,9 +36,7 @@ void setShown(eng::Node* n, bool shown) {
 }  // namespace
 
 eng::Scene* SupermarketView1::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (SupermarketView1* view = create()) scene->addChild(view);
-    return scene;
+    return eng::Scene::with<SupermarketView1>();
 }
 
 SupermarketView1* SupermarketView1::create() { return eng::create<SupermarketView1>(); }

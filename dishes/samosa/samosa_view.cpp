@@ -88,9 +88,7 @@ struct SamosaView::Pour {
 };
 
 eng::Scene* SamosaView::createScene() {
-    eng::Scene* s = eng::Scene::create();
-    s->addChild(SamosaView::create());
-    return s;
+    return eng::Scene::with<SamosaView>();
 }
 
 SamosaView* SamosaView::create() { return eng::create<SamosaView>(); }

@@ -51,9 +51,7 @@ Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * ki
 }  // namespace
 
 eng::Scene* SamosaView1::createScene() {
-    eng::Scene* s = eng::Scene::create();
-    s->addChild(SamosaView1::create());
-    return s;
+    return eng::Scene::with<SamosaView1>();
 }
 
 SamosaView1* SamosaView1::create() { return eng::create<SamosaView1>(); }

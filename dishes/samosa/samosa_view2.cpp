@@ -54,9 +54,7 @@ constexpr uint8_t kToolDone = 254;
 }  // namespace
 
 eng::Scene* SamosaView2::createScene() {
-    eng::Scene* s = eng::Scene::create();
-    s->addChild(SamosaView2::create());
-    return s;
+    return eng::Scene::with<SamosaView2>();
 }
 
 SamosaView2* SamosaView2::create() { return eng::create<SamosaView2>(); }

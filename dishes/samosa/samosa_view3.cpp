@@ -48,9 +48,7 @@ float rnd() { return eng::Random::getInstance()->next01(); }
 }  // namespace
 
 eng::Scene* SamosaView3::createScene() {
-    eng::Scene* s = eng::Scene::create();
-    s->addChild(SamosaView3::create());
-    return s;
+    return eng::Scene::with<SamosaView3>();
 }
 
 SamosaView3* SamosaView3::create() { return eng::create<SamosaView3>(); }

@@ -28,9 +28,7 @@ float edgeX(float factor, double design) { return static_cast<float>(I5_Width + 
 int storedCoins() { return eng::Store::getInstance()->getIntegerForKey(kCoinKey); }
 
 eng::Scene* CoinCount::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (CoinCount* box = create()) scene->addChild(box);
-    return scene;
+    return eng::Scene::with<CoinCount>();
 }
 
 CoinCount* CoinCount::create() { return eng::create<CoinCount>(); }

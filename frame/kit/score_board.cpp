@@ -47,9 +47,7 @@ eng::Action* elasticScale(double seconds, float to) { return eng::EaseElasticInO
 const char* dishTitle(int dish) { return dish >= 0 && dish < kDishCount ? kDishTitles[dish] : ""; }
 
 eng::Scene* ScoreBoardView::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (ScoreBoardView* board = create()) scene->addChild(board);
-    return scene;
+    return eng::Scene::with<ScoreBoardView>();
 }
 
 ScoreBoardView* ScoreBoardView::create() { return eng::create<ScoreBoardView>(); }

@@ -29,9 +29,7 @@ eng::Sprite* addPicture(eng::Node* parent, const char* file, float x, float y) {
 }  // namespace
 
 eng::Scene* SettingPanel::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (SettingPanel* panel = create()) scene->addChild(panel);
-    return scene;
+    return eng::Scene::with<SettingPanel>();
 }
 
 SettingPanel* SettingPanel::create() { return eng::create<SettingPanel>(); }
