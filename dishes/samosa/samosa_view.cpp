@@ -625,25 +625,14 @@ void SamosaView::pressShaker() {
 
 void SamosaView::releaseShaker() {
     rate();
-    f_.objectDrag = false;
-    f_.toolInUse = false;
-    f_.meter.stopTick();
-    f_.carrier->stopAllActions();
-    sprinkle_->stopSystem();
-    Go_Progressbar();
-    PlayParticleToolComplete(this, S(495, 524));
-    f_.carrier->runAction(eng::Sequence::create(
-        eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))),
-        eng::CallFunc::create([this] {
-            kitchen::KitchenFrame::Done d;
-            d.tool = 9;
-            d.burst = false;
-            d.starDelay = 1.3f;
-            d.starZ = 250;
-            d.advanceAfter = 3.2f;
-            d.advance = [this] { advanceFrom(9); };
-            f_.stepDone(d);
-        })));
+    kitchen::KitchenFrame::Done d;
+    d.tool = 9;
+    d.burst = false;
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.advanceAfter = 3.2f;
+    d.advance = [this] { advanceFrom(9); };
+    f_.releaseShaker(sprinkle_, d);
 }
 
 void SamosaView::mix() {

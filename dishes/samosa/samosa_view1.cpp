@@ -452,29 +452,18 @@ void SamosaView1::pressShaker() {
 
 void SamosaView1::releaseShaker() {
     rate();
-    f_.toolInUse = false;
-    f_.objectDrag = false;
-    f_.meter.stopTick();
-    f_.carrier->stopAllActions();
-    sprinkle_->stopSystem();
-    Go_Progressbar();
-    PlayParticleToolComplete(this, S(495, 524));
-    f_.carrier->runAction(eng::Sequence::create(
-        eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))),
-        eng::CallFunc::create([this] {
-            kitchen::KitchenFrame::Done d;
-            d.tool = 4;
-            d.burst = false;
-            d.holdOff = 0;
-            d.starDelay = 1.3f;
-            d.starZ = 250;
-            d.advanceAfter = 3.2f;
-            d.advance = [this] {
-                f_.toolInUse = false;
-                f_.advance(4, 254, 5);
-            };
-            f_.stepDone(d);
-        })));
+    kitchen::KitchenFrame::Done d;
+    d.tool = 4;
+    d.burst = false;
+    d.holdOff = 0;
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.advanceAfter = 3.2f;
+    d.advance = [this] {
+        f_.toolInUse = false;
+        f_.advance(4, 254, 5);
+    };
+    f_.releaseShaker(sprinkle_, d);
 }
 
 void SamosaView1::mix() {

@@ -257,6 +257,19 @@ void KitchenFrame::take(int k) {
     playClick(t.click);
 }
 
+void KitchenFrame::releaseShaker(eng::ParticleSystem* sprinkle, const Done& d) {
+    objectDrag = false;
+    toolInUse = false;
+    meter.stopTick();
+    carrier->stopAllActions();
+    sprinkle->stopSystem();
+    meter.goOut();
+    PlayParticleToolComplete(screen, S(495, 524));
+    carrier->runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, eng::Vec2(0, 500))),
+        eng::CallFunc::create([this, d] { stepDone(d); })));
+}
+
 void KitchenFrame::stepDone(const Done& d) {
     if (d.burst) {
         if (d.applyBurst)

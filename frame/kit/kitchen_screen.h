@@ -201,6 +201,9 @@ public:
     // The step-done sequence: burst, meter out, touch hold, star to the tool's check mark, busy
     // lock, and the advance after a delay.
     void stepDone(const Done& d);
+    // A held shaker let go: the sprinkle stops, the meter goes out, a burst at the pan, the carrier
+    // lifts away and then the step-done sequence runs.
+    void releaseShaker(eng::ParticleSystem* sprinkle, const Done& d);
     // The advance: step state = next, next tool tagged, finished tool tagged done and dimmed, the
     // arrow on the next tool, or the re-hint and a pulse on the next-page button when it is on
     // another page. A negative next only dims the finished tool.
