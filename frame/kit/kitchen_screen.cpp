@@ -32,6 +32,23 @@ void after(eng::Node* node, float t, std::function<void()> fn) {
     node->runAction(eng::Sequence::create(eng::DelayTime::create(t), eng::CallFunc::create(std::move(fn))));
 }
 
+namespace {
+
+// Like after(), but fn sees the nodes as the actions of its frame leave them: the wait's last
+// frame is a delay of its own, started a frame before the end, so that it steps after every
+// action started before it (actions step in the order they were started). A pop-in started with
+// the wait has then taken its step of that frame when fn reads its scale.
+void afterFrameSteps(eng::Node* node, float t, std::function<void()> fn) {
+    constexpr float kFrame = 1.0f / 60;
+    if (t < 2 * kFrame) {
+        after(node, t, std::move(fn));
+        return;
+    }
+    after(node, t - kFrame, [node, fn = std::move(fn)] { after(node, kFrame, fn); });
+}
+
+}  // namespace
+
 bool hits(eng::Node* screen, eng::Node* n, eng::Vec2 screenPoint) {
     eng::Node* parent = n->parent();
     if (!parent) return false;
@@ -173,7 +190,7 @@ void KitchenFrame::reHint(const ReHint& r) {
     if (r.holdOff > 0) gate.holdTouchOff(r.holdOff);
     if (r.touchOffDuringWait) gate.disableTouch();
     namePanel->stopAllActions();
-    after(namePanel, r.wait, [this, r] {
+    afterFrameSteps(namePanel, r.wait, [this, r] {
         switch (r.pick) {
             case ReHint::Pick::FirstShownNext: {
                 int k = panel.firstShownNext(r.searchFirst);

@@ -693,6 +693,46 @@ TEST_F(KitchenShapes, ReHintStyles) {
     }
 }
 
+// The re-hint reads the tools as the frame its wait ends in leaves them, whether the wait or the
+// page's pop-ins started first: turned back to page 1 with pop-ins after 0.4 to 0.7 s, tool 7
+// reaches 0.6 of its size (over the half that puts it on view) in the frame at 0.8 s; with the
+// pop-ins 0.05 s later it is still under half size then, and gets no arrow.
+TEST_F(KitchenShapes, ReHintSeesThePopInsOfItsLastFrame) {
+    open(ShapeScreen::Kind::KeptTags, 11);
+    kitchen::ToolPanel& p = panel();
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(3.1);
+    struct Row {
+        const char* what;
+        bool reHintFirst;
+        float firstDelay;
+        bool arrow;
+    };
+    const Row rows[] = {
+        {"re-hint, then the page turn", true, 0.4f, true},
+        {"page turn, then the re-hint", false, 0.4f, true},
+        {"the next tool under half size at the end of the wait", true, 0.45f, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        p.turnTo(2, 0);
+        d.seconds(1.0);
+        f.hideHint();
+        for (int k = 0; k < p.count(); ++k) p.tool(k)->setTag(k == 7 ? kitchen::kTagNextTool : -1);
+        const kitchen::KitchenFrame::ReHint firstDish;
+        if (r.reHintFirst) f.reHint(firstDish);
+        p.turnTo(1, r.firstDelay);
+        if (!r.reHintFirst) f.reHint(firstDish);
+        d.frame(47);
+        EXPECT_TRUE(arrowHidden());
+        d.frame();  // 0.8 s
+        EXPECT_EQ(arrowAt(7), r.arrow);
+        EXPECT_EQ(p.isShown(7), r.arrow);
+        d.seconds(1.0);
+        EXPECT_EQ(arrowAt(7), r.arrow);
+    }
+}
+
 // Paging with kept tags: a busy lock of 1 s, the pulse ended, plates following their page.
 TEST_F(KitchenShapes, KeptTagsPagingLocksAndStopsThePulse) {
     open(ShapeScreen::Kind::KeptTags, 7);

@@ -62,7 +62,7 @@ protected:
 
         const char* bowls[] = {"SamosaView_Move_potatobowl.png", "SamosaView_Move_onionbowl.png",
                                "SamosaView_Move_greenchillibowl.png", "SamosaView_Move_corienderbowl.png"};
-        for (int k = 3; k <= 6 && k < upTo; ++k) {
+        for (int k = 3; k <= 6; ++k) {
             if (k == 4) {
                 // Tool 4 waits on the next page: the arrow comes only once it is opened.
                 EXPECT_FALSE(arrowOnTool(4));
@@ -277,6 +277,53 @@ TEST_F(SamosaScreen, MeterLeftAloneFailsTheDish) {
     EXPECT_EQ(d.findClass("ScoreBoardView"), nullptr);
     d.seconds(0.2);
     EXPECT_NE(d.findClass("ScoreBoardView"), nullptr);
+}
+
+// The arrow comes back to the next tool with its page: turned back to page 1, tool 7 pops in last
+// (0.7 s after the previous-page tap) and has the arrow at 0.8 s, whether the player looked at page 2
+// with tool 7 already next, or turned there in the free moment after the coriander bowl was tapped
+// and the step then handed over to tool 7 out of view.
+TEST_F(SamosaScreen, ArrowComesBackWithThePageOfTheNextTool) {
+    const struct {
+        const char* what;
+        bool duringStep;
+    } roads[] = {
+        {"page 2 and back with tool 7 next", false},
+        {"page 2 in the free moment after the last bowl, back after the hand-over", true},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        start(false);
+        play(false, {520, 520, 520, 520, 520}, road.duringStep ? 6 : 7);
+        if (road.duringStep) {
+            tapTool(6);
+            d.seconds(1.0);
+            waitMarker(520);
+            tapShown("SamosaView_Move_corienderbowl.png");
+            d.seconds(0.5);
+            tapShown("CommonPaneldownBtn.png");
+            ASSERT_EQ(f().panel.page(), 2);
+            d.seconds(6.0);  // the step ends and hands over to tool 7
+            EXPECT_EQ(f().stepState, 7);
+            EXPECT_FALSE(arrowOnTool(7));
+        } else {
+            EXPECT_TRUE(arrowOnTool(7));
+            waitTouch();
+            tapShown("CommonPaneldownBtn.png");
+            ASSERT_EQ(f().panel.page(), 2);
+        }
+        waitTouch();
+        tapShown("CommonPanelupBtn.png");
+        ASSERT_EQ(f().panel.page(), 1);
+        d.frame(46);
+        EXPECT_FALSE(arrowOnTool(7));
+        d.frame();  // 0.8 s after the frame of the tap
+        EXPECT_TRUE(arrowOnTool(7));
+        d.seconds(0.5);
+        tapTool(7);
+        EXPECT_TRUE(f().toolInUse);
+        EXPECT_EQ(f().stepState, 6);  // the red chilli spoon waits to be carried
+    }
 }
 
 // Where a step leaves touch on and no tool in use for a moment (after the knob, the oil bottle and
