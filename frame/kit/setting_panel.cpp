@@ -83,8 +83,9 @@ bool SettingPanel::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     lastTouch_ = convertToNodeSpace(world);
     if (leaving_) return true;
 
-    if (homeButton_->boundingBox().containsPoint(lastTouch_) && homeButton_->opacity() == kClosed &&
-        homeButton_->numberOfRunningActions() == 0) {
+    // A home button that is hidden, or sits on a hidden overlay, takes no tap.
+    if (isVisible() && homeButton_->isVisible() && homeButton_->boundingBox().containsPoint(lastTouch_) &&
+        homeButton_->opacity() == kClosed && homeButton_->numberOfRunningActions() == 0) {
         touchListener_->setSwallowTouches(true);
         TapButtonSound();
         TapEffect(homeButton_);

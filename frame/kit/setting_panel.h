@@ -1,7 +1,8 @@
 // The settings and exit overlay: a home button in the top-left corner and, behind it, the exit
 // question. Opening the question freezes the screen under it and its sound effects 1 s later; no
 // closes it (the screen thaws 1 s after the close); yes closes it and, after a full-screen advert,
-// leads back to the level book through the round fade.
+// leads back to the level book through the round fade. While the home button or the overlay is
+// hidden (a tool carried, a missed drop, a pick in the supermarket) the home button takes no tap.
 #pragma once
 
 #include "engine/input.h"

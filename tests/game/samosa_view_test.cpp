@@ -254,7 +254,14 @@ TEST_F(SamosaScreen, MissedSpoonDropJumpsBackAndRearms) {
     EXPECT_EQ(f().stepState, 6);
     EXPECT_TRUE(f().toolInUse);
 
+    // The hidden home button takes no tap: no question, and the screen does not freeze.
     d.seconds(1.0);
+    d.tap(Driver::tapPoint(setting->homeButton()));
+    EXPECT_EQ(setting->popupLayer()->position().y, 1500);
+    EXPECT_FALSE(setting->swallowsTouches());
+    d.seconds(1.2);
+    EXPECT_FALSE(view->isPaused());
+
     EXPECT_NE(dragUntil(spoon, world(644, 598), [&] { return spoon->opacity() == 250; }), 0u);
     EXPECT_TRUE(setting->homeButton()->isVisible());
     EXPECT_EQ(f().stepState, 7);

@@ -140,6 +140,38 @@ TEST_F(Overlay, YesLeavesForTheLevelBook) {
     EXPECT_EQ(adverts(), 1);
 }
 
+// Only a home button on view answers: hidden by HideOnShare, or on an overlay that is hidden, it
+// takes no tap, the question stays parked and the screen below gets the touch.
+TEST_F(Overlay, OnlyAHomeButtonOnViewOpensTheQuestion) {
+    const struct {
+        const char* what;
+        bool overlayShown, homeShown, opens;
+    } rows[] = {
+        {"home button hidden", true, false, false},
+        {"overlay hidden", false, true, false},
+        {"both hidden", false, false, false},
+        {"both on view", true, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        panel->setVisible(r.overlayShown);
+        panel->homeButton()->setVisible(r.homeShown);
+        const int touches = screenTouches;
+        tapOn(panel->homeButton());
+        EXPECT_EQ(open(), r.opens);
+        EXPECT_EQ(panel->swallowsTouches(), r.opens);
+        EXPECT_EQ(screenTouches, touches + (r.opens ? 0 : 1));
+        EXPECT_EQ(plays("your entry effect sound"), r.opens ? 1 : 0);
+        d.seconds(1.2);
+        EXPECT_EQ(frozen(), r.opens);
+        EXPECT_EQ(running(), !r.opens);
+    }
+    tapOn(panel->noButton());
+    d.seconds(1.7);
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(running());
+}
+
 TEST_F(Overlay, SecondHomeTapAndTheBackKeyDoNothing) {
     d.back();
     d.seconds(1.5);

@@ -278,6 +278,47 @@ TEST_F(Supermarket, TooFewCoinsOpenThePopupAndChargeNothing) {
     }
 }
 
+// After a drop with too few coins the overlay stays hidden through the paid video: a tap where its
+// home button sits opens no question and freezes nothing; the tap's release shows the overlay
+// again, and then home opens the question, freezes the screen and no thaws it as before.
+TEST_F(Supermarket, AHiddenOverlayTakesNoTapUntilItShowsAgain) {
+    open(0, 4);
+    settle();
+    d->drag(pickPoint(shelfOfEntry(0)), dropPoint(0), 0.25);
+    d->seconds(2.0);
+    auto* popup = static_cast<RewardVideo*>(d->findClass("RewardVideo"));
+    ASSERT_NE(popup, nullptr);
+    d->tap(Driver::tapPoint(popup->watchButton()));
+    d->store().setBoolForKey("Item1", true);
+    d->frame(2);
+    ASSERT_EQ(d->findClass("RewardVideo"), nullptr);
+    ASSERT_FALSE(setting->isVisible());
+
+    const struct {
+        const char* what;
+        bool shownBefore, opens;
+    } taps[] = {
+        {"home on the hidden overlay", false, false},
+        {"home on view again", true, true},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.what);
+        EXPECT_EQ(setting->isVisible(), t.shownBefore);
+        d->tap(Driver::tapPoint(setting->homeButton()));
+        EXPECT_EQ(setting->popupLayer()->position().y, t.opens ? 0 : 1500);
+        EXPECT_EQ(setting->homeButton()->opacity(), t.opens ? 254 : 255);
+        d->seconds(1.2);
+        EXPECT_EQ(view->isPaused(), t.opens);
+    }
+    d->tap(Driver::tapPoint(setting->noButton()));
+    d->seconds(1.7);
+    EXPECT_FALSE(view->isPaused());
+    EXPECT_EQ(setting->homeButton()->opacity(), 255);
+    EXPECT_EQ(coins(), 104);
+    buy(0);
+    EXPECT_EQ(coins(), 99);
+}
+
 TEST_F(Supermarket, ClosingThePopupLeavesForTheLevelBook) {
     open(0, 4);
     settle();
