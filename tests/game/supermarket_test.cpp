@@ -100,6 +100,16 @@ protected:
         ASSERT_EQ(view->entry(e)->opacity(), 255) << "entry " << e;
     }
 
+    // The samosa's first item (5 coins) dropped on its entry with 4 coins: the reward popup, once
+    // the 2 s lock is over.
+    RewardVideo* shortOfCoins() {
+        open(0, 4);
+        settle();
+        d->drag(pickPoint(shelfOfEntry(0)), dropPoint(0), 0.25);
+        d->seconds(2.0);
+        return static_cast<RewardVideo*>(d->findClass("RewardVideo"));
+    }
+
     std::unique_ptr<Driver> d;
     SupermarketView1* view = nullptr;
 };
@@ -282,11 +292,7 @@ TEST_F(Supermarket, TooFewCoinsOpenThePopupAndChargeNothing) {
 // home button sits opens no question and freezes nothing; the tap's release shows the overlay
 // again, and then home opens the question, freezes the screen and no thaws it as before.
 TEST_F(Supermarket, AHiddenOverlayTakesNoTapUntilItShowsAgain) {
-    open(0, 4);
-    settle();
-    d->drag(pickPoint(shelfOfEntry(0)), dropPoint(0), 0.25);
-    d->seconds(2.0);
-    auto* popup = static_cast<RewardVideo*>(d->findClass("RewardVideo"));
+    RewardVideo* popup = shortOfCoins();
     ASSERT_NE(popup, nullptr);
     d->tap(Driver::tapPoint(popup->watchButton()));
     d->store().setBoolForKey("Item1", true);
@@ -320,11 +326,7 @@ TEST_F(Supermarket, AHiddenOverlayTakesNoTapUntilItShowsAgain) {
 }
 
 TEST_F(Supermarket, ClosingThePopupLeavesForTheLevelBook) {
-    open(0, 4);
-    settle();
-    d->drag(pickPoint(shelfOfEntry(0)), dropPoint(0), 0.25);
-    d->seconds(2.0);
-    auto* popup = static_cast<RewardVideo*>(d->findClass("RewardVideo"));
+    RewardVideo* popup = shortOfCoins();
     ASSERT_NE(popup, nullptr);
     d->tap(Driver::tapPoint(popup->closeButton()));
     ASSERT_TRUE(d->until([&] { return d->sceneClass() == "LevelScreen"; }, 200));
