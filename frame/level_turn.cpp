@@ -250,6 +250,8 @@ bool LevelScreen::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
     if (homeButton_->boundingBox().containsPoint(touch_) && homeButton_->opacity() == 255) {
         homeButton_->setOpacity(250);
+        // The same busy lock as the back key's: the book answers nothing more while it leaves.
+        background_->runAction(eng::DelayTime::create(1.0));
         TapEffect(homeButton_);
         TapButtonSound();
         runAction(eng::Sequence::create(eng::DelayTime::create(1.0),

@@ -396,6 +396,43 @@ TEST_F(Book, HomeButtonLeavesOnceAfterOneSecond) {
     EXPECT_TRUE(at(d(), "MainScreen"));
 }
 
+// The first way out is the only one: once home is tapped the book is busy, so the back key or an
+// entry in the second before the fade does nothing (one main screen, its title sound once, nothing
+// paid); an entry taken first pays its price once and the supermarket follows.
+TEST_F(Book, OnlyTheFirstWayOutIsTaken) {
+    enum class Way { Home, Back, Entry };
+    const struct {
+        const char* what;
+        Way first, second;
+        const char* leavesFor;
+        int coins;
+    } cases[] = {
+        {"home, then the back key", Way::Home, Way::Back, "MainScreen", 200},
+        {"home, then an entry", Way::Home, Way::Entry, "MainScreen", 200},
+        {"the back key, then home", Way::Back, Way::Home, "MainScreen", 200},
+        {"an entry, then home", Way::Entry, Way::Home, "SupermarketView1", 190},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        open();
+        ready();
+        for (Way w : {c.first, c.second}) {
+            switch (w) {
+                case Way::Home: tapOn(book->homeButton()); break;
+                case Way::Back: d().back(); break;
+                case Way::Entry: tapOn(book->backEntry(3, 0)); break;  // the samosa, 10 coins
+            }
+            if (w == c.first) d().seconds(0.3);
+        }
+        EXPECT_TRUE(leftFor(c.leavesFor));
+        d().seconds(3);
+        EXPECT_TRUE(at(d(), c.leavesFor));
+        EXPECT_EQ(coins(), c.coins);
+        EXPECT_EQ(game_testing::soundPlays(d(), "Pelmora.mp3"), std::string(c.leavesFor) == "MainScreen" ? 1 : 0);
+    }
+}
+
 // ---- entries -------------------------------------------------------------------------------------------------
 
 TEST_F(Book, EntriesShowTheirPricesAndTheDoneDishesTheirStars) {
