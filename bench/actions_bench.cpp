@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/alloc_counter.h"
 #include "engine/testing/driver.h"
 
 // Counts every heap allocation of the benchmark program.
 static std::atomic<long> g_allocs{0};
+
+long benchAllocations() { return g_allocs.load(std::memory_order_relaxed); }
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // new is malloc, delete is free

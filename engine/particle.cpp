@@ -45,6 +45,7 @@ bool ParticleSystem::initWith(const std::string& plistFile) {
     Engine* e = Engine::get();
     if (!e || plistFile.empty()) return true;
     // A file the package lists but does not hold: its listed lifetime is the emission time.
+    e->files().noteAsked(plistFile);
     const auto& m = e->files().manifest();
     if (auto it = m.find(plistFile); it != m.end() && it->second.seconds && std::isfinite(*it->second.seconds) &&
                                      validDuration(*it->second.seconds))

@@ -185,11 +185,17 @@ bool Files::readBytes(const std::string& name, std::string& out, size_t limit) c
     return true;
 }
 
+void Files::noteAsked(const std::string& name) const {
+    if (name.empty() || manifest_.count(name) || sizes_.count(name) || missing_.count(name)) return;
+    if (!isRegularFile(fullPath(name))) missing_.insert(name);
+}
+
 Size Files::pictureSize(const std::string& name) const {
     auto s = sizes_.find(name);
     if (s != sizes_.end()) return s->second;
     auto m = manifest_.find(name);
     if (m != manifest_.end() && m->second.size) return *m->second.size;
+    noteAsked(name);
     if (!name.empty()) {
         std::string head;
         int w, h;
@@ -218,6 +224,7 @@ bool Files::pngSize(const std::string& bytes, int& w, int& h) {
 double Files::soundLength(const std::string& name) const {
     auto m = manifest_.find(name);
     if (m != manifest_.end() && m->second.seconds) return *m->second.seconds;
+    noteAsked(name);
     return 1.0;
 }
 
@@ -225,6 +232,7 @@ void Files::reset() {
     dir_ = "resources";
     manifest_.clear();
     sizes_.clear();
+    missing_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,12 +66,20 @@ public:
     // Sound length: set by a test or listed in the manifest, else 1.0 s.
     double soundLength(const std::string& name) const;
 
+    // The names asked for (pictures, sounds, particle files) that the package lacks: neither the
+    // manifest lists them, nor a test set their size, nor the resources folder holds them. Tests
+    // check a screen's files against the package with it.
+    const std::set<std::string>& missing() const { return missing_; }
+    void noteAsked(const std::string& name) const;
+    void clearMissing() { missing_.clear(); }
+
     void reset();
 
 private:
     std::string dir_ = "resources";
     std::map<std::string, ManifestEntry> manifest_;
     std::map<std::string, Size> sizes_;
+    mutable std::set<std::string> missing_;
 };
 
 // ---------------------------------------------------------------------------------------------

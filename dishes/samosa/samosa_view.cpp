@@ -177,22 +177,6 @@ void SamosaView::buildPanel() {
                      "SamosaView_Move_mixer.png"};
 }
 
-// ---- the frame's methods ----------------------------------------------------------------------
-
-void SamosaView::update(float) { f_.meter.tick(); }
-void SamosaView::onKeyReleased(int, eng::Event*) {}
-void SamosaView::EnabledKeyBack() { f_.gate.enableKeys(); }
-void SamosaView::DisableKeyBack() { f_.gate.disableKeys(); }
-void SamosaView::EnableTouch() { f_.gate.enableTouch(); }
-void SamosaView::DisableTouch() { f_.gate.disableTouch(); }
-void SamosaView::HoldTouchOff(float t) { f_.gate.holdTouchOff(t); }
-void SamosaView::Tap_Sound() { eng::Audio::getInstance()->playEffect("Other button.mp3"); }
-void SamosaView::ShowHint(int id) { f_.showHint(id); }
-void SamosaView::ViewCompletAfterHint() { f_.reHint(); }
-void SamosaView::ComeProgessBar(int mode) { f_.meter.comeIn(mode); }
-void SamosaView::Go_Progressbar() { f_.meter.goOut(); }
-std::string SamosaView::StopProgressBar() { return f_.meter.stop(); }
-
 void SamosaView::rate() {
     if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
 }

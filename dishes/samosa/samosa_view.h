@@ -6,35 +6,20 @@
 
 #include "engine/input.h"
 #include "engine/widgets.h"
-#include "frame/kit/kitchen_screen.h"
+#include "frame/kit/kitchen_layer.h"
 
-class SamosaView : public eng::Layer {
+class SamosaView : public kitchen::KitchenLayer {
 public:
     ENG_CLASS(SamosaView)
     static eng::Scene* createScene();
     static SamosaView* create();
 
     bool init() override;
-    void update(float dt) override;
-    virtual void onKeyReleased(int keyCode, eng::Event* event);
-    virtual bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchesMoved(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
-    void EnabledKeyBack();
-    void DisableKeyBack();
-    void EnableTouch();
-    void DisableTouch();
-    void HoldTouchOff(float t);
-    void Tap_Sound();
-    void ShowHint(int id);
-    void ViewCompletAfterHint();
-    void ComeProgessBar(int mode);
-    void Go_Progressbar();
-    std::string StopProgressBar();
 
-    // The frame, for tests and tools that look inside the screen.
-    const kitchen::KitchenFrame& frame() const { return f_; }
 
 private:
     struct Pour;
@@ -60,7 +45,6 @@ private:
     void dragPan(eng::Vec2 p);
     void missedDrop();
 
-    kitchen::KitchenFrame f_;
 
     eng::Sprite* stove_ = nullptr;
     eng::Sprite* knob_ = nullptr;

@@ -122,22 +122,6 @@ void SamosaView1::buildPanel() {
     f_.panel.build(this, c);
 }
 
-// ---- the frame's methods ----------------------------------------------------------------------
-
-void SamosaView1::update(float) { f_.meter.tick(); }
-void SamosaView1::onKeyReleased(int, eng::Event*) {}
-void SamosaView1::EnabledKeyBack() { f_.gate.enableKeys(); }
-void SamosaView1::DisableKeyBack() { f_.gate.disableKeys(); }
-void SamosaView1::EnableTouch() { f_.gate.enableTouch(); }
-void SamosaView1::DisableTouch() { f_.gate.disableTouch(); }
-void SamosaView1::HoldTouchOff(float t) { f_.gate.holdTouchOff(t); }
-void SamosaView1::Tap_Sound() { eng::Audio::getInstance()->playEffect("Other button.mp3"); }
-void SamosaView1::ShowHint(int id) { f_.showHint(id); }
-void SamosaView1::ViewCompletAfterHint() { f_.reHint(); }
-void SamosaView1::ComeProgessBar(int mode) { f_.meter.comeIn(mode); }
-void SamosaView1::Go_Progressbar() { f_.meter.goOut(); }
-std::string SamosaView1::StopProgressBar() { return f_.meter.stop(); }
-
 void SamosaView1::rate() {
     if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
 }

@@ -5,37 +5,22 @@
 
 #include "engine/input.h"
 #include "engine/widgets.h"
-#include "frame/kit/kitchen_screen.h"
+#include "frame/kit/kitchen_layer.h"
 
-class SamosaView1 : public eng::Layer {
+class SamosaView1 : public kitchen::KitchenLayer {
 public:
     ENG_CLASS(SamosaView1)
     static eng::Scene* createScene();
     static SamosaView1* create();
 
     bool init() override;
-    void update(float dt) override;
-    virtual void onKeyReleased(int keyCode, eng::Event* event);
-    virtual bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchesMoved(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
-    void EnabledKeyBack();
-    void DisableKeyBack();
-    void EnableTouch();
-    void DisableTouch();
-    void HoldTouchOff(float t);
-    void Tap_Sound();
-    void ShowHint(int id);
-    void ViewCompletAfterHint();
-    void ComeProgessBar(int mode);
-    void Go_Progressbar();
-    std::string StopProgressBar();
     // The release of a carried flour spoon or of the pressed salt shaker.
     void ToolTouchEnd();
 
-    // The frame, for tests and tools that look inside the screen.
-    const kitchen::KitchenFrame& frame() const { return f_; }
 
 private:
     void buildProps();
@@ -55,7 +40,6 @@ private:
     void releaseShaker();
     void mix();
 
-    kitchen::KitchenFrame f_;
 
     eng::Sprite* bowl_ = nullptr;
     eng::Sprite* bowlWater_ = nullptr;

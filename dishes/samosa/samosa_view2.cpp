@@ -141,22 +141,6 @@ void SamosaView2::buildPanel() {
     f_.moveImages.assign(4, "");
 }
 
-// ---- the frame's methods ----------------------------------------------------------------------
-
-void SamosaView2::update(float) { f_.meter.tick(); }
-void SamosaView2::onKeyReleased(int, eng::Event*) {}
-void SamosaView2::EnabledKeyBack() { f_.gate.enableKeys(); }
-void SamosaView2::DisableKeyBack() { f_.gate.disableKeys(); }
-void SamosaView2::EnableTouch() { f_.gate.enableTouch(); }
-void SamosaView2::DisableTouch() { f_.gate.disableTouch(); }
-void SamosaView2::HoldTouchOff(float t) { f_.gate.holdTouchOff(t); }
-void SamosaView2::Tap_Sound() { eng::Audio::getInstance()->playEffect("Other button.mp3"); }
-void SamosaView2::ShowHint(int id) { f_.showHint(id); }
-void SamosaView2::ViewCompletAfterHint() { f_.reHint(); }
-void SamosaView2::ComeProgessBar(int mode) { f_.meter.comeIn(mode); }
-void SamosaView2::Go_Progressbar() { f_.meter.goOut(); }
-std::string SamosaView2::StopProgressBar() { return f_.meter.stop(); }
-
 void SamosaView2::starTo(int tool, int z) {
     Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(tool)->position(), f_.panel.mark(tool), z);
 }

@@ -6,33 +6,19 @@
 
 #include "engine/input.h"
 #include "engine/widgets.h"
-#include "frame/kit/kitchen_screen.h"
+#include "frame/kit/kitchen_layer.h"
 
-class SamosaView2 : public eng::Layer {
+class SamosaView2 : public kitchen::KitchenLayer {
 public:
     ENG_CLASS(SamosaView2)
     static eng::Scene* createScene();
     static SamosaView2* create();
 
     bool init() override;
-    void update(float dt) override;
-    virtual void onKeyReleased(int keyCode, eng::Event* event);
-    virtual bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchesMoved(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
-    void EnabledKeyBack();
-    void DisableKeyBack();
-    void EnableTouch();
-    void DisableTouch();
-    void HoldTouchOff(float t);
-    void Tap_Sound();
-    void ShowHint(int id);
-    void ViewCompletAfterHint();
-    // The meter is built and parked; no step of this screen brings it in.
-    void ComeProgessBar(int mode);
-    void Go_Progressbar();
-    std::string StopProgressBar();
     // Missed drops, after every release.
     void ToolTouchEnd();
 
@@ -85,7 +71,6 @@ private:
 
     void starTo(int tool, int z = 100);
 
-    kitchen::KitchenFrame f_;
 
     eng::Sprite* upDown_ = nullptr;
     eng::Sprite* board_ = nullptr;

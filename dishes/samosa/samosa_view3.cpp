@@ -148,19 +148,6 @@ void SamosaView3::buildPanel() {
 
 // ---- the frame's methods ----------------------------------------------------------------------
 
-void SamosaView3::update(float) { f_.meter.tick(); }
-void SamosaView3::onKeyReleased(int, eng::Event*) {}
-void SamosaView3::EnabledKeyBack() { f_.gate.enableKeys(); }
-void SamosaView3::DisableKeyBack() { f_.gate.disableKeys(); }
-void SamosaView3::EnableTouch() { f_.gate.enableTouch(); }
-void SamosaView3::DisableTouch() { f_.gate.disableTouch(); }
-void SamosaView3::HoldTouchOff(float t) { f_.gate.holdTouchOff(t); }
-void SamosaView3::Tap_Sound() { eng::Audio::getInstance()->playEffect("Other button.mp3"); }
-void SamosaView3::ShowHint(int id) { f_.showHint(id); }
-void SamosaView3::ViewCompletAfterHint() { f_.reHint(); }
-void SamosaView3::ComeProgessBar(int mode) { f_.meter.comeIn(mode); }
-void SamosaView3::Go_Progressbar() { f_.meter.goOut(); }
-std::string SamosaView3::StopProgressBar() { return f_.meter.stop(); }
 void SamosaView3::StopProgressBar2() { f_.meter.halt(); }
 
 void SamosaView3::rate() {

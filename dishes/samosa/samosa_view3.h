@@ -7,37 +7,22 @@
 
 #include "engine/input.h"
 #include "engine/widgets.h"
-#include "frame/kit/kitchen_screen.h"
+#include "frame/kit/kitchen_layer.h"
 
-class SamosaView3 : public eng::Layer {
+class SamosaView3 : public kitchen::KitchenLayer {
 public:
     ENG_CLASS(SamosaView3)
     static eng::Scene* createScene();
     static SamosaView3* create();
 
     bool init() override;
-    void update(float dt) override;
-    virtual void onKeyReleased(int keyCode, eng::Event* event);
-    virtual bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchesMoved(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
-    void EnabledKeyBack();
-    void DisableKeyBack();
-    void EnableTouch();
-    void DisableTouch();
-    void HoldTouchOff(float t);
-    void Tap_Sound();
-    void ShowHint(int id);
-    void ViewCompletAfterHint();
-    void ComeProgessBar(int mode);
-    void Go_Progressbar();
-    std::string StopProgressBar();
     // Stops the marker without a rating.
     void StopProgressBar2();
 
-    // The frame, for tests and tools that look inside the screen.
-    const kitchen::KitchenFrame& frame() const { return f_; }
     // The looping stove sound while it plays (0 before the knob is turned and after the dish).
     unsigned stoveSound() const { return stoveSound_; }
 
@@ -60,7 +45,6 @@ private:
     void serve();
     void stopStove();
 
-    kitchen::KitchenFrame f_;
 
     eng::Sprite* stove_ = nullptr;
     eng::Sprite* knob_ = nullptr;

@@ -543,6 +543,30 @@ PlayResult play(Driver& d, const std::vector<ScriptCommand>& script, uint64_t ma
 // Runner programs
 // ---------------------------------------------------------------------------------------------
 
+PlayResult playUntil(Driver& d, const std::vector<ScriptCommand>& script, const std::function<bool()>& stop) {
+    PlayResult r;
+    for (ScriptCommand c : script) {
+        long frames = 1;
+        if (c.kind == ScriptCommand::Wait) {
+            frames = framesFor(c.seconds);
+            c.kind = ScriptCommand::Frames;
+            c.frames = 1;
+        } else if (c.kind == ScriptCommand::Frames) {
+            frames = long(c.frames);
+            c.frames = 1;
+        }
+        for (long i = 0; i < frames; ++i) {
+            r = play(d, {c});
+            if (r.status != 0) return r;
+            if (stop()) {
+                r.stopped = true;
+                return r;
+            }
+        }
+    }
+    return r;
+}
+
 bool parseU64(const std::string& s, uint64_t& out) { return parseWhole(s, out); }
 
 std::string defaultStore() {

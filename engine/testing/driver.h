@@ -147,6 +147,9 @@ struct PlayResult {
     bool stopped = false;  // the frame cap ended the play
 };
 PlayResult play(Driver& d, const std::vector<ScriptCommand>& script, uint64_t maxFrames = 0);
+// Plays script commands a frame at a time (waits and frame counts split into single frames) until
+// stop() holds after a frame; `stopped` tells whether it did before the script ran out.
+PlayResult playUntil(Driver& d, const std::vector<ScriptCommand>& script, const std::function<bool()>& stop);
 
 // What the runner programs share.
 // A whole decimal number and nothing else.

@@ -56,9 +56,9 @@ bool hits(eng::Node* screen, eng::Node* n, eng::Vec2 screenPoint) {
     return n->boundingBox().containsPoint(p);
 }
 
-bool dropHit(eng::Node* n, eng::Vec2 designTarget) {
+bool dropHit(eng::Node* n, eng::Vec2 designTarget, eng::Size size) {
     eng::Vec2 t = S(designTarget.x, designTarget.y);
-    return n->boundingBox().intersectsRect(eng::Rect(t.x, t.y, 50, 50));
+    return n->boundingBox().intersectsRect(eng::Rect(t.x, t.y, size.width, size.height));
 }
 
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then) {
@@ -133,7 +133,7 @@ void KitchenFrame::begin(eng::Layer* s, const Start& st) {
         }
     }
 
-    background = eng::Sprite::create("Burger_bg.png");
+    background = eng::Sprite::create(st.background);
     background->setPosition(windowCentre());
     screen->addChild(background, 0);
     gate.attach(screen, background);
@@ -170,7 +170,7 @@ eng::Vec2 KitchenFrame::touchAt(eng::Touch* t) {
 
 void KitchenFrame::showHint(int id) {
     if (!hint) return;
-    if (id == 0) {
+    if (id == 0 && panel.count() > 0) {
         if (stepState < 0 || stepState >= panel.count()) return;
         hint->Show_NewArrow_Hint(panel.slot(stepState) - eng::Vec2(80, 50), 3);
         return;
@@ -219,6 +219,8 @@ bool KitchenFrame::tapPaging(eng::Vec2 p) {
     if (t.touchOff > 0) {
         screen->unscheduleAllCallbacks();
         gate.holdTouchOff(t.touchOff);
+    } else if (t.holdTouch > 0) {
+        gate.holdTouchOff(t.holdTouch);
     }
     if (forward ? t.stopNext : t.stopPrev) button->stopAllActions();
     if (forward && t.resetNextScale) button->setScale(1);
@@ -231,13 +233,18 @@ bool KitchenFrame::tapPaging(eng::Vec2 p) {
         after(screen, t.reHintAfter, [this] { reHint(); });
     else
         reHint();
-    panel.turnTo(panel.page() + (forward ? 1 : -1), forward ? t.forwardDelay : t.backDelay, t.step);
+    const int to = panel.page() + (forward ? 1 : -1);
+    float delay = forward ? t.forwardDelay : t.backDelay;
+    if (!forward && to >= 0 && size_t(to) < t.backDelays.size()) delay = t.backDelays[size_t(to)];
+    panel.turnTo(to, delay, t.step);
     return true;
 }
 
 void KitchenFrame::tapTools(eng::Vec2 p, const std::function<void(int)>& entry) {
     for (int k = 0; k < panel.count(); ++k) {
-        if (toolInUse || !panel.answers(k) || !hits(screen, panel.tool(k), p)) continue;
+        if (toolInUse || !panel.answers(k)) continue;
+        eng::Sprite* tool = panel.tool(k);
+        if (!(takeStyle.unconvertedHits ? tool->boundingBox().containsPoint(p) : hits(screen, tool, p))) continue;
         if (!panel.isNext(k)) {
             WrongTapEffect(panel.tool(k));
             continue;
@@ -335,6 +342,15 @@ void KitchenFrame::handOver(int finished, int next, const HandOver& h) {
     int perPage = panel.config().perPage;
     if (h.pulseOnNewPage && next > 0 && next % perPage == 0) panel.pulseNext(pagePulse);
     reHint();
+}
+
+void KitchenFrame::meterStart(const MeterStart& m) {
+    if (m.carrierZ >= 0 && carrier) carrier->setLocalZOrder(m.carrierZ);
+    eng::Node* at = m.at ? m.at : carrier;
+    if (m.burst && at) AddParticle(screen, at->position());
+    showItemLabel(screen, m.caption, captionPoint(), true, false, 0);
+    meter.comeIn(m.mode);
+    if (m.touchOff > 0) gate.holdTouchOff(m.touchOff);
 }
 
 void KitchenFrame::caption(const std::string& text, bool stay, bool record) {

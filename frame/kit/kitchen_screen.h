@@ -33,9 +33,9 @@ eng::Vec2 windowCentre();
 void after(eng::Node* node, float t, std::function<void()> fn);
 // Whether a point of the screen's space lies in the node's box (taken in its parent's space).
 bool hits(eng::Node* screen, eng::Node* n, eng::Vec2 screenPoint);
-// The drop test: the node's box meets the 50 x 50 rectangle whose lower-left corner is the target
-// (a design point, multiplied by the factors; the size is not).
-bool dropHit(eng::Node* n, eng::Vec2 designTarget);
+// The drop test: the node's box meets the rectangle (50 x 50 unless given) whose lower-left corner
+// is the target (a design point, multiplied by the factors; the size is not).
+bool dropHit(eng::Node* n, eng::Vec2 designTarget, eng::Size size = eng::Size(50, 50));
 // A missed drop: the node jumps back to `to` (height 100, one jump) and then `then` runs.
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then);
 
@@ -81,6 +81,7 @@ public:
         float startLock = 0;         // a busy lock from the start (0: none)
         bool iris = false;           // SceneTransitionFadeChild right after the bridge calls
         int namePanelZ = 0;
+        std::string background = "Burger_bg.png";
     };
     struct Finish {
         float firstHintDelay = 2.5f; // the first hint after this (negative: none)
@@ -97,6 +98,9 @@ public:
         bool plainPlates = true;     // every other back plate is set plain first
         bool hideArrow = false;
         bool clearEmptyMove = false; // a tool without a move image leaves the carrier without a picture
+        // A tool's box is taken in the panel layer's own space and compared with the touch point
+        // unconverted (the older screens: with the layer moved away its tools answer where they were).
+        bool unconvertedHits = false;
     };
     // The re-hint (ViewCompletAfterHint).
     struct ReHint {
@@ -125,11 +129,23 @@ public:
         float reHintAfter = 0;       // the re-hint runs on the screen this much later (0: at once)
         float forwardDelay = 0.1f;   // first pop-in delay of the page reached with the next-page button
         float backDelay = 0;         // ... with the previous-page button
+        std::vector<float> backDelays;  // ... by the page reached, where given (else backDelay)
+        float holdTouch = 0;         // the listener off for this long, callbacks left alone (0: none)
         float step = 0.1f;           // between the page's tools
     };
     // The hand-over to the next tool of the screens with a next-tool index.
     struct HandOver {
         bool pulseOnNewPage = true;  // the next-page button pulses when the next tool opens a page
+    };
+    // The meter brought in for a timed step (the large-panel screens): a burst at the carried item,
+    // the staying instruction, the meter, and the listener off for a second.
+    struct MeterStart {
+        bool burst = true;           // AddParticle at the carried item (or at `at`)
+        eng::Node* at = nullptr;     // null: the carrier
+        int carrierZ = -1;           // the carrier's local z first (-1: unchanged)
+        std::string caption = "Tap At The Right Time";
+        int mode = 0;                // the meter's mode (1: hold)
+        float touchOff = 1.0f;       // listener off, EnableTouch after this (0: left on)
     };
     struct Done {
         int tool = 0;
@@ -178,7 +194,8 @@ public:
     // Stores the touch location in the screen's space and returns it.
     eng::Vec2 touchAt(eng::Touch* t);
 
-    // Id 0: the arrow at the slot of the step state - (80, 50), direction 3; other ids: the table.
+    // Id 0: the arrow at the slot of the step state - (80, 50), direction 3 (nothing when the step
+    // state is no tool); on a screen without a panel, and for other ids: the table.
     void showHint(int id);
     void hideHint();
     // The arrow at tool k's slot - (80, 50), direction 3.
@@ -216,6 +233,10 @@ public:
     // again (tool-in-use flag cleared), the pulse when the next tool opens a page, the re-hint.
     void handOver(int finished, int next, const HandOver& h);
     void handOver(int finished, int next) { handOver(finished, next, HandOver{}); }
+
+    // A meter step's start, in the large-panel screens' form.
+    void meterStart(const MeterStart& m);
+    void meterStart() { meterStart(MeterStart{}); }
 
     // A caption at the screens' caption point.
     void caption(const std::string& text, bool stay, bool record);

@@ -82,13 +82,14 @@ void TimingMeter::build(eng::Node* screen, InputGate* gate, Config c) {
     gate_ = gate;
     hold_ = false;
     bar_ = eng::Sprite::create("CommonProgressImg1.png");
-    bar_->setPosition(40 * sx() - float(I5_Width), 434 * sy());
+    const float shift = cfg_.wideBar ? float(I5_Width) : 0;
+    bar_->setPosition(40 * sx() - shift, 434 * sy());
     screen->addChild(bar_, cfg_.barZ);
     arrow_ = eng::Sprite::create("CommonProgressImgArrow.png");
-    arrow_->setPosition(21 * sx() - float(I5_Width), 310 * sy());
+    arrow_->setPosition(21 * sx() - (cfg_.wideArrow ? float(I5_Width) : 0), 310 * sy());
     bar_->addChild(arrow_, cfg_.arrowZ);
     marker_ = eng::Sprite::create("CommonProgressImgLing.png");
-    marker_->setPosition(50 * sx() - float(I5_Width), kMeterStart * sy());
+    marker_->setPosition(50 * sx() - shift, kMeterStart * sy());
     screen->addChild(marker_, cfg_.markerZ);
     CommonPanelExit(bar_, 0);
     CommonPanelExit(marker_, 0);
@@ -117,7 +118,7 @@ void TimingMeter::comeIn(int mode) {
 void TimingMeter::goOut() {
     screen_->stopActionByTag(kMeterStartTag);
     CommonPanelExit(bar_, 0);
-    marker_->setPosition(50 * sx() - (float(I5_Width) + 900), kMeterStart * sy());
+    marker_->setPosition(50 * sx() - ((cfg_.wideBar ? float(I5_Width) : 0) + 900), kMeterStart * sy());
 }
 
 std::string TimingMeter::stop() {

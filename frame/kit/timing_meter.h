@@ -55,6 +55,7 @@ public:
         LockThenTick,       // busy lock, the marker starts rising at once (samosa, noodles)
         DelayedTick,        // no lock, the marker starts rising a while after the call (the other dishes)
         TouchOffThenTick,   // HoldTouchOff, the marker starts rising at once (the meters that lock by the listener)
+        NoLockTick,         // no lock at all, the marker starts rising in the same frame
     };
     struct Config {
         BringIn bringIn = BringIn::LockThenTick;
@@ -63,6 +64,10 @@ public:
         bool failTouchOff = false;
         LowEdge edge = LowEdge::OkayFrom459;
         int barZ = 0, arrowZ = 3, markerZ = 0;
+        // The wide-screen shift (I5_Width to the left) of the Perfect-zone arrow inside the bar, and
+        // of the bar and the marker on the screen; some screens place them without it.
+        bool wideArrow = true;
+        bool wideBar = true;
         // Guided first play: read every time it is needed. Null: never guided.
         std::function<bool()> guided;
         // Shown by stop() in guided play, before the rating (the screen's hint for the object to tap).

@@ -213,6 +213,20 @@ TEST_F(Platform, PictureSizeFollowsTestThenManifestThenPngThenDefault) {
     for (const Case& c : cases) EXPECT_EQ(files().pictureSize(c.name), c.size) << c.name;
 }
 
+TEST_F(Platform, NamesThePackageLacksAreRecordedOnce) {
+    d.addResource("real.png", png(3, 2));
+    d.addResource("burst.plist", "not a plist");
+    files().setManifest(Files::parseManifest("listed.png 33 44\nlisted.mp3 1.5\nlisted.plist\n"));
+    files().setPictureSize("tested.png", Size(7, 9));
+    for (const char* picture : {"listed.png", "tested.png", "real.png", "absent.png", "absent.png", ""})
+        files().pictureSize(picture);
+    for (const char* sound : {"listed.mp3", "absent.mp3"}) files().soundLength(sound);
+    for (const char* plist : {"listed.plist", "burst.plist", "absent.plist"}) files().noteAsked(plist);
+    EXPECT_EQ(files().missing(), (std::set<std::string>{"absent.mp3", "absent.plist", "absent.png"}));
+    files().clearMissing();
+    EXPECT_TRUE(files().missing().empty());
+}
+
 TEST(PngHeader, OnlyAWellFormedHeaderGivesASize) {
     const std::string good = png(3, 2);
     std::string wideOk = good, tooWide = good, badSig = good, badChunk = good;

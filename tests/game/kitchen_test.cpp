@@ -363,19 +363,29 @@ TEST_F(KitchenKit, DropRectangleEdgesCount) {
     bench->addChild(s);
     struct Row {
         Vec2 at;  // centre of the 80 x 80 box
+        eng::Size size;
         bool hit;
     };
-    // Target (600, 500): the rectangle spans 600..650 x 500..550.
+    // Target (600, 500): the rectangle spans 600..650 x 500..550 (600..700 x 500..600 at 100 x 100,
+    // 600..620 x 500..520 at 20 x 20).
+    const eng::Size kit(50, 50), large(100, 100), small(20, 20);
     const Row rows[] = {
-        {{560, 460}, true},   // corners touch
-        {{559, 525}, false},  // one unit left of it
-        {{690, 590}, true},   // touches the far corner
-        {{625, 591}, false},  // one unit above
-        {{625, 525}, true},
+        {{560, 460}, kit, true},     // corners touch
+        {{559, 525}, kit, false},    // one unit left of it
+        {{690, 590}, kit, true},     // touches the far corner
+        {{625, 591}, kit, false},    // one unit above
+        {{625, 525}, kit, true},
+        {{740, 640}, large, true},   // the far corner of the larger rectangle
+        {{741, 640}, large, false},
+        {{625, 591}, large, true},   // above the kit's rectangle, inside the larger one
+        {{660, 560}, small, true},   // the far corner of the smaller one
+        {{660, 561}, small, false},
+        {{690, 590}, small, false},  // the kit's far corner misses the smaller one
     };
     for (const Row& r : rows) {
         s->setPosition(r.at);
-        EXPECT_EQ(kitchen::dropHit(s, Vec2(600, 500)), r.hit) << r.at.x << "," << r.at.y;
+        EXPECT_EQ(kitchen::dropHit(s, Vec2(600, 500), r.size), r.hit)
+            << r.at.x << "," << r.at.y << " " << r.size.width << " x " << r.size.height;
     }
 }
 
@@ -397,6 +407,11 @@ kitchen::TimingMeter::Config touchHold() {
     c.bringIn = kitchen::TimingMeter::BringIn::TouchOffThenTick;
     return c;
 }
+kitchen::TimingMeter::Config noLock() {
+    kitchen::TimingMeter::Config c = kitchen::TimingMeter::Config::lockedStart();
+    c.bringIn = kitchen::TimingMeter::BringIn::NoLockTick;
+    return c;
+}
 }  // namespace
 
 TEST_F(KitchenKit, MeterFamiliesBringInFailAndEdge) {
@@ -405,6 +420,7 @@ TEST_F(KitchenKit, MeterFamiliesBringInFailAndEdge) {
         {"locked start", kitchen::TimingMeter::Config::lockedStart(), true, true, 1, false, "Bad", 10, 13, 10},
         {"delayed start", kitchen::TimingMeter::Config::delayedStart(), false, true, 61, false, "Bad", 112, 112, 112},
         {"touch hold", touchHold(), false, false, 1, false, "Bad", 10, 13, 10},
+        {"no lock", noLock(), false, true, 1, false, "Bad", 10, 13, 10},
     };
     for (const MeterFamily& r : rows) {
         SCOPED_TRACE(r.name);
@@ -438,6 +454,35 @@ TEST_F(KitchenKit, MeterFamiliesBringInFailAndEdge) {
         eng::Random::getInstance()->queue({1});
         EXPECT_EQ(bench->meter.stop(), r.at459);
         d.seconds(1.5);  // the failure board's delay and the bring-in's lock run out
+    }
+}
+
+// Bar, arrow and marker with and without the wide-screen shift to the left.
+TEST_F(KitchenKit, MeterPlacesFollowTheWideShift) {
+    struct Row {
+        bool wideArrow, wideBar;
+        float arrowX, barX, markerX;
+    };
+    const Row rows[] = {
+        {true, true, 21 - 120, 40 - 120, 50 - 120},
+        {false, true, 21, 40 - 120, 50 - 120},
+        {false, false, 21, 40, 50},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.wideArrow) + std::to_string(r.wideBar));
+        kitchen::TimingMeter::Config c = kitchen::TimingMeter::Config::lockedStart();
+        c.wideArrow = r.wideArrow;
+        c.wideBar = r.wideBar;
+        buildMeter(c);
+        bench->meter.comeIn(0);
+        d.seconds(1);
+        EXPECT_FLOAT_EQ(bench->meter.arrow()->position().x, r.arrowX);
+        EXPECT_FLOAT_EQ(bench->meter.bar()->position().x, r.barX);
+        EXPECT_FLOAT_EQ(bench->meter.marker()->position().x, r.markerX);
+        bench->meter.goOut();
+        EXPECT_FLOAT_EQ(bench->meter.marker()->position().x, r.markerX - 900);
+        bench->meter.marker()->removeFromParent();
+        bench->meter.bar()->removeFromParent();
     }
 }
 
@@ -872,4 +917,108 @@ TEST_F(KitchenShapes, NextIndexPagingKeepsTheIndex) {
         }
         d.seconds(1.0);  // the 2 s switch-on of the turn runs out
     }
+}
+
+// The older screens test a tool's box in the panel layer's own space against the touch point as it
+// comes: with the layer moved away, the tools still answer at the places where they stood.
+TEST_F(KitchenShapes, UnconvertedToolHitsAnswerWhereTheToolsStood) {
+    using Kind = ShapeScreen::Kind;
+    for (bool unconverted : {false, true}) {
+        SCOPED_TRACE(unconverted ? "unconverted" : "converted");
+        open(Kind::KeptTags, 4);
+        screen->f.takeStyle.unconvertedHits = unconverted;
+        d.seconds(3.1);  // the start lock
+        const Vec2 tool0 = Driver::tapPoint(panel().tool(0)), tool1 = Driver::tapPoint(panel().tool(1));
+        panel().layer()->setPositionX(panel().layer()->position().x + 900);
+        const int shakes = played(d, "Vibrate sound.mp3");
+        d.tap(tool1);  // not next: it shakes
+        EXPECT_EQ(played(d, "Vibrate sound.mp3") - shakes, unconverted ? 1 : 0);
+        d.tap(tool0);
+        EXPECT_EQ(screen->taken, unconverted ? std::vector<int>{0} : std::vector<int>{});
+    }
+}
+
+// Page turns: the previous-page button's pop-in delay by the page it reaches, and a plain hold of
+// the listener that leaves the screen's callbacks alone (touchOff cancels them).
+TEST_F(KitchenShapes, PageTurnBackDelayByPageAndAPlainListenerHold) {
+    using Kind = ShapeScreen::Kind;
+    open(Kind::KeptTags, 12);
+    kitchen::KitchenFrame& f = screen->f;
+    f.pageStyle.backDelays = {0, 0.4f};
+    f.pageStyle.holdTouch = 1;
+    d.seconds(3.1);
+    tapNext();
+    d.seconds(1.1);
+    tapNext();
+    d.seconds(1.1);
+    ASSERT_EQ(panel().page(), 2);
+
+    bool ran = false;
+    screen->scheduleOnce([&ran](float) { ran = true; }, 0.5f, "probe");
+    tapPrev();  // to page 1: its first tool pops in 0.4 s later
+    EXPECT_FALSE(f.gate.touchEnabled());
+    d.seconds(0.35);
+    EXPECT_EQ(panel().tool(4)->scaleX(), 0.0f);
+    d.seconds(0.25);
+    EXPECT_GT(panel().tool(4)->scaleX(), 0.0f);
+    EXPECT_TRUE(ran);  // a plain hold cancels nothing
+    d.seconds(0.45);
+    EXPECT_TRUE(f.gate.touchEnabled());
+
+    d.seconds(0.1);
+    tapPrev();  // to page 0: at once
+    d.seconds(0.1);
+    EXPECT_GT(panel().tool(0)->scaleX(), 0.0f);
+}
+
+// The large-panel screens' meter start: a burst at the carried item, the staying instruction, the
+// meter brought in, and the listener off for a second.
+TEST_F(KitchenShapes, MeterStartBurstsInstructsAndHoldsTheListener) {
+    using Kind = ShapeScreen::Kind;
+    open(Kind::NextIndex, 4);
+    kitchen::KitchenFrame& f = screen->f;
+    f.meter.build(screen, &f.gate, kitchen::TimingMeter::Config::delayedStart());
+    d.seconds(2.6);
+    f.carrier->setPosition(400, 300);
+    const int bursts = played(d, "ToolApplyParticle.mp3");
+    kitchen::KitchenFrame::MeterStart m;
+    m.carrierZ = 100;
+    f.meterStart(m);
+    EXPECT_EQ(played(d, "ToolApplyParticle.mp3") - bursts, 1);
+    eng::Node* burst = d.find("ToolApplyParticle.plist");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->position(), Vec2(400, 300));
+    EXPECT_EQ(f.carrier->localZ(), 100);
+    EXPECT_NE(d.findLabel("Tap At The Right Time"), nullptr);
+    EXPECT_FALSE(f.gate.touchEnabled());
+    EXPECT_TRUE(f.meter.starting());
+    d.seconds(1.05);
+    EXPECT_TRUE(f.gate.touchEnabled());
+    EXPECT_TRUE(f.meter.ticking());
+    d.seconds(3);
+    EXPECT_NE(d.findLabel("Tap At The Right Time"), nullptr);  // it stays
+}
+
+// A screen without a panel reads hint 0 from its table; its background is its own picture.
+TEST_F(KitchenShapes, NoPanelHintZeroAndTheBackground) {
+    class Bare : public eng::Layer {
+    public:
+        ENG_CLASS(Bare)
+        kitchen::KitchenFrame f;
+    };
+    auto* bare = eng::create<Bare>();
+    kitchen::KitchenFrame::Start st;
+    st.name = "Bare";
+    st.settings = false;
+    st.background = "Pizza_bg.png";
+    bare->f.begin(bare, st);
+    bare->f.hints = {{0, 542, 535, 2}};
+    eng::Scene* s = eng::Scene::create();
+    s->addChild(bare);
+    d.run(s);
+    EXPECT_EQ(Driver::pictureOf(bare->f.background), "Pizza_bg.png");
+    bare->f.showHint(0);
+    d.frame();
+    EXPECT_EQ(bare->f.hint->hintArrow()->opacity(), 255);
+    EXPECT_LT(bare->f.hint->hintArrow()->position().distance(Vec2(542, 535)), 25);
 }

@@ -539,55 +539,43 @@ eng::testing::DriverOptions packageOptions() {
 
 namespace {
 
-const std::vector<eng::ScriptCommand>& samosaRoad() {
-    static const std::vector<eng::ScriptCommand> road = [] {
-        std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" /
-                        "samosa.txt");
-        const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        std::vector<eng::ScriptCommand> out;
-        eng::ScriptError err;
-        if (!eng::parseScript(text, out, err)) out.clear();
-        return out;
-    }();
-    return road;
+// A dish's road script (scripts/<name>.txt), read and parsed once.
+const std::vector<eng::ScriptCommand>& roadScript(const std::string& name) {
+    static std::map<std::string, std::vector<eng::ScriptCommand>> roads;
+    auto it = roads.find(name);
+    if (it != roads.end()) return it->second;
+    std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" /
+                    (name + ".txt"));
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<eng::ScriptCommand> out;
+    eng::ScriptError err;
+    if (!eng::parseScript(text, out, err)) out.clear();
+    return roads.emplace(name, std::move(out)).first->second;
 }
 
 // Plays the road a command at a time (frame by frame through waits) until the screen shows for
 // the visit-th time.
-bool playRoadTo(Driver& d, const std::string& screen, int visit) {
+bool playRoadTo(Driver& d, const std::string& road, const std::string& screen, int visit) {
     auto showing = [&] { return d.sceneClass() == screen || d.findClass(screen) != nullptr; };
     bool was = showing();
     int seen = was ? 1 : 0;
     if (seen >= visit) return true;
-    for (eng::ScriptCommand c : samosaRoad()) {
-        long frames = 1;
-        if (c.kind == eng::ScriptCommand::Wait) {
-            frames = c.seconds > 0 ? long(std::ceil(c.seconds * 60 - 1e-6)) : 0;  // as the player counts
-            c.kind = eng::ScriptCommand::Frames;
-            c.frames = 1;
-        } else if (c.kind == eng::ScriptCommand::Frames) {
-            frames = c.frames;
-            c.frames = 1;
-        } else {
-            frames = 1;
-        }
-        for (long i = 0; i < frames; ++i) {
-            if (eng::testing::play(d, {c}).status != 0) return false;
-            const bool now = showing();
-            if (now && !was && ++seen >= visit) return true;
-            was = now;
-        }
-    }
-    return false;
+    const eng::testing::PlayResult r = eng::testing::playUntil(d, roadScript(road), [&] {
+        const bool now = showing();
+        if (now && !was) ++seen;
+        was = now;
+        return seen >= visit;
+    });
+    return r.status == 0 && r.stopped;
 }
 
 }  // namespace
 
 bool enter(Driver& d, const Start& s) {
     d.launchGame();
-    if (s.roadScreen) return playRoadTo(d, s.roadScreen, s.visit);
+    if (s.roadScreen) return playRoadTo(d, s.road, s.roadScreen, s.visit);
     if (!s.scene) return true;
-    ChoisePlayArea = 0;
+    ChoisePlayArea = s.dish;
     StoerString.clear();
     d.store().setBoolForKey("SamosaFistTime", s.guided);
     d.engine().director().replaceScene(s.scene());

@@ -198,16 +198,19 @@ struct Report {
 };
 Report playChecked(eng::testing::Driver& d, uint64_t seed, uint64_t frames, Mix mix = {}, bool record = false);
 
-// Where a play begins: the launch on an empty store, or a screen of the samosa road entered after
-// a first launch (the dish chosen and paid for, nothing recorded yet).
+// Where a play begins: the launch on an empty store, a kitchen screen entered after a first launch
+// (its dish chosen and paid for, nothing recorded yet), or a point along a dish's road script.
 struct Start {
     const char* name;
     eng::Scene* (*scene)();  // null: the launch itself (or the road below)
     bool guided;             // the samosa's guided first play
-    // Else, when set: the samosa road (scripts/samosa.txt) played from the launch until this screen
+    // Else, when set: a dish road (scripts/<road>.txt) played from the launch until this screen
     // (a scene's screen class or a node class in it) comes up for the visit-th time.
     const char* roadScreen = nullptr;
     int visit = 1;
+    // The dish a screen start cooks (ChoisePlayArea; the board and the coin check read it).
+    int dish = 0;
+    const char* road = "samosa";
 };
 const std::vector<Start>& starts();
 const Start* findStart(const std::string& name);

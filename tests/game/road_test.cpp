@@ -34,139 +34,16 @@
 #include "frame/main_screen.h"
 #include "supermarket/supermarket_view.h"
 #include "tests/game/monkey.h"
+#include "tests/game/road_driving.h"
 
 using eng::Vec2;
 using eng::testing::Driver;
+using road_testing::Player;
+using road_testing::RoadDriving;
 
 namespace {
 
 const char* const kGuided = "SamosaFistTime";
-const std::set<std::string> kCounting{"Great", "Perfect", "Not Bad", "Nice", "Okay"};
-
-std::string number(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.9g", v);
-    return b;
-}
-
-std::string escaped(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c < 0x21 || c > 0x7e) {
-            char b[5];
-            std::snprintf(b, sizeof b, "\\x%02x", c);
-            out += b;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
-// Sends input through the driver and writes it down in script words, one command per step, so
-// that the runner's player repeats the play frame for frame.
-class Player {
-public:
-    explicit Player(Driver& d) : d_(d) {}
-
-    void note(const std::string& text) { line("# " + text); }
-    void blank() { lines_.emplace_back(); }
-    void wait(double seconds) {
-        d_.seconds(seconds);
-        line("wait " + number(seconds));
-    }
-    // Frames until cond holds (checked after each frame); false when cap ran out.
-    bool until(const std::function<bool()>& cond, int cap = 1200) {
-        int n = 0;
-        bool ok = false;
-        while (n < cap) {
-            d_.frame();
-            ++n;
-            if (cond()) {
-                ok = true;
-                break;
-            }
-        }
-        frames(n);
-        return ok;
-    }
-    void tap(Vec2 p) {
-        d_.tap(p);
-        line("tap " + number(p.x) + " " + number(p.y));
-    }
-    // A tap on the node's centre: "tapnode" when the runner finds the same node by its picture.
-    void tapNode(eng::Node* n) {
-        const std::string pic = Driver::pictureOf(n);
-        const Vec2 p = Driver::tapPoint(n);
-        if (!pic.empty() && pic.find('\n') == std::string::npos && d_.findVisible(pic) == n) {
-            d_.tap(p);
-            line("tapnode " + pic);
-        } else {
-            tap(p);
-        }
-    }
-    void down(Vec2 p) {
-        d_.down(p);
-        d_.frame();
-        line("down " + number(p.x) + " " + number(p.y));
-    }
-    void move(Vec2 p) {
-        d_.move(p);
-        d_.frame();
-        line("move " + number(p.x) + " " + number(p.y));
-    }
-    void up(Vec2 p) {
-        d_.up(p);
-        d_.frame();
-        line("up " + number(p.x) + " " + number(p.y));
-    }
-    void drag(Vec2 from, Vec2 to, double seconds) {
-        d_.drag(from, to, seconds);
-        line("drag " + number(from.x) + " " + number(from.y) + " " + number(to.x) + " " + number(to.y) + " " +
-             number(seconds));
-    }
-    // Presses the node, moves toward `to` a frame at a time until dropped() holds, lets go at `to`.
-    // Returns the frame of the drop, 0 when it never happened.
-    uint64_t dragUntil(eng::Node* n, Vec2 to, const std::function<bool()>& dropped) {
-        const Vec2 from = Driver::tapPoint(n);
-        down(from);
-        uint64_t at = 0;
-        for (int k = 1; k <= 30 && !at; ++k) {
-            move(from + (to - from) * (float(k) / 30));
-            if (dropped()) at = d_.frameCount();
-        }
-        up(to);
-        return at;
-    }
-    void expectScene(const std::string& cls) {
-        EXPECT_EQ(d_.sceneClass(), cls);
-        line("expect scene " + cls);
-    }
-    void expectStore(const std::string& key, const std::string& value) {
-        line("expect store " + escaped(key) + " " + value);
-    }
-    std::string script() const {
-        std::string out;
-        for (const std::string& l : lines_) out += l + "\n";
-        return out;
-    }
-
-private:
-    void frames(int n) {
-        if (n <= 0) return;
-        if (!lines_.empty() && lines_.back().rfind("frames ", 0) == 0) {
-            n += std::atoi(lines_.back().c_str() + 7);
-            lines_.pop_back();
-        }
-        line("frames " + std::to_string(n));
-    }
-    void line(const std::string& l) { lines_.push_back(l); }
-
-    Driver& d_;
-    std::vector<std::string> lines_;
-};
 
 // How a samosa is played: the guided first play, a normal play stopping each meter at a marker
 // height, or a normal play that leaves the first meter to run out.
@@ -177,117 +54,10 @@ struct Play {
     float fryingStop = 0;             // the frying screen's oil
 };
 
-class Road : public ::testing::Test {
+class Road : public RoadDriving {
 protected:
-    Road() : d(monkey::packageOptions()), p(d) {}
-
-    int coins() const { return d.store().getIntegerForKey("CoinValue"); }
-    template <class T>
-    T* screen(const char* cls) const {
-        return static_cast<T*>(d.findClass(cls));
-    }
-    // The node showing the picture that is visible and whose centre is on view.
-    eng::Node* shown(const std::string& picture) const {
-        for (eng::Node* n : d.findAll(picture)) {
-            Vec2 c = Driver::tapPoint(n);
-            if (n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return n;
-        }
-        return nullptr;
-    }
-    void tapShown(const std::string& picture) {
-        eng::Node* n = shown(picture);
-        ASSERT_NE(n, nullptr) << picture << " on " << d.sceneClass();
-        p.tapNode(n);
-    }
-    void tapTool(const char* format, int k) {
-        char b[64];
-        std::snprintf(b, sizeof b, format, k + 1);
-        tapShown(b);
-    }
-    bool arrive(const std::string& cls, int cap = 1200) { return p.until([&] { return d.sceneClass() == cls; }, cap); }
-
-    // ---- frame screens -----------------------------------------------------------------------
-
-    void mainScreenToBook() {
-        ASSERT_TRUE(arrive("MainScreen", 300));
-        p.expectScene("MainScreen");
-        auto* main = screen<MainScreen>("MainScreen");
-        ASSERT_NE(main, nullptr);
-        p.wait(2.5);  // the play button grows in
-        p.tapNode(main->playButton());
-        ASSERT_TRUE(arrive("LevelScreen", 300));
-        p.expectScene("LevelScreen");
-    }
-
-    // Takes the samosa entry once the book answers; the price goes at once.
-    void chooseSamosa(bool firstVisit) {
-        auto* book = screen<LevelScreen>("LevelScreen");
-        ASSERT_NE(book, nullptr);
-        EXPECT_EQ(book->isHintMode(), firstVisit);
-        p.wait(3);  // the book's busy opening
-        ASSERT_TRUE(p.until([&] { return book->touchListener()->isEnabled() && !book->isBusy(); }, 300));
-        const int before = coins();
-        p.tapNode(book->backEntry(3, 0));
-        EXPECT_EQ(coins(), before - 10);
-        EXPECT_EQ(ChoisePlayArea, 0);
-        EXPECT_TRUE(StoerString.empty());
-        p.expectStore("CoinValue", std::to_string(coins()));
-        ASSERT_TRUE(arrive("SupermarketView1", 300));
-        p.expectScene("SupermarketView1");
-    }
-
-    // A point of shelf sprite i that no later sprite, page button or the home button covers.
-    Vec2 pickPoint(SupermarketView1* v, int i) const {
-        const auto& shelves = v->shelfSprites();
-        const eng::Rect box = shelves[size_t(i)]->worldBoundingBox();
-        for (int gy = 1; gy < 10; ++gy)
-            for (int gx = 1; gx < 10; ++gx) {
-                const Vec2 q(box.minX() + box.size.width * float(gx) / 10, box.minY() + box.size.height * float(gy) / 10);
-                if (q.x < 1 || q.x > 1023 || q.y < 1 || q.y > 767) continue;
-                bool covered = false;
-                for (size_t j = size_t(i) + 1; j < shelves.size() && !covered; ++j)
-                    covered = shelves[j]->isVisible() && shelves[j]->worldBoundingBox().containsPoint(q);
-                for (eng::Node* n : {static_cast<eng::Node*>(v->nextPageButton()),
-                                     static_cast<eng::Node*>(v->previousPageButton()),
-                                     static_cast<eng::Node*>(setting->homeButton())})
-                    covered = covered || n->worldBoundingBox().containsPoint(q);
-                if (!covered) return q;
-            }
-        ADD_FAILURE() << "no free point on shelf sprite " << i;
-        return box.center();
-    }
-
-    // Buys the whole list, entry by entry, page by page.
-    int shop() {
-        auto* v = screen<SupermarketView1>("SupermarketView1");
-        EXPECT_NE(v, nullptr);
-        if (!v) return 0;
-        p.wait(2.2);  // the start lock and the entries' rise
-        const int before = coins();
-        int spent = 0;
-        for (int e = 0; e < v->entryCount(); ++e) {
-            while (v->pageIndex() < e / 4) {
-                p.tapNode(v->nextPageButton());
-                p.wait(1.05);
-            }
-            int s = -1;
-            for (int i = 0; i < int(v->shelfSprites().size()) && s < 0; ++i)
-                if (v->shelfSprites()[size_t(i)]->name() == v->entry(e)->name() &&
-                    v->shelfSprites()[size_t(i)]->isVisible())
-                    s = i;
-            EXPECT_GE(s, 0) << "entry " << e;
-            if (s < 0) return spent;
-            p.drag(pickPoint(v, s), v->entry(e)->position(), 0.25);
-            p.wait(0.55);
-            EXPECT_EQ(v->entry(e)->opacity(), 255) << "entry " << e;
-            spent += v->entry(e)->tag();
-            EXPECT_EQ(coins(), before - spent) << "entry " << e;
-        }
-        p.expectStore("CoinValue", std::to_string(coins()));
-        EXPECT_TRUE(arrive("SamosaView", 600));
-        p.expectScene("SamosaView");
-        return spent;
-    }
+    void chooseSamosa(bool firstVisit) { chooseDish(0, firstVisit); }
+    int shop() { return RoadDriving::shop("SamosaView"); }
 
     // ---- the samosa's screens ------------------------------------------------------------------
 
@@ -540,35 +310,7 @@ protected:
         ASSERT_TRUE(p.until([&] { return d.findClass("ScoreBoardView") != nullptr; }, 600));
     }
 
-    // The success board: waits for the reward, taps the button, returns to the book. The reward.
-    int collect() {
-        auto* b = screen<ScoreBoardView>("ScoreBoardView");
-        EXPECT_NE(b, nullptr);
-        if (!b) return 0;
-        EXPECT_FALSE(b->isFailureForm());
-        p.note("the score board: the reward on the button");
-        EXPECT_TRUE(p.until([&] {
-            return b->rewardPanel()->scaleX() == 1.0f && b->rewardPanel()->numberOfRunningActions() == 0 &&
-                   b->busyMarker()->numberOfRunningActions() == 0;
-        }));
-        const int reward = b->reward();
-        const int before = coins();
-        p.tapNode(b->okButton());
-        p.wait(0.5);
-        EXPECT_EQ(coins(), before + reward);
-        EXPECT_TRUE(arrive("LevelScreen", 900));
-        p.expectScene("LevelScreen");
-        return reward;
-    }
-
-    // The reward that the recorded words earn: each counting word a fourteenth of the bar.
-    static int earned(const std::vector<std::string>& words) {
-        double total = 0;
-        for (const std::string& w : words)
-            if (kCounting.count(w)) total += double(100.0f / 14);
-        const float percent = float(std::min(total, 100.0));
-        return int(percent * ChoiseTheMaxCoin(0) / 100.0f);
-    }
+    static int earned(const std::vector<std::string>& words) { return RoadDriving::earned(words, 0, 15); }
 
     bool samosaDoneStar() {
         auto* book = screen<LevelScreen>("LevelScreen");
@@ -585,8 +327,6 @@ protected:
         p.expectStore(kGuided, guided ? "true" : "false");
     }
 
-    Driver d;
-    Player p;
 };
 
 }  // namespace

@@ -1,0 +1,79 @@
+// One steady frame of a kitchen screen at its busiest moment, a row per screen: CPU time and heap
+// allocations per frame. A row gets to its moment by playing its dish's road script (scripts/) from
+// a first launch until a condition holds on the running screen; every timed frame after that is
+// one more frame of the same play, so the screen's endless sequences, timers and particles run as
+// they do for the player (input ends at the moment: the screen is left to itself while timed).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "engine/script.h"
+#include "engine/testing/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::testing::Driver;
+
+const fs::path kRoot = fs::path(__FILE__).parent_path().parent_path();
+
+struct KitchenRow {
+    const char* name;
+    const char* road;  // scripts/<road>.txt
+    // The moment: checked after every frame of the road.
+    std::function<bool(Driver&)> busiest;
+};
+
+bool running(Driver& d, const char* screen) { return d.sceneClass() == screen; }
+
+const std::vector<KitchenRow>& rows() {
+    static const std::vector<KitchenRow> all = {
+        // The frying screen with the stove lit and the samosas in the oil.
+        {"SamosaView3/frying", "samosa",
+         [](Driver& d) {
+             return running(d, "SamosaView3") && d.findVisible("Samosa_Anim1.png") != nullptr;
+         }},
+    };
+    return all;
+}
+
+void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
+    std::vector<eng::ScriptCommand> script;
+    if (!eng::testing::loadScript((kRoot / "scripts" / (std::string(row->road) + ".txt")).string(), "benchmarks",
+                                  script)) {
+        state.SkipWithError("no road script");
+        return;
+    }
+    eng::testing::DriverOptions o;
+    o.manifest = (kRoot / "resources" / "manifest.txt").string();
+    auto d = std::make_unique<Driver>(o);
+    d->launchGame();
+    const eng::testing::PlayResult r = eng::testing::playUntil(*d, script, [&] { return row->busiest(*d); });
+    if (!r.stopped) {
+        state.SkipWithError("the road never reached the moment");
+        return;
+    }
+    d->frame(30);  // settle: the first frames of the moment still start actions
+    long allocs = 0;
+    for (auto _ : state) {
+        const long before = benchAllocations();
+        d->frame();
+        allocs += benchAllocations() - before;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
+    state.counters["nodes"] = double(d->nodes().size());
+}
+
+const bool registered = [] {
+    for (const KitchenRow& r : rows())
+        benchmark::RegisterBenchmark(("BM_KitchenFrame/" + std::string(r.name)).c_str(), BM_KitchenFrame, &r)
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,426 @@
+// Driving any kitchen screen in tests: starting it for a dish, finding the pictures on view,
+// tapping, dragging, rubbing and holding, reading the meter and the arrow, and a step table that
+// plays a screen a row at a time. Pictures take the package's listed sizes (the manifest), so drop
+// targets and hit boxes are those of play; every file a screen asks for can be checked against it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform.h"
+#include "engine/testing/driver.h"
+#include "frame/globals.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/kitchen_screen.h"
+#include "frame/kit/timing_meter.h"
+#include "tests/game/package.h"
+#include "tests/game/records.h"
+
+namespace kitchen_testing {
+
+using eng::Vec2;
+using eng::testing::Driver;
+using Words = std::set<std::string>;
+
+inline const Words kPerfect{"Perfect"};
+inline const Words kLow{"Bad", "Poor"};  // up to 459 (the later dishes; below 459 on the samosa) and from 565 to 651
+inline const Words kOkay{"Okay", "Nice"};
+inline const Words kGreat{"Great", "Not Bad"};
+inline const Words kFail{"Fail"};
+
+// The marker's height after n ticks of the meter (it starts at 218 and rises 1.5 a tick). Tick 202
+// gives 521, the middle of the Perfect band; tick 290 is the first above 651, the fail.
+inline float markerAtTick(int n) { return kitchen::kMeterStart + 1.5f * float(n); }
+constexpr int kPerfectTick = 202;
+
+// Where a step of the table aims: a picture on view (the first shown node with that picture), a
+// design point, or a node the test finds itself.
+struct Target {
+    std::string picture;
+    Vec2 point;
+    std::function<eng::Node*()> node;
+    Target() = default;
+    Target(const char* pic) : picture(pic) {}         // NOLINT(google-explicit-constructor)
+    Target(std::string pic) : picture(std::move(pic)) {}  // NOLINT(google-explicit-constructor)
+    Target(Vec2 p) : point(p) {}                      // NOLINT(google-explicit-constructor)
+    Target(std::function<eng::Node*()> n) : node(std::move(n)) {}  // NOLINT(google-explicit-constructor)
+    bool empty() const { return picture.empty() && !node && point == Vec2(); }
+};
+
+// One row of a screen's play: what the player does, on what, and what the test waits for first.
+struct Step {
+    enum class Act {
+        Tap,    // a tap on the target
+        Drag,   // press the target, move toward `to` a frame at a time until `done` holds (or the way ends), let go
+        Rub,    // press the target, move back and forth across `to` (`value` wide) until `done` holds, let go
+        Hold,   // press the target, keep it down until the marker reaches `value` (or `done` holds), let go
+        Meter,  // wait for the marker to reach `value`, then tap the target
+        Wait,   // `value` seconds
+        Until,  // frames until `done` holds
+        Do,     // run `run`
+    };
+    // What must hold before the act: Ready = touch listener on, no busy lock, the target on view;
+    // Still = Ready and the target runs no action; None = act at once.
+    enum class Gate { Ready, Still, None };
+
+    Act act = Act::Tap;
+    Target target;
+    Gate gate = Gate::Ready;
+    Target to;
+    float value = 0;
+    std::function<bool()> done;
+    std::function<void()> run;
+    std::string note;  // shown when the row fails
+
+    static Step tap(Target t, Gate g = Gate::Ready) {
+        Step s;
+        s.act = Act::Tap;
+        s.target = std::move(t);
+        s.gate = g;
+        return s;
+    }
+    static Step drag(Target t, Target to, std::function<bool()> done = {}, Gate g = Gate::Ready) {
+        Step s;
+        s.act = Act::Drag;
+        s.target = std::move(t);
+        s.to = std::move(to);
+        s.done = std::move(done);
+        s.gate = g;
+        return s;
+    }
+    static Step rub(Target t, Target over, float width, std::function<bool()> done, Gate g = Gate::Ready) {
+        Step s;
+        s.act = Act::Rub;
+        s.target = std::move(t);
+        s.to = std::move(over);
+        s.value = width;
+        s.done = std::move(done);
+        s.gate = g;
+        return s;
+    }
+    static Step hold(Target t, float marker = markerAtTick(kPerfectTick), Gate g = Gate::Ready) {
+        Step s;
+        s.act = Act::Hold;
+        s.target = std::move(t);
+        s.value = marker;
+        s.gate = g;
+        return s;
+    }
+    static Step meter(Target t, float marker = markerAtTick(kPerfectTick)) {
+        Step s;
+        s.act = Act::Meter;
+        s.target = std::move(t);
+        s.value = marker;
+        s.gate = Gate::None;
+        return s;
+    }
+    static Step wait(float seconds) {
+        Step s;
+        s.act = Act::Wait;
+        s.value = seconds;
+        s.gate = Gate::None;
+        return s;
+    }
+    static Step until(std::function<bool()> cond, std::string note = {}) {
+        Step s;
+        s.act = Act::Until;
+        s.done = std::move(cond);
+        s.gate = Gate::None;
+        s.note = std::move(note);
+        return s;
+    }
+    static Step call(std::function<void()> fn) {
+        Step s;
+        s.act = Act::Do;
+        s.run = std::move(fn);
+        s.gate = Gate::None;
+        return s;
+    }
+    Step& because(std::string n) {
+        note = std::move(n);
+        return *this;
+    }
+};
+using Steps = std::vector<Step>;
+
+// The members are public so that tables of cases (lambdas outside the class) can drive it.
+class KitchenDriving : public ::testing::Test {
+protected:
+    // Pictures at the package's listed sizes.
+    KitchenDriving() : d(game_testing::withPackage()) {}
+    explicit KitchenDriving(eng::testing::DriverOptions o) : d(std::move(o)) {}
+
+public:
+
+    // Starts a screen class (with its static createScene and frame()) as the dish's screen: the
+    // globals reset, the wide-screen globals as every launch sets them, the dish in ChoisePlayArea,
+    // no ratings yet. `before` runs after the reset, before the scene is made (store keys, say).
+    template <class View>
+    View* start(int dish, const std::string& className, const std::function<void()>& before = {}) {
+        if (screen_) d.relaunch();  // a second start in one test gets a fresh engine
+        eng::appReset();
+        isIphone5 = true;
+        I5_Width = 120;
+        BtnScaleY = 0.8f;
+        ChoisePlayArea = dish;
+        StoerString.clear();
+        eng::Files::getInstance()->clearMissing();
+        if (before) before();
+        d.run(View::createScene());
+        View* v = static_cast<View*>(d.findClass(className));
+        if (v) adopt(v, &v->frame());
+        return v;
+    }
+    // Takes the running screen (after a hand-over) as the one the helpers read.
+    template <class View>
+    View* follow(const std::string& className) {
+        View* v = static_cast<View*>(d.findClass(className));
+        if (v) adopt(v, &v->frame());
+        return v;
+    }
+    void adopt(eng::Node* screen, const kitchen::KitchenFrame* frame) {
+        screen_ = screen;
+        frame_ = frame;
+    }
+
+    const kitchen::KitchenFrame& f() const { return *frame_; }
+    // A point of the screen's own space in design (world) coordinates.
+    Vec2 world(float x, float y) const { return screen_->convertToWorldSpace(Vec2(x, y)); }
+    Vec2 world(Vec2 p) const { return screen_->convertToWorldSpace(p); }
+
+    // The node showing a picture that is visible and whose centre is on the screen.
+    eng::Node* shown(const std::string& picture) const {
+        for (eng::Node* n : d.findAll(picture)) {
+            Vec2 c = Driver::tapPoint(n);
+            if (n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return n;
+        }
+        return nullptr;
+    }
+    void tapShown(const std::string& picture) {
+        eng::Node* n = shown(picture);
+        ASSERT_NE(n, nullptr) << picture << " not on view";
+        d.tap(Driver::tapPoint(n));
+    }
+    // Taps a panel tool by its picture, a format with %d = k + 1.
+    void tapTool(const char* format, int k) { tapShown(picture(format, k + 1)); }
+    static std::string picture(const char* format, int n) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, format, n);
+        return buf;
+    }
+
+    // The arrow shown at a point of the screen's space.
+    bool arrowAt(Vec2 screenPoint) const {
+        eng::Sprite* a = f().hint->hintArrow();
+        return a->opacity() == 255 && a->position().distance(screenPoint) < 25;
+    }
+    bool arrowAtDesign(float x, float y) const { return arrowAt(kitchen::S(x, y)); }
+    bool arrowOnTool(int k) const { return arrowAt(f().panel.slot(k) - Vec2(80, 50)); }
+
+    void waitMarker(float y) {
+        ASSERT_TRUE(d.until([&] { return f().meter.markerY() >= y; }, 900)) << "marker below " << y;
+    }
+    void waitTick(int n) { waitMarker(markerAtTick(n)); }
+    void waitTouch() { ASSERT_TRUE(d.until([&] { return f().gate.touchEnabled(); }, 900)); }
+    // The listener is on and the busy lock is off.
+    bool ready() const { return f().gate.touchEnabled() && !f().gate.busy(); }
+    void waitReady() { ASSERT_TRUE(d.until([&] { return ready(); }, 1800)) << "the screen never took touches again"; }
+
+    // Presses the node, moves toward `to` a frame at a time until dropped() holds (or the way is
+    // done), releases at `to`. Returns the frame of the drop, 0 when it never happened.
+    uint64_t dragUntil(eng::Node* n, Vec2 to, const std::function<bool()>& dropped, int steps = 30) {
+        return dragFrom(Driver::tapPoint(n), to, dropped, steps);
+    }
+    uint64_t dragFrom(Vec2 from, Vec2 to, const std::function<bool()>& dropped, int steps = 30) {
+        d.down(from);
+        d.frame();
+        uint64_t at = 0;
+        for (int k = 1; k <= steps && !at; ++k) {
+            d.move(from + (to - from) * (float(k) / float(steps)));
+            d.frame();
+            if (dropped && dropped()) at = d.frameCount();
+        }
+        d.up(to);
+        d.frame();
+        return at;
+    }
+    // Carries a node to `to` and lets go there without a drop test (a missed drop).
+    void carryAndRelease(eng::Node* n, Vec2 to) {
+        Vec2 from = Driver::tapPoint(n);
+        d.down(from);
+        d.frame();
+        d.move(to);
+        d.frame();
+        d.up(to);
+        d.frame();
+    }
+    // Presses at a point, rubs left and right across `over` (width wide, a move a frame) until
+    // done() holds or `maxMoves` ran out, then lets go. Returns the moves made.
+    int rub(Vec2 from, Vec2 over, float width, const std::function<bool()>& done, int maxMoves = 1200) {
+        d.down(from);
+        d.frame();
+        d.move(over);
+        d.frame();
+        int moves = 1;
+        for (; moves < maxMoves && !(done && done()); ++moves) {
+            const float phase = float(moves % 8) / 8.0f;
+            const float dx = (phase < 0.5f ? phase * 4 - 1 : 3 - phase * 4) * width / 2;
+            d.move(over + Vec2(dx, float((moves / 8) % 3) * 6 - 6));
+            d.frame();
+        }
+        d.up(over);
+        d.frame();
+        return moves;
+    }
+    // Presses the node, keeps it down until the marker reaches y (or `until` holds), lets go.
+    void holdUntil(eng::Node* n, float y, const std::function<bool()>& until = {}) {
+        const Vec2 at = Driver::tapPoint(n);
+        d.down(at);
+        d.frame();
+        ASSERT_TRUE(d.until([&] { return until ? until() : f().meter.markerY() >= y; }, 900)) << "hold never ended";
+        d.up(at);
+        d.frame();
+    }
+
+    // ---- the step table ----------------------------------------------------------------------
+
+    eng::Node* resolve(const Target& t) const {
+        if (t.node) return t.node();
+        if (!t.picture.empty()) return shown(t.picture);
+        return nullptr;
+    }
+    // The target's point in design (world) coordinates.
+    bool pointOf(const Target& t, Vec2& p) const {
+        if (t.node || !t.picture.empty()) {
+            eng::Node* n = resolve(t);
+            if (!n) return false;
+            p = Driver::tapPoint(n);
+            return true;
+        }
+        p = t.point;
+        return true;
+    }
+    static std::string describe(const Target& t) {
+        if (!t.picture.empty()) return t.picture;
+        if (t.node) return "(a node)";
+        char b[64];
+        std::snprintf(b, sizeof b, "(%g, %g)", double(t.point.x), double(t.point.y));
+        return b;
+    }
+    // Plays one row; false (with a test failure) when it could not be done.
+    bool play(const Step& s, size_t row = 0) {
+        const std::string where = "row " + std::to_string(row) + " " + describe(s.target) +
+                                  (s.note.empty() ? "" : " (" + s.note + ")") + " on " + d.sceneClass();
+        if (s.gate != Step::Gate::None) {
+            const bool ok = d.until(
+                [&] {
+                    if (!ready()) return false;
+                    eng::Node* n = resolve(s.target);
+                    if ((s.target.node || !s.target.picture.empty()) && !n) return false;
+                    return s.gate != Step::Gate::Still || !n || n->numberOfRunningActions() == 0;
+                },
+                1800);
+            if (!ok) {
+                ADD_FAILURE() << where << ": never ready";
+                return false;
+            }
+        }
+        Vec2 at, to;
+        switch (s.act) {
+            case Step::Act::Wait: d.seconds(s.value); return true;
+            case Step::Act::Until:
+                if (!d.until(s.done, 3600)) {
+                    ADD_FAILURE() << where << ": never came";
+                    return false;
+                }
+                return true;
+            case Step::Act::Do: s.run(); return true;
+            case Step::Act::Meter:
+                if (!d.until([&] { return f().meter.markerY() >= s.value; }, 900)) {
+                    ADD_FAILURE() << where << ": marker below " << s.value;
+                    return false;
+                }
+                break;
+            default: break;
+        }
+        if (!pointOf(s.target, at)) {
+            ADD_FAILURE() << where << ": not on view";
+            return false;
+        }
+        switch (s.act) {
+            case Step::Act::Tap:
+            case Step::Act::Meter: d.tap(at); return true;
+            case Step::Act::Drag:
+                if (!pointOf(s.to, to)) {
+                    ADD_FAILURE() << where << ": no drop point " << describe(s.to);
+                    return false;
+                }
+                if (!dragFrom(at, to, s.done) && s.done) {
+                    ADD_FAILURE() << where << ": never dropped at " << describe(s.to);
+                    return false;
+                }
+                return true;
+            case Step::Act::Rub:
+                if (!pointOf(s.to, to)) {
+                    ADD_FAILURE() << where << ": nothing to rub over " << describe(s.to);
+                    return false;
+                }
+                rub(at, to, s.value, s.done);
+                if (s.done && !s.done()) {
+                    ADD_FAILURE() << where << ": rubbing never finished";
+                    return false;
+                }
+                return true;
+            case Step::Act::Hold: {
+                d.down(at);
+                d.frame();
+                const bool ok = d.until([&] { return s.done ? s.done() : f().meter.markerY() >= s.value; }, 900);
+                d.up(at);
+                d.frame();
+                if (!ok) ADD_FAILURE() << where << ": hold never ended";
+                return ok;
+            }
+            default: return true;
+        }
+    }
+    // Plays the rows in order; stops at the first that fails. Returns the rows played.
+    size_t play(const Steps& steps) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (!play(steps[i], i)) return i;
+        return steps.size();
+    }
+
+    // ---- what a play left ----------------------------------------------------------------------
+
+    void expectRatings(const std::vector<Words>& want) const {
+        ASSERT_EQ(StoerString.size(), want.size()) << ::testing::PrintToString(StoerString);
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(want[i].count(StoerString[i])) << i << ": " << StoerString[i];
+    }
+    // Every picture, sound and particle file the play asked for is in the package.
+    void expectPackageComplete() const {
+        const std::set<std::string>& missing = eng::Files::getInstance()->missing();
+        EXPECT_TRUE(missing.empty()) << "not in resources/manifest.txt: " << ::testing::PrintToString(missing);
+    }
+
+    bool played(const std::string& file) const { return playCount(file) > 0; }
+    int playCount(const std::string& file) const { return game_testing::soundPlays(d, file); }
+    int boards() const {
+        int n = 0;
+        for (const eng::testing::NodeInfo& i : d.nodes()) n += i.type == "ScoreBoardView";
+        return n;
+    }
+    bool atScreen(const std::string& name) const { return game_testing::atScreen(d, name); }
+
+    Driver d;
+    eng::Node* screen_ = nullptr;
+    const kitchen::KitchenFrame* frame_ = nullptr;
+};
+
+}  // namespace kitchen_testing

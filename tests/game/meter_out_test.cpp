@@ -1,0 +1,99 @@
+// A timing meter left alone loses the dish, on every screen with a meter: the screen is played to
+// a meter (a tap step or a hold kept down), then nothing more is done. "Fail" is recorded after the
+// words so far, the listener goes off, the failure board comes 1 s later, its button leads back
+// to the level book without paying, and the dish's done flag stays as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dishes/samosa/samosa_view3.h"
+#include "engine/audio.h"
+#include "frame/globals.h"
+#include "frame/kit/score_board.h"
+#include "tests/game/kitchen_driving.h"
+
+using namespace kitchen_testing;
+
+namespace {
+
+struct MeterOutRow {
+    const char* name;  // test name: the screen and its step
+    int dish;
+    // Starts the screen and plays it up to a running meter (a hold left pressed, where it holds).
+    std::function<void(KitchenDriving&)> reach;
+    std::vector<Words> before;  // the words recorded before the meter
+    bool touchOff = true;       // the fail switches the listener off (not on the samosa's screens)
+    // What else must hold once the board is up (a loop stopped, say), and after the book is back.
+    std::function<void(KitchenDriving&)> onBoard, inBook;
+};
+
+std::ostream& operator<<(std::ostream& o, const MeterOutRow& r) { return o << r.name; }
+
+bool playing(const KitchenDriving& t, const std::string& file) {
+    for (unsigned id : t.d.audio().playingIds())
+        if (t.d.audio().fileOf(id) == file) return true;
+    return false;
+}
+
+const std::vector<MeterOutRow>& rows() {
+    static const std::vector<MeterOutRow> all = {
+        {"SamosaFryingOil", 0,
+         [](KitchenDriving& t) {
+             t.start<SamosaView3>(0, "SamosaView3");
+             t.play({Step::wait(2.5), Step::tap("Samosa_4_panelItme_1.png"), Step::wait(4.2),
+                     Step::tap("Samosa_4_panelItme_2.png"), Step::wait(4.2), Step::tap("BurgerView2StoveImgBtn.png"),
+                     Step::wait(0.6), Step::tap("Samosa_4_panelItme_3.png")});
+         },
+         {},
+         false,
+         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "stove ideal sound.mp3")); }},
+    };
+    return all;
+}
+
+class MeterOut : public KitchenDriving, public ::testing::WithParamInterface<MeterOutRow> {};
+
+TEST_P(MeterOut, LeftAloneLosesTheDish) {
+    const MeterOutRow& r = GetParam();
+    r.reach(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(frame_, nullptr) << "no screen";
+    const std::string screen = d.sceneClass();
+    const bool doneBefore = d.store().getBoolForKey(doneFlagKey(r.dish));
+    const int coins = d.store().getIntegerForKey("CoinValue");
+    expectRatings(r.before);
+    EXPECT_FALSE(ViewFail);
+
+    ASSERT_TRUE(d.until([] { return !StoerString.empty() && StoerString.back() == "Fail"; }, 900)) << "no fail";
+    const uint64_t failedAt = d.frameCount();
+    std::vector<Words> want = r.before;
+    want.push_back(kFail);
+    expectRatings(want);
+    EXPECT_TRUE(ViewFail);
+    EXPECT_FALSE(f().meter.ticking());
+    EXPECT_EQ(f().gate.touchEnabled(), !r.touchOff);
+
+    ASSERT_TRUE(d.until([&] { return boards() > 0; }, 120));
+    EXPECT_NEAR(double(d.frameCount() - failedAt), 60.0, 1.0) << "the board comes 1 s after the fail";
+    EXPECT_EQ(d.sceneClass(), screen);  // the screen stays under the board
+    auto* board = static_cast<ScoreBoardView*>(d.findClass("ScoreBoardView"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isFailureForm());
+    if (r.onBoard) r.onBoard(*this);
+
+    ASSERT_TRUE(d.until([&] { return board->stamp()->scaleX() == 1.0f; }, 600));
+    d.tap(Driver::tapPoint(board->failureButton()));
+    ASSERT_TRUE(d.until([&] { return d.sceneClass() == "LevelScreen"; }, 600));
+    EXPECT_EQ(d.store().getIntegerForKey("CoinValue"), coins) << "a lost dish pays nothing";
+    EXPECT_EQ(d.store().getBoolForKey(doneFlagKey(r.dish)), doneBefore);
+    EXPECT_EQ(boards(), 0);
+    if (r.inBook) r.inBook(*this);
+    expectPackageComplete();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MeterOut, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<MeterOutRow>& i) { return std::string(i.param.name); });
+
+}  // namespace
