@@ -8,12 +8,13 @@ namespace eng {
 
 namespace {
 long g_live = 0;
+uint64_t g_serials = 0;
 // Two buffers swapped on each drain, so a steady frame reuses their capacity.
 std::vector<Ref*> g_pool;
 std::vector<Ref*> g_draining;
 }  // namespace
 
-Ref::Ref() { ++g_live; }
+Ref::Ref() : serial_(++g_serials) { ++g_live; }
 
 Ref::~Ref() { --g_live; }
 

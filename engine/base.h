@@ -33,8 +33,13 @@ public:
 
     static long liveCount();
 
+    // The creation number: 1, 2, 3, ... in order of construction, never given twice in a process.
+    // Tells objects apart where an address cannot: a freed object's address is handed out again.
+    uint64_t serial() const { return serial_; }
+
 private:
     int refs_ = 1;
+    uint64_t serial_;
 };
 
 // Drains every object handed to autorelease() since the last drain (one release each).

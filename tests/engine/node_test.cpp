@@ -180,6 +180,19 @@ TEST(NodeTree, NegativeZDrawsUnderTheParentAndHiddenSubtreesAreSkipped) {
     root->release();
 }
 
+// A new object is told from a freed one by its serial, whatever address the allocator gives it.
+TEST(RefSerial, GrowsWithEachObjectAndIsNeverGivenTwice) {
+    Node* a = new Node;
+    const uint64_t first = a->serial();
+    a->release();
+    Node* b = new Node;
+    Node* c = new Node;
+    EXPECT_GT(b->serial(), first);
+    EXPECT_GT(c->serial(), b->serial());
+    b->release();
+    c->release();
+}
+
 TEST(NodeTree, TagsNamesAndLookups) {
     Driver d;
     Node* p = Node::create();

@@ -140,11 +140,12 @@ TEST_F(Main, ANewMainScreenShowsTheSwitchesAsLeft) {
     tapOn(screen->musicSwitch());
     d.seconds(0.6);
     d.audio().setEffectsVolume(0.5f);
+    const uint64_t first = screen->serial();
     d.engine().director().replaceScene(MainScreen::createScene());
     d.frame();
     auto* again = dynamic_cast<MainScreen*>(d.findClass("MainScreen"));
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, screen);
+    ASSERT_NE(again->serial(), first);
     EXPECT_EQ(again->musicSwitch()->pictureName(), "Setting_SoundOff.png");
     EXPECT_EQ(again->effectsSwitch()->pictureName(), "Setting_VocalOn.png");
     EXPECT_EQ(d.audio().backgroundMusicVolume(), 0);
@@ -247,6 +248,7 @@ TEST_F(Main, BannerSqueezeOncePerProcess) {
     EXPECT_TRUE(isFirstTimeScale);
     EXPECT_FLOAT_EQ(d.store().getFloatForKey("Scale_Ratio"), 0.85f);
     EXPECT_FALSE(screen->isScheduled("ViewScaleFirstTime"));
+    const uint64_t firstScreen = screen->serial();
 
     // Through the level book and back by its back key.
     d.store().setFloatForKey("Scale_Ratio", 1.0f);
@@ -258,7 +260,8 @@ TEST_F(Main, BannerSqueezeOncePerProcess) {
     ASSERT_TRUE(d.until([&] { return d.sceneClass() == "MainScreen"; }, 180));
     d.frame(3);
     auto* again = dynamic_cast<MainScreen*>(d.findClass("MainScreen"));
-    ASSERT_NE(again, screen);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->serial(), firstScreen);
     EXPECT_FLOAT_EQ(d.engine().director().runningScene()->scaleY(), 1.0f);
     EXPECT_FLOAT_EQ(d.store().getFloatForKey("Scale_Ratio"), 1.0f);
     EXPECT_TRUE(again->isScheduled("ViewScaleFirstTime"));
