@@ -32,4 +32,22 @@ void KitchenLayer::Start_Vocal() { eng::Audio::getInstance()->playEffect(""); }
 void KitchenLayer::HideOnShare() { hideSettingOnShare(); }
 void KitchenLayer::ShowOnShare() { showSettingOnShare(); }
 
+void KitchenLayer::Appreciation() {
+    eng::Audio::getInstance()->stopAllEffects();
+    unschedule("Appreciation");
+}
+
+void KitchenLayer::LevelScreenReplace() {
+    if (f_.background) {
+        f_.background->stopAllActions();
+        f_.gate.lock(100);
+    }
+    stopAllActions();
+    f_.gate.disableTouch();
+    f_.gate.disableKeys();
+    unscheduleAllCallbacks();
+    unscheduleUpdate();
+    eng::Audio::getInstance()->stopAllEffects();
+}
+
 }  // namespace kitchen

@@ -49,6 +49,11 @@ public:
     void Start_Vocal();
     void HideOnShare();
     void ShowOnShare();
+    // Two more of theirs that nothing calls: every effect stopped (and its own timer, "Appreciation",
+    // dropped); and the screen silenced for good: the background busy for 100 s, the screen's
+    // actions, timers and update stopped, both listeners off, every effect stopped.
+    void Appreciation();
+    void LevelScreenReplace();
 
     // The frame, for tests and tools that look inside the screen.
     const KitchenFrame& frame() const { return f_; }

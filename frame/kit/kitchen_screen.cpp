@@ -257,7 +257,7 @@ void KitchenFrame::tapTools(eng::Vec2 p, const std::function<void(int)>& entry) 
 void KitchenFrame::take(int k) {
     const TakeStyle& t = takeStyle;
     panel.glow(k, t.plainPlates);
-    if (carrier) {
+    if (carrier && t.resetCarrier) {
         carrier->setScaleX(1);
         carrier->setRotation(0);
         carrier->setVisible(true);
@@ -341,7 +341,7 @@ void KitchenFrame::handOver(int finished, int next, const HandOver& h) {
     panel.setNext(next);
     int perPage = panel.config().perPage;
     if (h.pulseOnNewPage && next > 0 && next % perPage == 0) panel.pulseNext(pagePulse);
-    reHint();
+    if (h.reHint) reHint();
 }
 
 void KitchenFrame::meterStart(const MeterStart& m) {

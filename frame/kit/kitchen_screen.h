@@ -101,6 +101,9 @@ public:
         // A tool's box is taken in the panel layer's own space and compared with the touch point
         // unconverted (the older screens: with the layer moved away its tools answer where they were).
         bool unconvertedHits = false;
+        // The carried item is made ready for the tool (x scale 1, no rotation, visible); the screens
+        // with a next-tool index leave it as their steps left it.
+        bool resetCarrier = true;
     };
     // The re-hint (ViewCompletAfterHint).
     struct ReHint {
@@ -136,6 +139,7 @@ public:
     // The hand-over to the next tool of the screens with a next-tool index.
     struct HandOver {
         bool pulseOnNewPage = true;  // the next-page button pulses when the next tool opens a page
+        bool reHint = true;          // the arrow is pointed at the next tool (listener off for its wait)
     };
     // The meter brought in for a timed step (the large-panel screens): a burst at the carried item,
     // the staying instruction, the meter, and the listener off for a second.

@@ -3,14 +3,17 @@
 // families, the panel with a next-tool index, the shape with kept tags), on a small test screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "engine/audio.h"
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/input_gate.h"
 #include "frame/kit/kit_effects.h"
+#include "frame/kit/kitchen_layer.h"
 #include "frame/kit/kitchen_screen.h"
 #include "frame/kit/timing_meter.h"
 #include "frame/kit/tool_panel.h"
@@ -567,6 +570,7 @@ public:
             f.pageStyle.reHintAfter = 1.0f;
             f.pageStyle.forwardDelay = 0;
             f.pagePulse = {1.1f, 1.0f};
+            f.takeStyle.resetCarrier = false;
             f.toolInUse = true;  // no taps before the first hint
         }
         f.begin(this, st);
@@ -589,14 +593,36 @@ public:
                 Vec2 p = f.touchAt(t);
                 if (f.gate.busy()) return true;
                 f.tapPaging(p);
-                f.tapTools(p, [this](int k) { taken.push_back(k); });
+                const bool carried = dragOnTake && !taken.empty();
+                f.tapTools(p, [this](int k) {
+                    taken.push_back(k);
+                    if (dragOnTake) f.carrier->setPosition(kRest);
+                });
+                if (carried && !f.objectDrag && kitchen::hits(this, f.carrier, p)) f.objectDrag = true;
                 return true;
             },
-            [](eng::Touch*, eng::Event*) {}, [](eng::Touch*, eng::Event*) {}, [](int, eng::Event*) {});
+            [this](eng::Touch* t, eng::Event*) {
+                Vec2 p = f.touchAt(t);
+                if (f.objectDrag) f.carrier->setPosition(p);
+            },
+            [this](eng::Touch* t, eng::Event*) {
+                f.touchAt(t);
+                if (f.gate.busy() || !f.objectDrag) return;
+                // The older screens' ToolTouchEnd: a missed drop goes back under a lock.
+                f.gate.lock(0.7f);
+                kitchen::jumpBack(f.carrier, kRest, 0.5f, [this] {
+                    f.objectDrag = false;
+                    ++jumpsBack;
+                });
+            },
+            [](int, eng::Event*) {});
     }
 
+    inline static const Vec2 kRest{300, 300};
     kitchen::KitchenFrame f;
     std::vector<int> taken;
+    bool dragOnTake = false;  // a taken tool's object is carried by the finger from kRest
+    int jumpsBack = 0;
 };
 
 class KitchenShapes : public ::testing::Test {
@@ -627,6 +653,8 @@ protected:
         return arrow()->opacity() == 255 && std::abs(off.x) <= 15 && std::abs(off.y) <= 15;
     }
     bool arrowHidden() { return arrow()->opacity() == 0; }
+    // A point of the screen's own space (x-scaled by 0.8) in design coordinates.
+    Vec2 world(float x, float y) { return screen->convertToWorldSpace(Vec2(x, y)); }
     void tapTool(int k) { d.tap(Driver::tapPoint(panel().tool(k))); }
     void tapNext() { d.tap(Driver::tapPoint(panel().nextButton())); }
     void tapPrev() { d.tap(Driver::tapPoint(panel().prevButton())); }
@@ -935,7 +963,123 @@ TEST_F(KitchenShapes, UnconvertedToolHitsAnswerWhereTheToolsStood) {
         EXPECT_EQ(played(d, "Vibrate sound.mp3") - shakes, unconverted ? 1 : 0);
         d.tap(tool0);
         EXPECT_EQ(screen->taken, unconverted ? std::vector<int>{0} : std::vector<int>{});
+        d.tap(tool1);  // once a tool is in use nothing answers there
+        EXPECT_EQ(played(d, "Vibrate sound.mp3") - shakes, unconverted ? 1 : 0);
+        EXPECT_EQ(screen->taken.size(), unconverted ? 1u : 0u);
     }
+}
+
+// While a tool's step runs the paging buttons are inert on the screens with a next-tool index
+// (the taps-allowed flag) and on the kept-tag screens; the one screen whose buttons answer during a
+// step turns its page, and its tools still do not answer.
+TEST_F(KitchenShapes, PagingDuringAStep) {
+    using Kind = ShapeScreen::Kind;
+    struct Row {
+        const char* what;
+        Kind kind;
+        bool whileToolInUse;
+        int page;  // after the press
+    };
+    const Row rows[] = {
+        {"next index", Kind::NextIndex, false, 0},
+        {"kept tags", Kind::KeptTags, false, 0},
+        {"kept tags, buttons live during a step", Kind::KeptTags, true, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        open(r.kind, 7);
+        screen->f.pageStyle.whileToolInUse = r.whileToolInUse;
+        d.seconds(3.1);
+        tapTool(0);
+        ASSERT_EQ(screen->taken, std::vector<int>{0});
+        const int clicks = played(d, "common pick.mp3");
+        tapNext();
+        EXPECT_EQ(panel().page(), r.page);
+        EXPECT_EQ(played(d, "common pick.mp3") - clicks, r.page);  // the page click
+        EXPECT_TRUE(screen->f.toolInUse);
+        d.seconds(1.2);
+        EXPECT_EQ(panel().isShown(4), r.page == 1);
+        if (r.page == 1) {
+            screen->f.markDone(0, 254, 4);
+            tapTool(4);
+            EXPECT_EQ(screen->taken, std::vector<int>{0}) << "a tool in use keeps the others still";
+        }
+    }
+}
+
+// The older screens' release of a missed drop: a busy lock of 0.7 s, and the carried thing jumps
+// back to its rest in 0.5 s (100 high, one jump) before the screen's call-back runs.
+TEST_F(KitchenShapes, MissedDropJumpsBackUnderALock) {
+    open(ShapeScreen::Kind::KeptTags, 4);
+    screen->dragOnTake = true;
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(3.1);
+    tapTool(0);
+    const Vec2 rest = ShapeScreen::kRest;
+    d.down(Driver::tapPoint(f.carrier));
+    d.frame();
+    ASSERT_TRUE(f.objectDrag);
+    d.move(world(600, 300));
+    d.frame();
+    EXPECT_EQ(f.carrier->position(), Vec2(600, 300));
+    d.up(world(600, 300));
+    d.frame();
+    EXPECT_TRUE(f.gate.busy());
+    float top = 0;
+    for (int n = 0; n < 29; ++n) {
+        d.frame();
+        top = std::max(top, f.carrier->position().y);
+        EXPECT_EQ(screen->jumpsBack, 0);
+    }
+    EXPECT_NEAR(top, rest.y + 100, 1.0f);
+    d.frame();
+    EXPECT_EQ(f.carrier->position(), rest);
+    EXPECT_EQ(screen->jumpsBack, 1);
+    EXPECT_FALSE(f.objectDrag);
+    const int shakes = played(d, "Vibrate sound.mp3");
+    tapTool(1);  // still inside the lock
+    EXPECT_EQ(played(d, "Vibrate sound.mp3"), shakes);
+    d.seconds(0.2);
+    EXPECT_FALSE(f.gate.busy());
+}
+
+// Taking a tool readies the carried item (x scale 1, no rotation, visible) on the kept-tag screens;
+// the screens with a next-tool index leave it as their last step left it.
+TEST_F(KitchenShapes, TakeReadiesTheCarrierOnKeptTagsOnly) {
+    using Kind = ShapeScreen::Kind;
+    for (Kind kind : {Kind::KeptTags, Kind::NextIndex}) {
+        const bool ready = kind == Kind::KeptTags;
+        SCOPED_TRACE(ready ? "kept tags" : "next index");
+        open(kind, 4);
+        d.seconds(3.1);
+        eng::Sprite* c = screen->f.carrier;
+        c->setVisible(false);
+        c->setRotation(30);
+        c->setScaleX(-1);
+        tapTool(0);
+        ASSERT_EQ(screen->taken, std::vector<int>{0});
+        EXPECT_EQ(c->isVisible(), ready);
+        EXPECT_EQ(c->rotation(), ready ? 0.0f : 30.0f);
+        EXPECT_EQ(c->scaleX(), ready ? 1.0f : -1.0f);
+    }
+}
+
+// A hand-over without the re-hint: taps are allowed again at once, the listener is not switched
+// and no arrow points at the next tool, which can still be taken.
+TEST_F(KitchenShapes, HandOverWithoutTheReHint) {
+    open(ShapeScreen::Kind::NextIndex, 8);
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(3.0);
+    tapTool(0);
+    kitchen::KitchenFrame::HandOver h;
+    h.reHint = false;
+    f.handOver(0, 1, h);
+    EXPECT_FALSE(f.toolInUse);
+    EXPECT_TRUE(f.gate.touchEnabled());
+    d.seconds(0.5);
+    EXPECT_TRUE(arrowHidden());
+    tapTool(1);
+    EXPECT_EQ(screen->taken, (std::vector<int>{0, 1}));
 }
 
 // Page turns: the previous-page button's pop-in delay by the page it reaches, and a plain hold of
@@ -1021,4 +1165,52 @@ TEST_F(KitchenShapes, NoPanelHintZeroAndTheBackground) {
     d.frame();
     EXPECT_EQ(bare->f.hint->hintArrow()->opacity(), 255);
     EXPECT_LT(bare->f.hint->hintArrow()->position().distance(Vec2(542, 535)), 25);
+}
+
+// The older screens' LevelScreenReplace, which nothing calls, leaves the screen silent for good:
+// no touch, no key, no meter, no timed call, no first arrow and no sound.
+TEST_F(KitchenShapes, LevelScreenReplaceSilencesTheScreen) {
+    class Older : public kitchen::KitchenLayer {
+    public:
+        ENG_CLASS(Older)
+        bool init() override {
+            if (!eng::Layer::init()) return false;
+            kitchen::KitchenFrame::Start st;
+            st.name = "Older";
+            st.settings = false;
+            f_.begin(this, st);
+            f_.hints = {{0, 500, 400, 3}};
+            f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::lockedStart());
+            f_.finish(kitchen::KitchenFrame::Finish{}, this);
+            return true;
+        }
+        bool onTouchesBegan(eng::Touch*, eng::Event*) override {
+            ++began;
+            return true;
+        }
+        int began = 0;
+    };
+    auto* older = eng::create<Older>();
+    eng::Scene* s = eng::Scene::create();
+    s->addChild(older);
+    d.run(s);
+    d.seconds(1.1);
+    bool timer = false;
+    older->scheduleOnce([&timer](float) { timer = true; }, 0.5f, "probe");
+    const unsigned loop = eng::Audio::getInstance()->playEffect("stove ideal sound.mp3", true);
+    older->ComeProgessBar(0);
+    d.seconds(0.2);
+    ASSERT_TRUE(older->frame().meter.ticking());
+    const float marker = older->frame().meter.markerY();
+    older->LevelScreenReplace();
+    EXPECT_TRUE(older->frame().gate.busy());
+    EXPECT_FALSE(older->frame().gate.keysEnabled());
+    EXPECT_FALSE(d.audio().isPlaying(loop));
+    d.seconds(2);
+    d.tap(Vec2(500, 400));
+    EXPECT_EQ(older->began, 0);
+    EXPECT_FALSE(timer);
+    EXPECT_FLOAT_EQ(older->frame().meter.markerY(), marker);
+    EXPECT_GT(older->frame().hint->hintArrow()->position().distance(Vec2(500, 400)), 100)
+        << "the 2.5 s arrow never comes";
 }
