@@ -10,7 +10,8 @@ need_packages cmake ninja-build g++ openjdk-17-jdk-headless
 # With a display the game opens in a window (the desktop host, when it builds); without one, or
 # with PLAY_HEADLESS set, or when no window opens, it plays headless below. Options go to the window.
 if [ -n "${DISPLAY:-}" ] && [ -z "${PLAY_HEADLESS:-}" ]; then
-    need_packages pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+    need_packages pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpixman-1-dev \
+        fonts-dejavu-core
     if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_TESTS=OFF -DGAME_BENCH=OFF \
             -DGAME_JVM_TEST=OFF -DGAME_DESKTOP=ON >/dev/null &&
         cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target desktop; then

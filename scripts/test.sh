@@ -11,13 +11,13 @@ cd "$(dirname "$0")/.."
 
 need_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev \
     openjdk-17-jdk-headless clang libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-    fonts-dejavu-core xvfb
+    libpixman-1-dev fonts-dejavu-core xvfb
 need_packages pkg-config  # the desktop host finds SDL2 through it
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 common=()
 desktop=0
-if [ -f engine/host/desktop/CMakeLists.txt ] && pkg-config --exists sdl2 SDL2_image SDL2_ttf SDL2_mixer 2>/dev/null; then
+if [ -f engine/host/desktop/CMakeLists.txt ] && pkg-config --exists sdl2 SDL2_image SDL2_ttf SDL2_mixer pixman-1 2>/dev/null; then
     common+=(-DGAME_DESKTOP=ON)
     desktop=1
 fi

@@ -51,9 +51,7 @@ protected:
 
     // Draws the running scene at the given canvas size, writes it as a PNG and reads it back.
     Frame shoot(int w, int h) {
-        desk::Offscreen screen(w, h);
-        EXPECT_TRUE(screen.ok()) << SDL_GetError();
-        desk::SdlRenderer r(screen.sdl());
+        desk::FrameRenderer r;
         EXPECT_TRUE(r.resize(w, h));
         r.drawScene(d.engine().director().runningScene(), d.engine().director().winSize());
         const std::string path = desktest::tempFile(".png");
@@ -205,6 +203,40 @@ TEST_F(RenderTest, LargePicturesCoverTheScreenTheRightWayRound) {
     }
 }
 
+// A node's colour multiplies its picture channel by channel, also under its opacity; a flat colour
+// turned with its node covers its turned shape only.
+TEST_F(RenderTest, ColouredPicturesAndTurnedColours) {
+    sprite(scene, "white.png", {100, 650})->setColor(kRed);
+    sprite(scene, "quadrants.png", {300, 650})->setColor(Color3B(0, 255, 255));
+    Sprite* faded = sprite(scene, "white.png", {500, 650});
+    faded->setColor(kGreen);
+    faded->setOpacity(128);
+    // A 100 x 100 square turned by 45 degrees about its middle: a diamond.
+    Node* turn = Node::create();
+    turn->setPosition(700, 300);
+    turn->setRotation(45);
+    scene->addChild(turn);
+    LayerColor* square = LayerColor::create(Color4B(255, 255, 0, 255));
+    square->setContentSize(Size(100, 100));
+    square->setPosition(-50, -50);
+    turn->addChild(square);
+
+    const Frame f = shoot(1024, 768);
+    const Landmark marks[] = {
+        {"white tinted red", {100, 650}, kRed, 1},
+        {"yellow tinted cyan", {320, 630}, kGreen, 1},
+        {"red tinted cyan", {280, 670}, Color3B(0, 0, 0), 1},
+        {"tinted at half opacity", {500, 650}, desktest::over(kGreen, 128, kBg), 2},
+        {"diamond: middle", {700, 300}, kYellow, 0},
+        {"diamond: towards a corner", {760, 300}, kYellow, 0},
+        {"diamond: beside an edge", {745, 345}, kBg, 0},
+    };
+    for (const Landmark& m : marks) {
+        const Color4B got = f.at(m.at);
+        EXPECT_TRUE(near(got, m.expect, m.tolerance)) << m.what << ": " << show(got);
+    }
+}
+
 TEST_F(RenderTest, LabelsDrawTheirTextInTheirColourInsideTheirBox) {
     Label* sys = Label::createWithSystemFont("Hello", "Arial", 40);
     sys->setPosition(300, 300);
@@ -305,8 +337,7 @@ TEST_F(RenderTest, PicturesFromEnginePixelsAndFramesInARow) {
     scene->addChild(s);
     sprite(scene, "white.png", {200, 100});
 
-    desk::Offscreen screen(1024, 768);
-    desk::SdlRenderer r(screen.sdl());
+    desk::FrameRenderer r;
     ASSERT_TRUE(r.resize(1024, 768));
     // A label whose text changes every frame does not pile up textures.
     Label* counter = Label::createWithSystemFont("0", "Arial", 20);

@@ -22,8 +22,7 @@ using desktest::show;
 namespace {
 
 Frame render(eng::testing::Driver& d) {
-    desk::Offscreen screen(1024, 768);
-    desk::SdlRenderer r(screen.sdl());
+    desk::FrameRenderer r;
     EXPECT_TRUE(r.resize(1024, 768));
     r.drawScene(d.engine().director().runningScene(), d.engine().director().winSize());
     Frame f;
@@ -75,10 +74,39 @@ void expectLandmark(eng::testing::Driver& d, Node* n, const std::string& what) {
     n->setVisible(true);
     const uint8_t alpha = uint8_t(desk::kPlaceholderAlpha * n->opacity() / 255);
     const Color4B under = hidden.at(p);
-    const Color3B want =
-        desktest::over(desk::placeholderColor(eng::testing::Driver::pictureOf(n)), alpha, Color3B(under.r, under.g, under.b));
+    const Color3B fill = desk::placeholderColor(eng::testing::Driver::pictureOf(n)), below(under.r, under.g, under.b);
+    const Color3B want = desktest::over(fill, alpha, below);
     EXPECT_TRUE(desktest::near(shown.at(p), want, 3))
         << what << " at (" << p.x << ", " << p.y << "): " << show(shown.at(p)) << ", hidden " << show(under);
+    if (n->opacity() < 255)
+        EXPECT_FALSE(desktest::near(shown.at(p), desktest::over(fill, desk::kPlaceholderAlpha, below), 3))
+            << what << " shows as if it were opaque";
+}
+
+// A label drawn where the scene graph puts it and in its colour: with it hidden, only pixels around
+// its box change, and inside the box its glyphs show its colour laid over what is under them.
+void expectLabelLandmark(eng::testing::Driver& d, Label* l, const std::string& what) {
+    ASSERT_NE(l, nullptr) << what;
+    ASSERT_TRUE(l->isEffectivelyVisible()) << what;
+    const Frame shown = render(d);
+    l->setVisible(false);
+    const Frame hidden = render(d);
+    l->setVisible(true);
+    // The box the engine measures, with room for the font's ascent and descent.
+    const Rect box = l->worldBoundingBox();
+    const float room = l->fontSize() / 2;
+    const Rect around(box.minX() - room, box.minY() - room, box.size.width + 2 * room, box.size.height + 2 * room);
+    int inColour = 0, changedBeyond = 0;
+    for (int y = 0; y < shown.h; ++y)
+        for (int x = 0; x < shown.w; ++x) {
+            const Color4B a = shown.pixel(x, y), b = hidden.pixel(x, y);
+            if (a == b) continue;
+            const Vec2 p(float(x) + 0.5f, float(shown.h - y) - 0.5f);
+            if (!around.containsPoint(p)) ++changedBeyond;
+            else if (desktest::near(a, desktest::over(l->color(), l->opacity(), Color3B(b.r, b.g, b.b)), 3)) ++inColour;
+        }
+    EXPECT_EQ(changedBeyond, 0) << what << " draws beyond its box";
+    EXPECT_GT(inColour, 20) << what << " does not show its colour";
 }
 
 eng::testing::DriverOptions package() {
@@ -154,6 +182,20 @@ TEST_F(Screens, MainScreenFromTheProgramAndItsLandmarks) {
     expectLandmark(d, d.findVisible("MainScreenbg.png"), "the background");
 }
 
+TEST_F(Screens, LevelBookShowsThePricesInTheirColour) {
+    eng::testing::Driver d(o);
+    d.launchGame();
+    ASSERT_TRUE(d.until([&] { return d.sceneClass() == "MainScreen"; }, 600));
+    d.seconds(2.5);
+    ASSERT_TRUE(d.tapNode("MS_Play.png"));
+    ASSERT_TRUE(d.until([&] { return d.sceneClass() == "LevelScreen"; }, 600));
+    d.seconds(3);
+    Label* price = d.findLabel("10");
+    ASSERT_NE(price, nullptr);
+    ASSERT_FALSE(price->color() == Color3B::white()) << "the price is not coloured";
+    expectLabelLandmark(d, price, "the price of the first dish");
+}
+
 TEST_F(Screens, FirstSamosaScreenShowsThePanelAndTheArrowOnTheFirstTool) {
     eng::testing::Driver d(o);
     d.launchGame();
@@ -171,6 +213,11 @@ TEST_F(Screens, FirstSamosaScreenShowsThePanelAndTheArrowOnTheFirstTool) {
     EXPECT_GT(f.panel.panel()->worldBoundingBox().midX(), 512) << "the panel is not on the right";
     expectLandmark(d, arrow, "the arrow on tool 0");
     expectLandmark(d, f.panel.tool(0), "tool 0");
+    // The paging button that has nothing to page to is dimmed: what lies under it shows through.
+    Node* up = d.findVisible("CommonPanelupBtn.png");
+    ASSERT_NE(up, nullptr);
+    ASSERT_LT(up->opacity(), 255) << "the button up is not dimmed on the first page";
+    expectLandmark(d, up, "the dimmed button up");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <pixman.h>
 
 #include <cstdint>
 #include <map>
@@ -77,26 +78,27 @@ extern const char* const kFallbackBoldFont;
 // Drawing
 // ---------------------------------------------------------------------------------------------
 
-// Draws the scene graph into a canvas texture of the renderer: the design space (y up) fills the
-// canvas (exact fit). Owns its SDL textures and fonts, not the SDL renderer, which must outlive it.
-class SdlRenderer : public eng::Renderer {
+// Draws the scene graph into a frame in memory with pixman: the design space (y up) fills the frame
+// (exact fit). Pictures are kept premultiplied and sampled at the nearest pixel; the frame is an
+// SDL surface (ARGB8888, opaque once drawn) that the window uploads and screenshots are read from.
+class FrameRenderer : public eng::Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* r);
-    ~SdlRenderer() override;
-    SdlRenderer(const SdlRenderer&) = delete;
-    SdlRenderer& operator=(const SdlRenderer&) = delete;
+    FrameRenderer();
+    ~FrameRenderer() override;
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Canvas size in pixels (re-made on a change); false when the target cannot be made.
+    // Frame size in pixels (re-made on a change); false when it cannot be made.
     bool resize(int w, int h);
     int width() const { return w_; }
     int height() const { return h_; }
-    SDL_Texture* canvas() const { return canvas_; }
-    // Clears the canvas to black and draws the scene over the design area (null: black).
+    SDL_Surface* frame() const { return frame_; }
+    // Clears the frame to black and draws the scene over the design area (null: black).
     void drawScene(eng::Scene* s, Size design);
-    // The canvas as RGBA pixels, row 0 at the top; empty when it cannot be read.
-    std::vector<uint8_t> readPixels();
-    // Writes the canvas as a PNG; false (with SDL's error) when it cannot.
-    bool savePNG(const std::string& path, std::string* error = nullptr);
+    // The frame as RGBA pixels, row 0 at the top; empty before the first resize.
+    std::vector<uint8_t> readPixels() const;
+    // Writes the frame as a PNG; false (with SDL's error) when it cannot.
+    bool savePNG(const std::string& path, std::string* error = nullptr) const;
 
     // eng::Renderer
     void quad(const eng::Quad& q) override;
@@ -112,79 +114,91 @@ public:
     size_t textCacheSize() const { return texts_.size(); }
     size_t pictureCacheSize() const { return pictures_.size(); }
 
+    // A pixel box of the frame (x1, y1 exclusive).
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
 private:
     struct Picture {
-        SDL_Texture* tex = nullptr;
+        pixman_image_t* img = nullptr;  // premultiplied a8r8g8b8
         eng::Texture* owner = nullptr;  // retained for pictures made from engine pixels
         uint64_t used = 0;
     };
     struct TextTex {
-        SDL_Texture* tex = nullptr;
+        pixman_image_t* mask = nullptr;  // a8 coverage of the white text
         int w = 0, h = 0, px = 0;
         uint64_t used = 0;
     };
     struct Surface {
-        SDL_Texture* tex = nullptr;
+        pixman_image_t* img = nullptr;
         const eng::RenderTexture* rt = nullptr;  // retained while cached
         uint64_t revision = ~uint64_t(0);
         uint64_t used = 0;
     };
+    // The images of one depth of clipping, kept from frame to frame; the boxes say what was drawn
+    // into them (and is cleared before the next use).
+    struct LayerImages {
+        pixman_image_t* stencil = nullptr;  // a8: what the stencil drew
+        pixman_image_t* content = nullptr;  // a8r8g8b8: what the clipped children drew
+        pixman_image_t* coverage = nullptr;  // a8: where the content shows
+        Box stencilDrawn, contentDrawn;
+    };
     struct Layer {
-        SDL_Texture* prev = nullptr;
-        SDL_Texture* mask = nullptr;
-        SDL_Texture* content = nullptr;
-        std::vector<uint8_t> maskPixels;
         bool inverted = false;
+        bool clipping = false;  // past beginClipped
         float threshold = 1;
     };
+    // Where a textured quad lands: the frame box it may touch and the frame-to-picture transform.
+    struct Mapping {
+        Box box;
+        bool shift = false;  // a whole-pixel shift: no transform
+        int dx = 0, dy = 0;
+        pixman_transform_t t;
+    };
 
-    SDL_Texture* pictureFor(eng::Texture* t);
-    SDL_Texture* placeholder(const std::string& name, Size size);
+    pixman_image_t* pictureFor(eng::Texture* t);
+    pixman_image_t* placeholder(const std::string& name, Size size);
     // The font file for a label's font name (resolved once per name).
     const std::string& fontPath(const std::string& file, bool bold);
     TTF_Font* font(const std::string& path, int px);
-    SDL_FPoint toCanvasF(Vec2 world) const;
-    // A textured (or flat, tex null) quad of a node-space rectangle; v0 is the top edge's row.
-    void drawQuad(const Affine& m, const Rect& r, SDL_Texture* tex, float u0, float v0, float u1, float v1,
-                  SDL_Color c, eng::BlendFunc blend);
-    SDL_Texture* target(size_t depth, bool mask);
+    // The frame point of a design point.
+    void toFrame(Vec2 world, double& x, double& y) const;
+    // Maps a node-space rectangle onto the picture rectangle [u0, u1] x [v0, v1] (picture pixels,
+    // v0 the top edge's row); false when nothing of it can show.
+    bool mapQuad(const Affine& m, const Rect& r, double u0, double v0, double u1, double v1, Mapping& out) const;
+    // A picture (or a part of it, in whole pixels) laid over the target as a node's quad.
+    void drawPicture(const Affine& m, const Rect& r, pixman_image_t* img, int iw, int ih, float u0, float v0, float u1,
+                     float v1, Color3B color, uint8_t opacity, eng::BlendFunc blend);
+    // A flat colour over a node-space rectangle.
+    void drawFlat(const Affine& m, const Rect& r, Color3B color, uint8_t opacity, eng::BlendFunc blend);
+    // A solid alpha mask (white, the given alpha), kept for the renderer's life.
+    pixman_image_t* alphaMask(uint8_t a);
     // True while a stencil without an alpha test is drawn.
     bool coverageOnly() const;
+    void touched(const Box& b);
     void evict();
 
-    SDL_Renderer* r_;
-    SDL_Texture* canvas_ = nullptr;
+    SDL_Surface* frame_ = nullptr;
+    pixman_image_t* canvas_ = nullptr;  // over frame_'s pixels
+    pixman_image_t* target_ = nullptr;  // what is drawn into now
+    Box* targetDrawn_ = nullptr;        // grows with what is drawn into a clipping image
+    pixman_image_t* unit_ = nullptr;    // 1 x 1 opaque a8: the shape of a turned flat quad
+    pixman_image_t* alphaMasks_[256] = {};
     int w_ = 0, h_ = 0;
-    float sx_ = 1, sy_ = 1, designH_ = 768;
-    uint64_t frame_ = 0;
+    double sx_ = 1, sy_ = 1, designH_ = 768;
+    uint64_t drawn_ = 0;  // frames drawn
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<const eng::Texture*, Picture> ownPictures_;
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_map<const eng::RenderTexture*, Surface> surfaces_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, std::string> fontPaths_;
-    std::vector<std::pair<SDL_Texture*, SDL_Texture*>> targets_;  // mask and content per depth
-    SDL_Texture* composite_ = nullptr;
-    std::vector<SDL_Vertex> verts_;  // scratch of drawQuad
-    std::vector<int> idx_;
+    std::vector<LayerImages> layerImages_;  // per depth of clipping
     std::vector<Layer> layers_;
     bool ttf_ = false;
     bool warnedFont_ = false;
-};
-
-// A software renderer drawing into memory: needs no display (screenshots, tests).
-class Offscreen {
-public:
-    Offscreen(int w, int h);
-    ~Offscreen();
-    Offscreen(const Offscreen&) = delete;
-    Offscreen& operator=(const Offscreen&) = delete;
-    bool ok() const { return renderer_ != nullptr; }
-    SDL_Renderer* sdl() const { return renderer_; }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

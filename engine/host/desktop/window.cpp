@@ -91,11 +91,12 @@ public:
     }
     ~Window() {
         renderer_.reset();
+        if (shown_) SDL_DestroyTexture(shown_);
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (win_) SDL_DestroyWindow(win_);
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    bool ok() const { return renderer_ && renderer_->canvas(); }
+    bool ok() const { return renderer_ && renderer_->frame() && shown_; }
     const std::string& error() const { return error_; }
     bool closed() const { return closed_; }
 
@@ -104,14 +105,15 @@ public:
         if (closed_) return;
         eng::Engine& e = d_.engine();
         if (e.director().winSize() != design_) layout();
-        // The GL driver allocates as it draws (the renderer's own leaks are checked offscreen).
+        renderer_->drawScene(e.director().runningScene(), design_);
+        // The GL driver allocates as it shows the frame (the renderer's own leaks are checked).
         systemLibraries([&] {
-            renderer_->drawScene(e.director().runningScene(), design_);
-            SDL_SetRenderTarget(sdl_, nullptr);
+            if (const SDL_Surface* f = renderer_->frame(); f && shown_)
+                SDL_UpdateTexture(shown_, nullptr, f->pixels, f->pitch);
             SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
             SDL_RenderClear(sdl_);
             SDL_Rect dst{out_.x, out_.y, out_.w, out_.h};
-            SDL_RenderCopy(sdl_, renderer_->canvas(), nullptr, &dst);
+            SDL_RenderCopy(sdl_, shown_, nullptr, &dst);
             SDL_RenderPresent(sdl_);
         });
         pace();
@@ -140,13 +142,19 @@ private:
             error_ = SDL_GetError();
             return;
         }
-        sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!sdl_) sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        // The frame is drawn in memory; the window's renderer only shows it: SDL's accelerated one
+        // when there is one, else its software one.
+        sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) {
             error_ = SDL_GetError();
             return;
         }
-        renderer_ = std::make_unique<SdlRenderer>(sdl_);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl_, &info);
+        std::fprintf(stderr, "desktop: %s renderer (%s)\n",
+                     info.flags & SDL_RENDERER_ACCELERATED ? "accelerated" : "software", info.name ? info.name : "?");
+        renderer_ = std::make_unique<FrameRenderer>();
         layout();
     }
 
@@ -157,7 +165,14 @@ private:
         design_ = d_.engine().director().winSize();
         input_.setViewport(letterbox(ww, wh, design_));
         out_ = letterbox(ow, oh, design_);
-        renderer_->resize(out_.w, out_.h);
+        if (!renderer_->resize(out_.w, out_.h)) return;
+        int tw = 0, th = 0;
+        if (shown_) SDL_QueryTexture(shown_, nullptr, nullptr, &tw, &th);
+        if (shown_ && tw == out_.w && th == out_.h) return;
+        if (shown_) SDL_DestroyTexture(shown_);
+        shown_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, out_.w, out_.h);
+        if (shown_) SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
+        else error_ = SDL_GetError();
     }
 
     void pace() {
@@ -185,7 +200,8 @@ private:
     eng::testing::Driver& d_;
     SDL_Window* win_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
+    SDL_Texture* shown_ = nullptr;  // the frame as the window's renderer shows it
+    std::unique_ptr<FrameRenderer> renderer_;
     InputMapper input_;
     Size design_;
     Viewport out_;  // output pixels
@@ -369,11 +385,10 @@ int run(int argc, char** argv) {
 
     int status = r.status;
     if (offscreen) {
-        Offscreen canvas(width, height);
-        SdlRenderer renderer(canvas.sdl());
+        FrameRenderer renderer;
         std::string why;
-        if (!canvas.ok() || !renderer.resize(width, height)) {
-            why = SDL_GetError();
+        if (!renderer.resize(width, height)) {
+            why = "cannot make a frame of " + std::to_string(width) + "x" + std::to_string(height);
         } else {
             renderer.drawScene(d.engine().director().runningScene(), d.engine().director().winSize());
             renderer.savePNG(shot, &why);

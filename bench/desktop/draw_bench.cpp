@@ -1,5 +1,5 @@
-// The cost of drawing one frame of the game's screens with the desktop renderer: SDL's software
-// renderer (the screenshot path and a window without GL) at the design size and at twice that.
+// The cost of drawing one frame of the game's screens with the desktop host's renderer (in memory,
+// for a window and for screenshots alike) at the design size and at twice that.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,18 +19,14 @@ eng::testing::DriverOptions package() {
 
 void drawFrames(benchmark::State& state, eng::testing::Driver& d) {
     const int w = int(state.range(0)), h = w * 3 / 4;
-    desk::Offscreen screen(w, h);
-    desk::SdlRenderer r(screen.sdl());
-    if (!screen.ok() || !r.resize(w, h)) {
-        state.SkipWithError("no software renderer");
+    desk::FrameRenderer r;
+    if (!r.resize(w, h)) {
+        state.SkipWithError("no frame");
         return;
     }
     eng::Scene* s = d.engine().director().runningScene();
     r.drawScene(s, d.engine().director().winSize());  // first frame: textures made
-    for (auto _ : state) {
-        r.drawScene(s, d.engine().director().winSize());
-        SDL_RenderFlush(screen.sdl());  // the software renderer draws what it has batched
-    }
+    for (auto _ : state) r.drawScene(s, d.engine().director().winSize());
     state.counters["pictures"] = double(r.pictureCacheSize());
 }
 
