@@ -78,9 +78,10 @@ void expectLandmark(eng::testing::Driver& d, Node* n, const std::string& what) {
     const Color3B want = desktest::over(fill, alpha, below);
     EXPECT_TRUE(desktest::near(shown.at(p), want, 3))
         << what << " at (" << p.x << ", " << p.y << "): " << show(shown.at(p)) << ", hidden " << show(under);
-    if (n->opacity() < 255)
+    if (n->opacity() < 255) {
         EXPECT_FALSE(desktest::near(shown.at(p), desktest::over(fill, desk::kPlaceholderAlpha, below), 3))
             << what << " shows as if it were opaque";
+    }
 }
 
 // A label drawn where the scene graph puts it and in its colour: with it hidden, only pixels around

@@ -99,10 +99,11 @@ pixman_image_t* premultiplied(SDL_Surface* s) {
     return img;
 }
 
+// Clears what was drawn into an image and forgets it.
 void clear(pixman_image_t* img, Box& b) {
     if (img && !b.empty())
-        pixman_fill(pixman_image_get_data(img), pixman_image_get_stride(img) / 4, PIXMAN_FORMAT_BPP(pixman_image_get_format(img)),
-                    b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, 0);
+        pixman_fill(pixman_image_get_data(img), pixman_image_get_stride(img) / 4,
+                    PIXMAN_FORMAT_BPP(pixman_image_get_format(img)), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, 0);
     b = Box{};
 }
 
@@ -204,7 +205,8 @@ bool FrameRenderer::resize(int w, int h) {
     w_ = h_ = 0;
     frame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (frame_)
-        canvas_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, static_cast<uint32_t*>(frame_->pixels), frame_->pitch);
+        canvas_ =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, static_cast<uint32_t*>(frame_->pixels), frame_->pitch);
     if (!canvas_) return false;
     w_ = w;
     h_ = h;
@@ -464,7 +466,9 @@ pixman_image_t* FrameRenderer::pictureFor(eng::Texture* t) {
             it->second.used = drawn_;
             return it->second.img;
         }
-        if (img->width() <= 0 || img->height() <= 0) return nullptr;
+        if (img->width() <= 0 || img->height() <= 0 ||
+            img->pixels().size() < size_t(img->width()) * size_t(img->height()) * 4)
+            return nullptr;
         pixman_image_t* p = premultiplied(nullptr, img->pixels().data(), img->width(), img->height(),
                                           size_t(img->width()) * 4, false);
         if (!p) return nullptr;
@@ -616,7 +620,7 @@ void FrameRenderer::text(const Affine& toWorld, const Rect& rect, const std::str
 
 void FrameRenderer::pixels(const Affine& toWorld, const eng::RenderTexture& rt, uint8_t opacity) {
     const int w = rt.pixelWidth(), h = rt.pixelHeight();
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || rt.buffer().size() < size_t(w) * size_t(h) * 4) return;
     if (coverageOnly()) {
         drawFlat(toWorld, Rect(0, 0, float(w), float(h)), Color3B::white(), 255, eng::BlendFunc::alpha());
         return;
