@@ -117,15 +117,7 @@ bool SamosaView::init() {
 }
 
 void SamosaView::buildProps() {
-    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
-    CommonPanelExit(stove_, 1);
-    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
-    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
-    flame_->setScale(0);
-    flame_->runAction(eng::RepeatForever::create(
-        eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
-    steam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
-    steam_->setScale(0.5f);
+    stove_.build(this);
 
     pan_ = prop(this, "BurgerView2PanImg.png", S(564, 461));
     CommonPanelExit(pan_, 1);
@@ -233,7 +225,7 @@ void SamosaView::tapObject(Vec2 p) {
     switch (f_.stepState) {
         case 0:
             // The knob answers once the pan has come in (the stove's step is over).
-            if (f_.panel.tool(0)->tag() == kitchen::kTagDoneTool && hits(this, knob_, p)) knobOn();
+            if (f_.panel.tool(0)->tag() == kitchen::kTagDoneTool && stove_.knobHit(p)) knobOn();
             break;
         case 1:
             if (hits(this, oilBottle_, p)) {
@@ -245,19 +237,12 @@ void SamosaView::tapObject(Vec2 p) {
                 audio->playEffect("oil drop.mp3");
                 oilBottle_->setTexture("BurgerViewMainOilBottleFallDown.png");
                 oilSound_ = audio->playEffect("oil ideal in pan.mp3", true);
-                eng::Sprite* drop = eng::Sprite::create("BurgerViewOilDrops.png");
-                drop->setAnchorPoint(Vec2(0.2f, 1));
-                drop->setScale(0);
-                drop->setPosition(S(526, 602));
-                addChild(drop);
-                drop->runAction(eng::Sequence::create(
-                    eng::ScaleTo::create(0.1, 1), eng::MoveTo::create(0.5, S(526, 489)), eng::CallFunc::create([this] {
-                        for (eng::ParticleSystem* b : oilBubbles_) b->resetSystem();
-                        PlayParticleToolComplete(this, S(502, 549));
-                        Go_Progressbar();
-                        panOil_->runAction(eng::FadeIn::create(0.5));
-                    }),
-                    eng::RemoveSelf::create()));
+                kitchen::pourStream(this, S(526, 602), S(526, 489), [this] {
+                    for (eng::ParticleSystem* b : oilBubbles_) b->resetSystem();
+                    PlayParticleToolComplete(this, S(502, 549));
+                    Go_Progressbar();
+                    panOil_->runAction(eng::FadeIn::create(0.5));
+                });
                 oilBottle_->runAction(eng::Sequence::create(
                     eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(-1000, 0))),
                     eng::CallFunc::create([this] {
@@ -311,7 +296,7 @@ void SamosaView::tapObject(Vec2 p) {
             if (!f_.objectDrag && hits(this, f_.carrier, p)) pressShaker();
             break;
         case kKnobOffWaits:
-            if (hits(this, knob_, p)) knobOff();
+            if (stove_.knobHit(p)) knobOff();
             break;
         case kPanWaits:
             if (hits(this, pan_, p)) {
@@ -366,7 +351,7 @@ void SamosaView::toolEntry(int k) {
     f_.panel.setTaken(k);
     switch (k) {
         case 0:
-            CommonPanelEntry(stove_, 1);
+            CommonPanelEntry(stove_.stove(), 1);
             f_.hideHint();
             after(this, 0.5f, [this] {
                 f_.caption("Great", false, false);
@@ -449,16 +434,12 @@ void SamosaView::toolEntry(int k) {
 }
 
 void SamosaView::knobOn() {
-    auto* audio = eng::Audio::getInstance();
-    audio->playEffect("stove on off.mp3");
-    stoveSound_ = audio->playEffect("stove ideal sound.mp3", true);
+    stove_.lightUp();
     f_.hideHint();
     PlayParticleToolComplete(this, S(478, 286));
-    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
     f_.toolInUse = false;
-    knob_->setScaleX(-1);
     after(this, 0.5f, [this] {
-        steam_->resetSystem();
+        stove_.startSteam();
         f_.stepState = 2;
         ShowHint(0);
         f_.panel.setNext(2);
@@ -654,23 +635,18 @@ void SamosaView::mix() {
 }
 
 void SamosaView::knobOff() {
-    steam_->stopSystem();
     fryBurst_->stopSystem();
-    auto* audio = eng::Audio::getInstance();
-    audio->playEffect("stove on off.mp3");
-    audio->stopEffect(stoveSound_);
-    audio->stopEffect(oilSound_);
+    stove_.turnOff();
+    eng::Audio::getInstance()->stopEffect(oilSound_);
     for (eng::ParticleSystem* b : oilBubbles_) b->stopSystem();
     cornerBubbles_->stopSystem();
     PlayParticleToolComplete(this, S(502, 549));
     f_.hideHint();
-    flame_->setScale(0);
     f_.gate.lock(2.0f);
-    knob_->setScaleX(1);
-    knob_->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::CallFunc::create([this] {
-                                               CommonPanelExit(stove_, 1);
-                                               CommonPanelExit(knob_, 1);
-                                           })));
+    stove_.knob()->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::CallFunc::create([this] {
+                                                       CommonPanelExit(stove_.stove(), 1);
+                                                       CommonPanelExit(stove_.knob(), 1);
+                                                   })));
     pan_->runAction(eng::Sequence::create(
         eng::DelayTime::create(0.5), eng::MoveBy::create(0.5, Vec2(0, -150)), eng::DelayTime::create(0.5),
         eng::MoveTo::create(0.5, S(193, 355)), eng::DelayTime::create(0.5), eng::CallFunc::create([this] {

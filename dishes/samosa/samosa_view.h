@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/stove.h"
 
 class SamosaView : public kitchen::KitchenLayer {
 public:
@@ -46,10 +47,7 @@ private:
     void missedDrop();
 
 
-    eng::Sprite* stove_ = nullptr;
-    eng::Sprite* knob_ = nullptr;
-    eng::Sprite* flame_ = nullptr;
-    eng::ParticleSystem* steam_ = nullptr;
+    kitchen::Stove stove_;
     eng::Sprite* pan_ = nullptr;
     eng::Sprite* panOil_ = nullptr;
     eng::Sprite* oilBottle_ = nullptr;
@@ -68,6 +66,6 @@ private:
     std::vector<eng::Sprite*> panPowders_;
     eng::Sprite* mash_ = nullptr;
 
-    unsigned stoveSound_ = 0, oilSound_ = 0, mixerSound_ = 0;
+    unsigned oilSound_ = 0, mixerSound_ = 0;
     int panZ_ = 0;
 };

@@ -397,18 +397,11 @@ void SamosaView1::pourOil() {
     TapButtonSound();
     eng::Audio::getInstance()->playEffect("oil drop.mp3");
     oilBottle_->setTexture("BurgerViewMainOilBottleFallDown.png");
-    eng::Sprite* drops = eng::Sprite::create("BurgerViewOilDrops.png");
-    drops->setAnchorPoint(Vec2(0.2f, 1));
-    drops->setScale(0);
-    drops->setPosition(S(574, 470));
-    addChild(drops);
-    drops->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, 1), eng::MoveTo::create(0.5, S(574, 376)),
-                                           eng::CallFunc::create([this] {
-                                               PlayParticleToolComplete(this, bowlOil_->position());
-                                               Go_Progressbar();
-                                               bowlOil_->runAction(eng::FadeIn::create(0.5));
-                                           }),
-                                           eng::RemoveSelf::create()));
+    kitchen::pourStream(this, S(574, 470), S(574, 376), [this] {
+        PlayParticleToolComplete(this, bowlOil_->position());
+        Go_Progressbar();
+        bowlOil_->runAction(eng::FadeIn::create(0.5));
+    });
     oilBottle_->runAction(eng::Sequence::create(
         eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(-1000, 0))),
         eng::CallFunc::create([this] {

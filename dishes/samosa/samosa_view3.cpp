@@ -78,15 +78,7 @@ bool SamosaView3::init() {
 }
 
 void SamosaView3::buildProps() {
-    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
-    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
-    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
-    flame_->setScale(0);
-    flame_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
-    CommonPanelExit(stove_, 1);
-    steam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
-    steam_->setScale(0.5f);
+    stove_.build(this);
     buildBubbles();
 
     pan_ = prop(this, "Samosa3_FryingPan.png", S(500, 468));
@@ -154,10 +146,7 @@ void SamosaView3::rate() {
     if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
 }
 
-void SamosaView3::stopStove() {
-    eng::Audio::getInstance()->stopEffect(stoveSound_);
-    stoveSound_ = 0;
-}
+void SamosaView3::stopStove() { stove_.stopLoop(); }
 
 // ---- touches ----------------------------------------------------------------------------------
 
@@ -209,7 +198,7 @@ void SamosaView3::tapObject(Vec2 p) {
     switch (f_.stepState) {
         case 0:
             // State 0 is also the stove's own step: the knob waits only once the pan is in.
-            if (panRim_->isVisible() && hits(this, knob_, p)) knobOn();
+            if (panRim_->isVisible() && stove_.knobHit(p)) knobOn();
             break;
         case 1:
             if (hits(this, oilBottle_, p)) pourOil();
@@ -223,7 +212,7 @@ void SamosaView3::tapObject(Vec2 p) {
 void SamosaView3::toolEntry(int k) {
     switch (k) {
         case 0:
-            CommonPanelEntry(stove_, 1);
+            CommonPanelEntry(stove_.stove(), 1);
             f_.hideHint();
             after(this, 0.5f, [this] {
                 f_.caption("Great", false, false);
@@ -303,15 +292,11 @@ void SamosaView3::toolEntry(int k) {
 void SamosaView3::knobOn() {
     Tap_Sound();
     f_.hideHint();
-    auto* audio = eng::Audio::getInstance();
-    audio->playEffect("stove on off.mp3");
-    stoveSound_ = audio->playEffect("stove ideal sound.mp3", true);
+    stove_.lightUp();
     PlayParticleToolComplete(this, S(478, 286));
-    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
     f_.toolInUse = false;
-    knob_->setScaleX(-1);
     after(this, 0.5f, [this] {
-        steam_->resetSystem();
+        stove_.startSteam();
         f_.advance(1, 254, 2);
     });
 }
@@ -426,11 +411,11 @@ void SamosaView3::serve() {
     eng::Audio::getInstance()->playEffect("samosa put in plate.mp3");
     platedSamosa_ = prop(this, "Samosa_Anim5.png", S(221, 236));
     ladle_->runAction(eng::MoveBy::create(0.5, Vec2(0, 1000)));
-    for (eng::Node* n : {static_cast<eng::Node*>(stove_), static_cast<eng::Node*>(knob_),
+    for (eng::Node* n : {static_cast<eng::Node*>(stove_.stove()), static_cast<eng::Node*>(stove_.knob()),
                          static_cast<eng::Node*>(panOil_), static_cast<eng::Node*>(pan_)})
         CommonPanelExit(n, 1);
     panRim_->setVisible(false);
-    steam_->stopSystem();
+    stove_.steam()->stopSystem();
     for (eng::Sprite* b : bubbles_) b->setVisible(false);
 
     after(f_.background, 1.2f, [this] {
@@ -438,11 +423,7 @@ void SamosaView3::serve() {
         plate_->runAction(eng::MoveTo::create(0.5, Vec2(522, 373)));
         platedSamosa_->setVisible(false);
         after(f_.background, 1.5f, [this] {
-            eng::Audio::getInstance()->playEffect("ViewCmplt_StarParticle.mp3");
-            eng::ParticleSystem* stars = eng::ParticleSystem::create("ViewCmplt_StarParticle.plist");
-            stars->setScale(kitchen::sx(), kitchen::sy());
-            stars->setPosition(512, 100);
-            addChild(stars, 10000);
+            ViewCompletParticl(this, 10000, true);
             eng::Store::getInstance()->setBoolForKey(kGuidedKey, false);
             after(f_.background, 1.0f, [this] {
                 CommonPanelExit(f_.panel.layer(), 1);

@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/stove.h"
 
 class SamosaView3 : public kitchen::KitchenLayer {
 public:
@@ -24,7 +25,7 @@ public:
     void StopProgressBar2();
 
     // The looping stove sound while it plays (0 before the knob is turned and after the dish).
-    unsigned stoveSound() const { return stoveSound_; }
+    unsigned stoveSound() const { return stove_.loopId(); }
 
 private:
     void buildProps();
@@ -46,10 +47,7 @@ private:
     void stopStove();
 
 
-    eng::Sprite* stove_ = nullptr;
-    eng::Sprite* knob_ = nullptr;
-    eng::Sprite* flame_ = nullptr;
-    eng::ParticleSystem* steam_ = nullptr;
+    kitchen::Stove stove_;
     std::vector<eng::Sprite*> bubbles_;
     eng::Sprite* pan_ = nullptr;
     eng::Sprite* oilBottle_ = nullptr;
@@ -62,5 +60,4 @@ private:
     eng::Sprite* ladleSamosa_ = nullptr;
     eng::Sprite* platedSamosa_ = nullptr;
 
-    unsigned stoveSound_ = 0;
 };

@@ -46,12 +46,16 @@ void PlayParticleToolComplete(Node* node, Vec2 point) {
     }
 }
 
-void ViewCompletParticl(Node* node) {
+void ViewCompletParticl(Node* node, int z, bool factorScaled) {
     playKitSound("ViewCmplt_StarParticle.mp3");
     if (!node) return;
     if (ParticleSystem* p = ParticleSystem::create("ViewCmplt_StarParticle.plist")) {
+        if (factorScaled) {
+            const ScreenFactors f = screenFactors();
+            p->setScale(f.sx, f.sy);
+        }
         p->setPosition(512, 100);
-        node->addChild(p, kToolDoneBurstZ);
+        node->addChild(p, z);
     }
 }
 

@@ -65,19 +65,37 @@ void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> t
     n->runAction(eng::Sequence::create(eng::JumpTo::create(seconds, to, 100, 1), eng::CallFunc::create(std::move(then))));
 }
 
+bool pacedSound(eng::Node* gate, const std::string& file, float every) {
+    if (gate->numberOfRunningActions() != 0) return false;
+    eng::Audio::getInstance()->playEffect(file);
+    gate->runAction(eng::DelayTime::create(every));
+    return true;
+}
+
 void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b) {
     sprinkle->resetSystem();
     sprinkle->setVisible(false);
     carrier->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::CallFunc::create([sprinkle, soundGate] {
             sprinkle->setVisible(true);
-            if (soundGate->numberOfRunningActions() == 0) {
-                eng::Audio::getInstance()->playEffect("salt add.mp3");
-                soundGate->runAction(eng::DelayTime::create(0.7));
-            }
+            pacedSound(soundGate, "salt add.mp3", 0.7f);
         }),
         eng::MoveTo::create(0.2, a), eng::CallFunc::create([sprinkle] { sprinkle->setVisible(false); }),
         eng::MoveTo::create(0.2, b))));
+}
+
+eng::Sprite* pourStream(eng::Node* screen, eng::Vec2 from, eng::Vec2 to, std::function<void()> landed, int z) {
+    eng::Sprite* drops = eng::Sprite::create("BurgerViewOilDrops.png");
+    drops->setAnchorPoint(eng::Vec2(0.2f, 1));
+    drops->setScale(0);
+    drops->setPosition(from);
+    screen->addChild(drops, z);
+    drops->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, 1), eng::MoveTo::create(0.5, to),
+                                           eng::CallFunc::create([landed = std::move(landed)] {
+                                               if (landed) landed();
+                                           }),
+                                           eng::RemoveSelf::create()));
+    return drops;
 }
 
 eng::Sprite* prop(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {

@@ -39,10 +39,19 @@ bool dropHit(eng::Node* n, eng::Vec2 designTarget, eng::Size size = eng::Size(50
 // A missed drop: the node jumps back to `to` (height 100, one jump) and then `then` runs.
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then);
 
+// A sound that starts at most every `every` seconds however often it is asked for: it plays only
+// while `gate` runs no action, and then a delay of `every` runs on the gate. True when it played.
+bool pacedSound(eng::Node* gate, const std::string& file, float every);
+
 // A shaker held over a bowl: the sprinkle restarts hidden, then the carrier swings to `a` and on to
 // `b` (0.2 s each) for ever, the sprinkle showing on the way to `a`; "salt add.mp3" plays at most
-// every 0.7 s (a delay running on `soundGate` marks the wait).
+// every 0.7 s (pacedSound on `soundGate`).
 void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b);
+
+// The oil stream of a bottle tipped over a pan or a bowl: "BurgerViewOilDrops.png" (anchor (0.2, 1))
+// grows from scale 0 at `from` in 0.1 s, falls to `to` in 0.5 s, runs `landed` and removes itself.
+// Points of the screen's space.
+eng::Sprite* pourStream(eng::Node* screen, eng::Vec2 from, eng::Vec2 to, std::function<void()> landed, int z = 0);
 
 // Props: a sprite added to parent at a point (z 0 unless given), a particle system added stopped,
 // and the frame list of a numbered picture sequence (format with one %d, from..to inclusive).

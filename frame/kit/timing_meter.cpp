@@ -96,6 +96,10 @@ void TimingMeter::build(eng::Node* screen, InputGate* gate, Config c) {
 }
 
 void TimingMeter::comeIn(int mode) {
+    if (screen_->getActionByTag(kMeterBackTag)) {
+        screen_->stopActionByTag(kMeterBackTag);
+        parkMarker();
+    }
     if (cfg_.bringIn == BringIn::LockThenTick) {
         if (guided() && !hold_) gate_->disableTouch();
         gate_->lock(cfg_.bringInSeconds);
@@ -117,7 +121,20 @@ void TimingMeter::comeIn(int mode) {
 
 void TimingMeter::goOut() {
     screen_->stopActionByTag(kMeterStartTag);
+    screen_->stopActionByTag(kMeterBackTag);
     CommonPanelExit(bar_, 0);
+    if (cfg_.markerBackAfter <= 0) {
+        parkMarker();
+        return;
+    }
+    CommonPanelExit(marker_, 0);
+    eng::Action* back = eng::Sequence::create(eng::DelayTime::create(cfg_.markerBackAfter),
+                                              eng::CallFunc::create([this] { parkMarker(); }));
+    back->setTag(kMeterBackTag);
+    screen_->runAction(back);
+}
+
+void TimingMeter::parkMarker() {
     marker_->setPosition(50 * sx() - ((cfg_.wideBar ? float(I5_Width) : 0) + 900), kMeterStart * sy());
 }
 

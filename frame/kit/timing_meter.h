@@ -24,6 +24,8 @@ constexpr float kMeterStart = 218.0f;
 constexpr float kMeterTop = 651.0f;
 // Action tag of a delayed start on the screen.
 constexpr int kMeterStartTag = 9431;
+// ... and of the marker's delayed return to its parked start.
+constexpr int kMeterBackTag = 9432;
 
 enum class MeterBand { Low, Okay, Perfect, Great, High, Fail };
 
@@ -68,6 +70,9 @@ public:
         // of the bar and the marker on the screen; some screens place them without it.
         bool wideArrow = true;
         bool wideBar = true;
+        // goOut parks the marker with the bar and puts it back at its parked start this much
+        // later (0: at its parked start at once).
+        float markerBackAfter = 0;
         // Guided first play: read every time it is needed. Null: never guided.
         std::function<bool()> guided;
         // Shown by stop() in guided play, before the rating (the screen's hint for the object to tap).
@@ -121,6 +126,7 @@ public:
 
 private:
     void fail(bool touchOff);
+    void parkMarker();
 
     Config cfg_;
     eng::Node* screen_ = nullptr;

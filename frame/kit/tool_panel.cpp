@@ -125,8 +125,8 @@ void ToolPanel::turnTo(int page, float firstDelay, float step) {
     int last = pageCount() - 1;
     if (page < 0) page = 0;
     if (page > last) page = last;
-    if (prev_) prev_->setOpacity(page > 0 ? kButtonActive : kButtonInactive);
-    if (next_) next_->setOpacity(page < last ? kButtonActive : kButtonInactive);
+    if (prev_) prev_->setOpacity(page > 0 ? kButtonActive : cfg_.endInactive);
+    if (next_) next_->setOpacity(page < last ? kButtonActive : cfg_.endInactive);
     for (int k = 0; k < count(); ++k) {
         tool(k)->stopAllActions();
         tool(k)->setScale(0);

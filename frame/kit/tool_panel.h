@@ -43,6 +43,9 @@ public:
         bool marksFlyIn = false;         // the first page's check marks slide in with the tools
         int layerZ = 0;
         int toolZ = 10, markZ = 10;
+        // The opacity a page turn gives the button that cannot go further (at the start the
+        // previous-page button has kButtonInactive); either way it takes no tap.
+        uint8_t endInactive = kButtonInactive;
     };
 
     ToolPanel() = default;

@@ -8,6 +8,7 @@
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
 #include "frame/kit/kit.h"
+#include "tests/game/records.h"
 
 using eng::testing::Driver;
 using eng::Vec2;
@@ -358,6 +359,26 @@ TEST_F(Kit, ParticleFormsPlaceTheirBurstAndSound) {
     EXPECT_EQ(done->position(), Vec2(512, 100));
     EXPECT_EQ(done->localZ(), 100000);
     EXPECT_FALSE(done->isAutoRemoveOnFinish());
+}
+
+// The last screens' form of the screen-done burst: its own draw order, stretched by the factors.
+TEST_F(Kit, ScreenDoneBurstAtItsOrderStretchedByTheFactors) {
+    eng::GLView* view = eng::GLView::create("kit");
+    view->setDesignResolutionSize(1536, 768, eng::GLView::Policy::ExactFit);
+    d.engine().director().setOpenGLView(view);
+    ViewCompletParticl(layer, 10000, true);
+    ViewCompletParticl(layer);
+    std::vector<eng::ParticleSystem*> bursts;
+    for (eng::Node* n : layer->children())
+        if (auto* p = dynamic_cast<eng::ParticleSystem*>(n)) bursts.push_back(p);
+    ASSERT_EQ(bursts.size(), 2u);
+    EXPECT_EQ(bursts[0]->localZ(), 10000);
+    EXPECT_FLOAT_EQ(bursts[0]->scaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(bursts[0]->scaleY(), 1);
+    EXPECT_EQ(bursts[1]->localZ(), 100000);
+    EXPECT_FLOAT_EQ(bursts[1]->scaleX(), 1);
+    for (eng::ParticleSystem* p : bursts) EXPECT_EQ(p->position(), Vec2(512, 100));
+    EXPECT_EQ(game_testing::soundPlays(d, "ViewCmplt_StarParticle.mp3"), 2);
 }
 
 TEST_F(Kit, RewardStarFliesToTheSlotAndShowsTheCheckMarkWhenItLands) {

@@ -267,36 +267,45 @@ TEST_F(KitchenKit, PanelSlotsAndFirstPage) {
     EXPECT_EQ(p.nextButton()->opacity(), kitchen::kButtonActive);
 }
 
+// Pages by turns there and back; the button that cannot go further takes the panel's end opacity
+// (150, or 250 where a screen sets it), and either way answers no tap.
 TEST_F(KitchenKit, PanelPagesShowTheirToolsOnly) {
     // A panel tall enough that its two buttons lie apart.
     d.engine().files().setPictureSize("CommonPanel.png", eng::Size(130, 560));
     d.engine().files().setPictureSize("CommonPaneldownBtn.png", eng::Size(60, 40));
     d.engine().files().setPictureSize("CommonPanelupBtn.png", eng::Size(60, 40));
-    bench->panel.build(bench, elevenTools());
-    kitchen::ToolPanel& p = bench->panel;
-    d.seconds(2.2);
+    for (uint8_t end : {kitchen::kButtonInactive, uint8_t(250)}) {
+        SCOPED_TRACE("end opacity " + std::to_string(end));
+        kitchen::ToolPanel::Config c = elevenTools();
+        c.endInactive = end;
+        bench->panel.build(bench, c);
+        kitchen::ToolPanel& p = bench->panel;
+        EXPECT_EQ(p.prevButton()->opacity(), kitchen::kButtonInactive) << "at the start";
+        d.seconds(2.2);
 
-    auto centreOf = [&](eng::Node* n) { return bench->convertToNodeSpace(Driver::tapPoint(n)); };
-    struct Row {
-        int page;
-        uint8_t prev, next;
-    };
-    const Row rows[] = {{1, 255, 255}, {2, 255, 150}, {1, 255, 255}, {0, 150, 255}};
-    for (const Row& r : rows) {
-        p.turnTo(r.page, 0.1f);
-        d.seconds(1.0);
-        EXPECT_EQ(p.page(), r.page);
-        EXPECT_EQ(p.prevButton()->opacity(), r.prev);
-        EXPECT_EQ(p.nextButton()->opacity(), r.next);
-        EXPECT_EQ(p.nextHit(centreOf(p.nextButton())), r.next == 255);
-        EXPECT_EQ(p.prevHit(centreOf(p.prevButton())), r.prev == 255);
-        for (int k = 0; k < p.count(); ++k) {
-            bool onPage = p.pageOf(k) == r.page;
-            EXPECT_EQ(p.isShown(k), onPage) << "page " << r.page << " tool " << k;
-            // A tool of a hidden page has an empty box: a tap at its slot finds nothing or the tool on view.
-            int at = p.toolAt(p.slot(k));
-            EXPECT_EQ(at, r.page * 4 + k % 4 < p.count() ? r.page * 4 + k % 4 : -1);
+        auto centreOf = [&](eng::Node* n) { return bench->convertToNodeSpace(Driver::tapPoint(n)); };
+        struct Row {
+            int page;
+            uint8_t prev, next;
+        };
+        const Row rows[] = {{1, 255, 255}, {2, 255, end}, {1, 255, 255}, {0, end, 255}};
+        for (const Row& r : rows) {
+            p.turnTo(r.page, 0.1f);
+            d.seconds(1.0);
+            EXPECT_EQ(p.page(), r.page);
+            EXPECT_EQ(p.prevButton()->opacity(), r.prev);
+            EXPECT_EQ(p.nextButton()->opacity(), r.next);
+            EXPECT_EQ(p.nextHit(centreOf(p.nextButton())), r.next == 255);
+            EXPECT_EQ(p.prevHit(centreOf(p.prevButton())), r.prev == 255);
+            for (int k = 0; k < p.count(); ++k) {
+                bool onPage = p.pageOf(k) == r.page;
+                EXPECT_EQ(p.isShown(k), onPage) << "page " << r.page << " tool " << k;
+                // A tool of a hidden page has an empty box: a tap at its slot finds nothing or the tool on view.
+                int at = p.toolAt(p.slot(k));
+                EXPECT_EQ(at, r.page * 4 + k % 4 < p.count() ? r.page * 4 + k % 4 : -1);
+            }
         }
+        p.layer()->removeFromParent();
     }
 }
 
@@ -486,6 +495,44 @@ TEST_F(KitchenKit, MeterPlacesFollowTheWideShift) {
         EXPECT_FLOAT_EQ(bench->meter.marker()->position().x, r.markerX - 900);
         bench->meter.marker()->removeFromParent();
         bench->meter.bar()->removeFromParent();
+    }
+}
+
+// A meter that parks its marker with the bar puts the marker back at its parked start only a while
+// later; a bring-in meanwhile starts it from the bottom all the same.
+TEST_F(KitchenKit, MeterMarkerParkedWithTheBarReturnsLater) {
+    kitchen::TimingMeter::Config c = kitchen::TimingMeter::Config::lockedStart();
+    c.markerBackAfter = 0.3f;
+    buildMeter(c);
+    for (bool comeBackEarly : {false, true}) {
+        SCOPED_TRACE(comeBackEarly ? "brought in again within 0.3 s" : "left out");
+        bench->meter.comeIn(0);
+        d.seconds(1.5);
+        const float y = bench->meter.markerY();
+        ASSERT_GT(y, kitchen::kMeterStart + 100);
+        bench->meter.halt();
+        bench->meter.goOut();
+        EXPECT_FLOAT_EQ(bench->meter.marker()->position().x, 50 - 120 - 900);
+        EXPECT_FLOAT_EQ(bench->meter.markerY(), y) << "parked where it stood";
+        EXPECT_FLOAT_EQ(bench->meter.bar()->position().x, 40 - 120 - 900);
+        if (comeBackEarly) {
+            d.seconds(0.1);
+            bench->meter.comeIn(0);
+            EXPECT_FLOAT_EQ(bench->meter.markerY(), kitchen::kMeterStart);
+            d.seconds(1.0);
+            EXPECT_FLOAT_EQ(bench->meter.marker()->position().x, 50 - 120);
+            EXPECT_FLOAT_EQ(bench->meter.markerY(), kitchen::kMeterStart + 1.5f * 60);
+            bench->meter.halt();
+            bench->meter.goOut();
+            d.seconds(1.0);
+            continue;
+        }
+        d.seconds(0.25);
+        EXPECT_FLOAT_EQ(bench->meter.markerY(), y);
+        d.seconds(0.1);
+        EXPECT_FLOAT_EQ(bench->meter.markerY(), kitchen::kMeterStart);
+        EXPECT_FLOAT_EQ(bench->meter.marker()->position().x, 50 - 120 - 900);
+        d.seconds(1.0);
     }
 }
 

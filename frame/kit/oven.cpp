@@ -1,0 +1,133 @@
+#include "frame/kit/oven.h"
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kitchen_screen.h"
+
+namespace kitchen {
+
+namespace {
+const char* const kOven = "PizzaView3_Oven.png";
+const char* const kSwitch = "img_oven_switch.png";
+const char* const kSwitchOn = "img_oven_switch_on.png";
+}  // namespace
+
+void Oven::attach(eng::Node* screen, Config c) {
+    screen_ = screen;
+    cfg_ = std::move(c);
+    body_ = glow_ = door_ = timer_ = switch_ = nullptr;
+    steam_ = nullptr;
+}
+
+eng::Sprite* Oven::part(const std::string& picture, eng::Vec2 at, int z, bool slides) {
+    eng::Sprite* s = prop(screen_, picture, S(at.x, at.y), z);
+    if (slides && cfg_.slideIn != 0) {
+        s->setPositionX(s->position().x + cfg_.slideIn);
+        s->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
+                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, eng::Vec2(-cfg_.slideIn, 0)))));
+    }
+    return s;
+}
+
+eng::Sprite* Oven::addBody() {
+    body_ = cfg_.form == Form::Oven ? part(kOven, cfg_.bodyAt, 0, true) : part(cfg_.back, cfg_.bodyAt, 0, false);
+    return body_;
+}
+
+eng::ParticleSystem* Oven::addSteam() {
+    steam_ = stoppedParticle(screen_, "freezeSteamFeetInIce.plist", S(cfg_.steamAt.x, cfg_.steamAt.y));
+    steam_->setScale(cfg_.steamScale.x, cfg_.steamScale.y);
+    return steam_;
+}
+
+eng::Sprite* Oven::addGlow() {
+    glow_ = part("PizzaView3_Oven_red.png", cfg_.bodyAt, 0, false);
+    glow_->setOpacity(0);
+    return glow_;
+}
+
+eng::Sprite* Oven::addDoor() {
+    if (cfg_.form == Form::Oven) {
+        door_ = part("PizzaView3_Front.png", cfg_.doorAt, cfg_.doorZ, true);
+        door_->setAnchorPoint(eng::Vec2(0.5f, 0));
+    } else {
+        door_ = part(cfg_.doorClosed, cfg_.doorAt, cfg_.doorZ, false);
+    }
+    return door_;
+}
+
+eng::Sprite* Oven::addTimer() {
+    timer_ = part("timer_frame1.png", cfg_.timerAt, 0, cfg_.form == Form::Oven);
+    return timer_;
+}
+
+eng::Sprite* Oven::addSwitch() {
+    switch_ = part(kSwitch, cfg_.switchAt, 0, cfg_.form == Form::Oven);
+    return switch_;
+}
+
+void Oven::build() {
+    addBody();
+    addSteam();
+    if (cfg_.form == Form::Oven) {
+        addGlow();
+        addDoor();
+        addTimer();
+        addSwitch();
+    } else {
+        addSwitch();
+        addDoor();
+        addTimer();
+    }
+}
+
+void Oven::openDoor() { swingDoor(cfg_.openSound, cfg_.doorOpen, cfg_.doorOpenAt, cfg_.openTime, -0.5f); }
+
+void Oven::closeDoor() { swingDoor(cfg_.closeSound, cfg_.doorClosed, cfg_.doorAt, cfg_.closeTime, 1); }
+
+void Oven::swingDoor(const std::string& sound, const std::string& fridgePicture, eng::Vec2 to, float seconds,
+                     float scaleY) {
+    eng::Audio::getInstance()->playEffect(sound);
+    if (cfg_.form == Form::Fridge) {
+        door_->setTexture(fridgePicture);
+        door_->setPosition(S(to.x, to.y));
+        return;
+    }
+    door_->runAction(eng::Spawn::create(eng::MoveTo::create(seconds, S(to.x, to.y)), eng::ScaleTo::create(seconds, 1, scaleY)));
+}
+
+void Oven::switchOn(std::function<void()> baked) {
+    eng::Audio::getInstance()->playEffect("oven on off.mp3");
+    ScaleInOutEffectOnce(switch_);
+    switch_->setTexture(kSwitchOn);
+    if (steam_) steam_->resetSystem();
+    if (timer_) timer_->runAction(eng::Animate::create(frameRange("timer_frame%d.png", 1, cfg_.timerFrames, cfg_.frameTime)));
+    eng::Sprite* fading = cfg_.form == Form::Oven ? glow_ : switch_;
+    if (fading) fading->runAction(eng::FadeTo::create(cfg_.glowFade, 255));
+    eng::Node* carrier = cfg_.bakeCarrier ? cfg_.bakeCarrier : screen_;
+    after(carrier, cfg_.bake, [this, baked = std::move(baked)] {
+        if (!cfg_.bakedSound.empty()) eng::Audio::getInstance()->playEffect(cfg_.bakedSound, cfg_.bakedLoops);
+        if (baked) baked();
+    });
+}
+
+void Oven::switchOff() {
+    auto* audio = eng::Audio::getInstance();
+    audio->stopAllEffects();
+    audio->playEffect("oven on off.mp3");
+    ScaleInOutEffectOnce(switch_);
+    switch_->setTexture(kSwitch);
+    if (glow_) glow_->setTexture(kOven);
+    if (steam_) steam_->stopSystem();
+}
+
+void Oven::leave() {
+    for (eng::Sprite* s : {body_, glow_, door_, timer_, switch_}) {
+        if (!s) continue;
+        s->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
+                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, eng::Vec2(1000, 0)))));
+    }
+}
+
+}  // namespace kitchen

@@ -1,0 +1,103 @@
+// The oven of the baking screens (and its fridge form): the body, the steam inside, the red glow,
+// the door, the timer dial and the switch, with the door's opening and closing, the bake started
+// by the switch and the switch-off. The screen keeps the order of play (which object waits for a
+// touch), the captions, bursts and hints; the oven keeps its look and its sounds.
+//
+// The oven form folds its door, anchored at the middle of its bottom edge, below that edge by a
+// scale to (1, -0.5) and back; the fridge form swaps the door's picture and place, and has no glow
+// (its switch fades instead). Points are design units, multiplied by the screen factors.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/sprite.h"
+#include "engine/widgets.h"
+
+namespace kitchen {
+
+class Oven {
+public:
+    enum class Form { Oven, Fridge };
+    struct Config {
+        Form form = Form::Oven;
+        eng::Vec2 bodyAt{574, 397};        // the oven (the fridge's back)
+        eng::Vec2 steamAt{516, 356};
+        eng::Vec2 steamScale{0.65f, 0.2f};
+        eng::Vec2 doorAt{543, 262};        // closed
+        eng::Vec2 doorOpenAt{543, 289};
+        int doorZ = 11;
+        eng::Vec2 timerAt{804, 507};
+        eng::Vec2 switchAt{798, 400};
+        // Body, door, timer and switch start this far to the right and slide in after 0.2 s
+        // (0: built in place).
+        float slideIn = 1000;
+        std::string openSound = "oven open.mp3";
+        std::string closeSound = "oven close.mp3";
+        float openTime = 0.1f, closeTime = 0.3f;
+        // The fridge form's pictures.
+        std::string back = "IceCream_Fridge_Back.png";
+        std::string doorClosed = "IceCream_Fridge_DoorClose.png";
+        std::string doorOpen = "IceCream_Fridge_DoorOpen.png";
+        // The bake: the dial's frames, the glow's fade (the fridge: the switch's), the wait until
+        // the bake is done, and the sound then (looping, or once).
+        int timerFrames = 12;
+        float frameTime = 0.8f;
+        float glowFade = 9.5f;
+        float bake = 9.7f;
+        std::string bakedSound = "oven run sound.mp3";
+        bool bakedLoops = true;
+        eng::Node* bakeCarrier = nullptr;  // the node the wait runs on (null: the screen)
+    };
+
+    Oven() = default;
+    Oven(const Oven&) = delete;
+    Oven& operator=(const Oven&) = delete;
+
+    void attach(eng::Node* screen, Config c);
+    // The parts, one by one, so that a screen puts its own props between them; build() adds them
+    // all in the form's order (oven: body, steam, glow, door, timer, switch; fridge: back, steam,
+    // switch, door, timer).
+    eng::Sprite* addBody();
+    eng::ParticleSystem* addSteam();
+    eng::Sprite* addGlow();
+    eng::Sprite* addDoor();
+    eng::Sprite* addTimer();
+    eng::Sprite* addSwitch();
+    void build();
+
+    // The door: its sound, then folded open (or shut) in the set time; the fridge's swaps picture.
+    void openDoor();
+    void closeDoor();
+    // Switched on: "oven on off.mp3", a pulse on the switch, its lit picture, the steam, the dial's
+    // frames once, the glow (the fridge's switch) fading in; after the bake the baked sound, then
+    // `baked`.
+    void switchOn(std::function<void()> baked);
+    // Switched off: every effect stopped (the baked loop with them), "oven on off.mp3", a pulse, the
+    // switch's plain picture, the glow's picture back to the oven's own, the steam stopped.
+    void switchOff();
+    // Body, glow, door, timer and switch leave to the right (0.2 s, then an eased 0.5 s move by 1000).
+    void leave();
+
+    eng::Sprite* body() const { return body_; }
+    eng::ParticleSystem* steam() const { return steam_; }
+    eng::Sprite* glow() const { return glow_; }
+    eng::Sprite* door() const { return door_; }
+    eng::Sprite* dial() const { return timer_; }
+    eng::Sprite* ovenSwitch() const { return switch_; }
+
+private:
+    eng::Sprite* part(const std::string& picture, eng::Vec2 at, int z, bool slides);
+    void swingDoor(const std::string& sound, const std::string& fridgePicture, eng::Vec2 to, float seconds, float scaleY);
+
+    Config cfg_;
+    eng::Node* screen_ = nullptr;
+    eng::Sprite* body_ = nullptr;
+    eng::ParticleSystem* steam_ = nullptr;
+    eng::Sprite* glow_ = nullptr;
+    eng::Sprite* door_ = nullptr;
+    eng::Sprite* timer_ = nullptr;
+    eng::Sprite* switch_ = nullptr;
+};
+
+}  // namespace kitchen

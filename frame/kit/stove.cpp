@@ -1,0 +1,57 @@
+#include "frame/kit/stove.h"
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "frame/kit/kit_slide.h"
+#include "frame/kit/kitchen_screen.h"
+
+namespace kitchen {
+
+void Stove::build(eng::Node* screen, const Config& c) {
+    cfg_ = c;
+    screen_ = screen;
+    loop_ = 0;
+    stove_ = prop(screen, "BurgerView2StoveImg.png", S(c.at.x, c.at.y));
+    if (c.parked) CommonPanelExit(stove_, 1);
+    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(c.knobAt.x, c.knobAt.y));
+    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(c.flameAt.x, c.flameAt.y));
+    flame_->setScale(0);
+    flame_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    steam_ = nullptr;
+    if (c.steam) {
+        steam_ = stoppedParticle(screen, "FryPanSteamParticleNEW.plist", S(c.steamAt.x, c.steamAt.y), c.steamZ);
+        steam_->setScale(c.steamScale);
+    }
+}
+
+bool Stove::knobHit(eng::Vec2 screenPoint) const { return hits(screen_, knob_, screenPoint); }
+
+void Stove::lightUp() {
+    auto* audio = eng::Audio::getInstance();
+    audio->playEffect("stove on off.mp3");
+    if (!cfg_.loop.empty()) loop_ = audio->playEffect(cfg_.loop, true);
+    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
+    knob_->setScaleX(-1);
+}
+
+void Stove::startSteam() {
+    if (steam_) steam_->resetSystem();
+}
+
+void Stove::turnOff() {
+    eng::Audio::getInstance()->playEffect("stove on off.mp3");
+    stopLoop();
+    flame_->setScale(0);
+    knob_->setScaleX(1);
+    if (steam_) steam_->stopSystem();
+}
+
+void Stove::stopLoop() {
+    eng::Audio::getInstance()->stopEffect(loop_);
+    loop_ = 0;
+}
+
+bool Stove::lit() const { return knob_ && knob_->scaleX() < 0; }
+
+}  // namespace kitchen
