@@ -1,6 +1,7 @@
 #include "supermarket/dish_entry.h"
 
 #include "dishes/samosa/samosa_view.h"
+#include "dishes/trifle/triffle_view.h"
 #include "engine/director.h"
 #include "engine/widgets.h"
 #include "supermarket/shelves.h"
@@ -16,7 +17,6 @@ constexpr char kPaniPuri[] = "PaniPuriStart1";
 constexpr char kSpaghetti[] = "SpaghettiView";
 constexpr char kMacaroni[] = "Macaroni_view";
 constexpr char kNoodles[] = "NoodlesView";
-constexpr char kTrifle[] = "Triffle_View";
 constexpr char kBrownie[] = "Brownie_View";
 constexpr char kMilkshake[] = "milkshakeview";
 constexpr char kSalad[] = "Rainbow_Salad_View";
@@ -32,7 +32,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {kSpaghetti, &standIn<kSpaghetti>},
     {kMacaroni, &standIn<kMacaroni>},
     {kNoodles, &standIn<kNoodles>},
-    {kTrifle, &standIn<kTrifle>},
+    {"Triffle_View", &Triffle_View::createScene},
     {kBrownie, &standIn<kBrownie>},
     {kMilkshake, &standIn<kMilkshake>},
     {kSalad, &standIn<kSalad>},

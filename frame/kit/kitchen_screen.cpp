@@ -72,6 +72,37 @@ bool pacedSound(eng::Node* gate, const std::string& file, float every) {
     return true;
 }
 
+namespace {
+eng::Action* entryMove(eng::Vec2 by, bool ease) {
+    eng::Action* move = eng::MoveBy::create(0.5, by);
+    return ease ? eng::EaseBackOut(move) : move;
+}
+}  // namespace
+
+void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
+             std::function<void()> released) {
+    if (nodes.size() == 0) return;
+    for (auto it = nodes.begin(); it + 1 != nodes.end(); ++it) (*it)->runAction(entryMove(by, ease));
+    std::vector<eng::Action*> steps{entryMove(by, ease)};
+    if (arrived) steps.push_back(eng::CallFunc::create(std::move(arrived)));
+    if (released) {
+        steps.push_back(eng::DelayTime::create(3.5));
+        steps.push_back(eng::CallFunc::create(std::move(released)));
+    }
+    (*(nodes.end() - 1))->runAction(eng::Sequence::create(steps));
+}
+
+eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent) {
+    eng::ProgressTimer* t = eng::ProgressTimer::create(eng::Sprite::create(picture));
+    t->setBarType();
+    t->setBarChangeRate(eng::Vec2(0, 1));
+    t->setMidpoint(eng::Vec2(0.5f, 0));
+    t->setPercentage(percent);
+    t->setPosition(at);
+    parent->addChild(t);
+    return t;
+}
+
 void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b) {
     sprinkle->resetSystem();
     sprinkle->setVisible(false);
@@ -173,6 +204,45 @@ void KitchenFrame::finish(const Finish& f, std::function<void()> firstHint,
     gate.listenTouches(std::move(began), std::move(moved), std::move(ended));
     if (f.touchStartsOff) gate.disableTouch();
     if (f.touchOffAtStart > 0) gate.holdTouchOff(f.touchOffAtStart);
+}
+
+void KitchenFrame::useKeptTagStyles() {
+    takeStyle.click = Click::Button;
+    takeStyle.effect = TakeStyle::Effect::Squash;
+    takeStyle.plainPlates = false;
+    takeStyle.hideArrow = true;
+    takeStyle.clearEmptyMove = true;
+    takeStyle.unconvertedHits = true;
+    reHintStyle.holdOff = 0;
+    reHintStyle.adoptStep = false;
+    pageStyle.jellyButton = true;
+    pageStyle.stopPrev = false;
+    pageStyle.lock = 1;
+}
+
+void KitchenFrame::useNextIndexStyles() {
+    takeStyle.click = Click::Button;
+    takeStyle.plainPlates = false;
+    takeStyle.hideArrow = true;
+    takeStyle.resetCarrier = false;
+    reHintStyle.holdOff = 0;
+    reHintStyle.wait = 0.1f;
+    reHintStyle.pick = ReHint::Pick::NextTool;
+    reHintStyle.touchOffDuringWait = true;
+    pageStyle.jellyButton = true;
+    pageStyle.stopPrev = false;
+    pageStyle.resetNextScale = true;
+    pageStyle.touchOff = 2.0f;
+    pageStyle.reHintAfter = 1.0f;
+    pageStyle.forwardDelay = 0;
+    pagePulse = {1.1f, 1.0f};
+    toolInUse = true;
+}
+
+void KitchenFrame::startTaps() {
+    panel.setNext(0);
+    toolInUse = false;
+    reHint();
 }
 
 void KitchenFrame::makeCarrier(eng::Node* parent, const std::string& picture, int z) {
@@ -360,6 +430,14 @@ void KitchenFrame::handOver(int finished, int next, const HandOver& h) {
     int perPage = panel.config().perPage;
     if (h.pulseOnNewPage && next > 0 && next % perPage == 0) panel.pulseNext(pagePulse);
     if (h.reHint) reHint();
+}
+
+void KitchenFrame::dropIn(const std::string& picture, eng::Vec2 at, bool ease, int z, std::function<void()> landed) {
+    if (z >= 0) carrier->setLocalZOrder(z);
+    carrier->setTexture(picture);
+    carrier->setPosition(at.x, at.y + 1000);
+    carrier->runAction(
+        eng::Sequence::create(entryMove(eng::Vec2(0, -1000), ease), eng::CallFunc::create(std::move(landed))));
 }
 
 void KitchenFrame::meterStart(const MeterStart& m) {

@@ -38,6 +38,14 @@ bool hits(eng::Node* screen, eng::Node* n, eng::Vec2 screenPoint);
 bool dropHit(eng::Node* n, eng::Vec2 designTarget, eng::Size size = eng::Size(50, 50));
 // A missed drop: the node jumps back to `to` (height 100, one jump) and then `then` runs.
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then);
+// Objects entering the scene of a large-panel screen: each node moves by `by` in 0.5 s
+// (ease-back-out unless plain); after the last node's move `arrived` runs, and `released` 3.5 s
+// after that (either may be empty).
+void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
+             std::function<void()> released);
+// A bar progress timer of a picture that shows from its bottom edge up to its percentage (bar change
+// rate (0, 1), midpoint (0.5, 0)), so that running it to a lower percentage drains it from the top.
+eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent = 100);
 
 // A sound that starts at most every `every` seconds however often it is asked for: it plays only
 // while `gate` runs no action, and then a delay of `every` runs on the gate. True when it played.
@@ -193,12 +201,32 @@ public:
     // onTouchesMoved, onTouchesEnded and onKeyReleased as the handlers.
     template <class Screen>
     void finish(const Finish& f, Screen* s) {
+        finish(f, s, [s] { s->ShowHint(0); });
+    }
+    // ... with a first hint of the screen's own (startTaps on the next-index screens).
+    template <class Screen>
+    void finish(const Finish& f, Screen* s, std::function<void()> firstHint) {
         finish(
-            f, [s] { s->ShowHint(0); }, [s](eng::Touch* t, eng::Event* e) { return s->onTouchesBegan(t, e); },
+            f, std::move(firstHint), [s](eng::Touch* t, eng::Event* e) { return s->onTouchesBegan(t, e); },
             [s](eng::Touch* t, eng::Event* e) { s->onTouchesMoved(t, e); },
             [s](eng::Touch* t, eng::Event* e) { s->onTouchesEnded(t, e); },
             [s](int k, eng::Event* e) { s->onKeyReleased(k, e); });
     }
+
+    // The styles of the two later shapes; a screen changes what differs after the call.
+    // Kept tags: the take with the button click and the squash, no plates made plain, the arrow
+    // hidden, an empty move image clearing the carrier, tool boxes against the unconverted point;
+    // the re-hint without a hold that keeps the step state; the page turn with the button's jelly,
+    // a busy lock of 1 s, the previous-page button's actions left alone.
+    void useKeptTagStyles();
+    // Next-tool index: the take with the button click and the jelly, no plates made plain, the
+    // arrow hidden, the carried item left alone; the re-hint with the listener off for its 0.1 s,
+    // on the next tool; the page turn with the jelly, every callback cancelled and the listener
+    // off for 2 s, the re-hint 1 s later, the next-page button's pulse ended, the new page's tools
+    // popping in at once; the pulse to 1.1 and back in 1 s; no taps until startTaps().
+    void useNextIndexStyles();
+    // The next-index screens' call-back at 2.5 s: tool 0 next, taps allowed, the re-hint.
+    void startTaps();
 
     // The tool carrier: parked far away, it takes the move image of a tool when the tool is taken.
     // An empty picture makes a carrier without a picture.
@@ -247,6 +275,10 @@ public:
     void handOver(int finished, int next, const HandOver& h);
     void handOver(int finished, int next) { handOver(finished, next, HandOver{}); }
 
+    // The large-panel screens' drop-in: the carrier takes the picture (and the local z when z >= 0),
+    // is placed 1000 above `at` and comes down onto it in 0.5 s (ease-back-out unless plain); then
+    // `landed` runs.
+    void dropIn(const std::string& picture, eng::Vec2 at, bool ease, int z, std::function<void()> landed);
     // A meter step's start, in the large-panel screens' form.
     void meterStart(const MeterStart& m);
     void meterStart() { meterStart(MeterStart{}); }

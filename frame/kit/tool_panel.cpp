@@ -15,6 +15,27 @@ const char* const kPlate = "commonToolBackPart.png";
 const char* const kPlateGlow = "commonToolBackPartGlow.png";
 }  // namespace
 
+ToolPanel::Config ToolPanel::Config::keptTags(std::vector<std::string> pictures) {
+    Config c;
+    c.pictures = std::move(pictures);
+    c.order = Order::TagsKept;
+    c.slotX = 956;
+    c.plates = PlateEntry::KitEntry;
+    c.platesFollowPages = true;
+    c.marksFlyIn = true;
+    return c;
+}
+
+ToolPanel::Config ToolPanel::Config::nextIndex(std::vector<std::string> pictures, int layerZ) {
+    Config c;
+    c.pictures = std::move(pictures);
+    c.order = Order::Index;
+    c.slotX = 956;
+    c.platesFollowPages = true;
+    c.layerZ = layerZ;
+    return c;
+}
+
 void ToolPanel::build(eng::Node* screen, Config c) {
     cfg_ = std::move(c);
     screen_ = screen;

@@ -46,6 +46,11 @@ public:
         // The opacity a page turn gives the button that cannot go further (at the start the
         // previous-page button has kButtonInactive); either way it takes no tap.
         uint8_t endInactive = kButtonInactive;
+
+        // The two later shapes' panels (slot x 956, plates following the pages): kept tags with the
+        // plates and the first page's check marks coming in by the kit's entry; a next-tool index.
+        static Config keptTags(std::vector<std::string> pictures);
+        static Config nextIndex(std::vector<std::string> pictures, int layerZ = 99);
     };
 
     ToolPanel() = default;

@@ -148,6 +148,10 @@ struct Step {
     }
 };
 using Steps = std::vector<Step>;
+inline Steps operator+(Steps a, const Steps& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // The members are public so that tables of cases (lambdas outside the class) can drive it.
 class KitchenDriving : public ::testing::Test {
@@ -388,6 +392,17 @@ public:
             }
             default: return true;
         }
+    }
+    // Panel tool k as a step target (whatever its picture).
+    Target toolNode(int k) const {
+        return Target(std::function<eng::Node*()>([this, k]() -> eng::Node* { return f().panel.tool(k); }));
+    }
+    // The screens with a next-tool index: waits until tool k may be taken (taps allowed, k next, on
+    // view), then taps it.
+    Steps takeNext(int k) const {
+        return {Step::until([this, k] { return !f().toolInUse && f().panel.nextIndex() == k && f().panel.isShown(k); },
+                            "tool " + std::to_string(k) + " usable"),
+                Step::tap(toolNode(k))};
     }
     // Plays the rows in order; stops at the first that fails. Returns the rows played.
     size_t play(const Steps& steps) {

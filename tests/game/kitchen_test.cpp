@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
@@ -580,45 +581,18 @@ public:
         KF::Start st;
         st.name = "ShapeScreen";
         st.settings = false;
+        std::vector<std::string> pictures;
+        for (int k = 0; k < tools; ++k) pictures.push_back("tool" + std::to_string(k) + ".png");
         kitchen::ToolPanel::Config pc;
-        for (int k = 0; k < tools; ++k) pc.pictures.push_back("tool" + std::to_string(k) + ".png");
-        pc.slotX = 956;
-        pc.platesFollowPages = true;
         if (kind == Kind::KeptTags) {
             st.hintZ = 50;
             st.startLock = 3;
-            pc.order = kitchen::ToolPanel::Order::TagsKept;
-            pc.plates = kitchen::ToolPanel::PlateEntry::KitEntry;
-            pc.marksFlyIn = true;
-            f.takeStyle.click = kitchen::Click::Button;
-            f.takeStyle.effect = KF::TakeStyle::Effect::Squash;
-            f.takeStyle.plainPlates = false;
-            f.takeStyle.hideArrow = true;
-            f.takeStyle.clearEmptyMove = true;
-            f.reHintStyle.holdOff = 0;
-            f.reHintStyle.adoptStep = false;
-            f.pageStyle.jellyButton = true;
-            f.pageStyle.stopPrev = false;
-            f.pageStyle.lock = 1;
+            pc = kitchen::ToolPanel::Config::keptTags(pictures);
+            f.useKeptTagStyles();
         } else {
             st.hintZ = 100;
-            pc.order = kitchen::ToolPanel::Order::Index;
-            f.takeStyle.click = kitchen::Click::Button;
-            f.takeStyle.plainPlates = false;
-            f.takeStyle.hideArrow = true;
-            f.reHintStyle.holdOff = 0;
-            f.reHintStyle.wait = 0.1f;
-            f.reHintStyle.pick = KF::ReHint::Pick::NextTool;
-            f.reHintStyle.touchOffDuringWait = true;
-            f.pageStyle.jellyButton = true;
-            f.pageStyle.stopPrev = false;
-            f.pageStyle.resetNextScale = true;
-            f.pageStyle.touchOff = 2.0f;
-            f.pageStyle.reHintAfter = 1.0f;
-            f.pageStyle.forwardDelay = 0;
-            f.pagePulse = {1.1f, 1.0f};
-            f.takeStyle.resetCarrier = false;
-            f.toolInUse = true;  // no taps before the first hint
+            pc = kitchen::ToolPanel::Config::nextIndex(pictures);
+            f.useNextIndexStyles();
         }
         f.begin(this, st);
         f.panel.build(this, pc);
@@ -628,12 +602,7 @@ public:
             f.makeCarrier(this, "", 100);
         f.moveImages = {"move0.png", ""};
         std::function<void()> first = [this] { f.showHint(0); };
-        if (kind == Kind::NextIndex)
-            first = [this] {
-                f.panel.setNext(0);
-                f.toolInUse = false;
-                f.reHint();
-            };
+        if (kind == Kind::NextIndex) first = [this] { f.startTaps(); };
         f.finish(
             KF::Finish{}, first,
             [this](eng::Touch* t, eng::Event*) {
@@ -1260,4 +1229,55 @@ TEST_F(KitchenShapes, LevelScreenReplaceSilencesTheScreen) {
     EXPECT_FLOAT_EQ(older->frame().meter.markerY(), marker);
     EXPECT_GT(older->frame().hint->hintArrow()->position().distance(Vec2(500, 400)), 100)
         << "the 2.5 s arrow never comes";
+}
+
+// Objects coming into a large-panel scene: a slide-in moves every node by the offset in 0.5 s
+// (overshooting on the ease-back, not when plain), calls back on the last one's arrival and once
+// more 3.5 s later; the carried item's drop-in lands from 1000 above with its picture and z.
+TEST_F(KitchenShapes, SlideInAndDropInCallBackOnArrival) {
+    open(ShapeScreen::Kind::NextIndex, 4);
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(3.0);
+    for (bool ease : {true, false}) {
+        SCOPED_TRACE(ease ? "ease-back" : "plain");
+        eng::Sprite* a = kitchen::prop(screen, "a.png", Vec2(-500, 300));
+        eng::Sprite* b = kitchen::prop(screen, "b.png", Vec2(-400, 200));
+        int arrived = 0, released = 0;
+        float far = -1000;
+        kitchen::slideIn({a, b}, Vec2(1000, 0), ease, [&] { ++arrived; }, [&] { ++released; });
+        for (int n = 0; n < 29; ++n) {
+            d.frame();
+            far = std::max(far, b->position().x);
+        }
+        EXPECT_EQ(arrived, 0);
+        d.frame();
+        EXPECT_EQ(arrived, 1);
+        EXPECT_EQ(a->position(), Vec2(500, 300));
+        EXPECT_EQ(b->position(), Vec2(600, 200));
+        EXPECT_EQ(far > 600, ease);
+        d.seconds(3.45);
+        EXPECT_EQ(released, 0);
+        d.seconds(0.05);
+        EXPECT_EQ(released, 1);
+    }
+
+    bool landed = false;
+    f.dropIn("pan.png", Vec2(300, 400), false, 111, [&] { landed = true; });
+    EXPECT_EQ(Driver::pictureOf(f.carrier), "pan.png");
+    EXPECT_EQ(f.carrier->localZ(), 111);
+    EXPECT_EQ(f.carrier->position(), Vec2(300, 1400));
+    d.seconds(0.45);
+    EXPECT_FALSE(landed);
+    d.seconds(0.05);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(f.carrier->position(), Vec2(300, 400));
+
+    // A drain bar shows its picture from the bottom edge up to its percentage.
+    eng::ProgressTimer* bar = kitchen::drainBar(screen, "stream.png", Vec2(200, 200));
+    EXPECT_FLOAT_EQ(bar->percentage(), 100);
+    bar->runAction(eng::ProgressTo::create(1.0, 20));
+    d.seconds(1.0);
+    const eng::Rect shown = bar->shownRect();
+    EXPECT_FLOAT_EQ(shown.minY(), 0);
+    EXPECT_NEAR(shown.size.height, bar->contentSize().height * 0.2f, 0.01f);
 }

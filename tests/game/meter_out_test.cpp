@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dishes/samosa/samosa_view3.h"
+#include "dishes/trifle/triffle_view.h"
 #include "engine/audio.h"
 #include "frame/globals.h"
 #include "frame/kit/score_board.h"
@@ -49,6 +50,13 @@ const std::vector<MeterOutRow>& rows() {
          {},
          false,
          [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "stove ideal sound.mp3")); }},
+        {"TrifleBrowniePieces", 5,
+         [](KitchenDriving& t) {
+             auto* v = t.start<Triffle_View>(5, "Triffle_View");
+             t.play(t.takeNext(0) + t.takeNext(1) +
+                    Steps{Step::until([v] { return v->armedStep() == 1; }, "the brownie bowl down")});
+         },
+         {}},
     };
     return all;
 }

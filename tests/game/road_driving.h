@@ -19,6 +19,7 @@
 #include "engine/script.h"
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
+#include "frame/kit/instructions.h"
 #include "frame/kit/score_board.h"
 #include "frame/kit/setting_panel.h"
 #include "frame/level_screen.h"

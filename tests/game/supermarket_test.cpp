@@ -467,7 +467,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "SpaghettiView (stand-in)",
         "Macaroni_view (stand-in)",
         "NoodlesView (stand-in)",
-        "Triffle_View (stand-in)",
+        "Triffle_View",
         "Brownie_View (stand-in)",
         "milkshakeview (stand-in)",
         "Rainbow_Salad_View (stand-in)",

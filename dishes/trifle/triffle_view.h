@@ -1,0 +1,93 @@
+// The trifle's one kitchen screen: twenty-nine tools in a fixed order on eight panel pages. A
+// brownie base soaked with a spoonful of liquid, three cycles at the stove (chocolate sauce, cream,
+// white chocolate) and the layering of the trifle bowl, then the score board.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/widgets.h"
+#include "frame/kit/kitchen_layer.h"
+
+class Triffle_View : public kitchen::KitchenLayer {
+public:
+    ENG_CLASS(Triffle_View)
+    static eng::Scene* createScene();
+    static Triffle_View* create();
+
+    bool init() override;
+    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
+    // Ids 1 to 10 of the screen's table; any other id shows nothing.
+    void ShowHint(int id) override;
+
+    // What a touch on the scene means now (-1: nothing).
+    int armedStep() const { return armed_; }
+
+private:
+    void buildScene();
+    void buildPanel();
+
+    void takeTool(int k);
+    void touchArmed(eng::Vec2 p);
+    bool onCarrier(eng::Vec2 p);
+
+    // The step forms the tools share.
+    void slideIn(std::initializer_list<eng::Node*> nodes, std::function<void()> arrival,
+                 std::function<void()> second);
+    void arriveWithPraise(int tool, eng::Node* at, eng::Node* shadow = nullptr);
+    void starWithoutPraise(int tool, eng::Node* at);
+    void star(int tool, bool praise);
+    // The carried item takes the picture and comes down from 1000 above to land at `at`; z >= 0 is
+    // its local z first.
+    void dropIn(const std::string& picture, eng::Vec2 at, bool ease, int z, std::function<void()> landed);
+    void meterStart(int armed, bool carrierTo100);
+    void rate();
+    void park(eng::Node* n);
+    void release(int tool, int next);
+
+    // The brownie base (tools 0 to 3).
+    void tipBrowniePieces();
+    void pickSpoon(eng::Vec2 p);
+    void spoonOverBowl();
+    void emptySpoon();
+
+    int armed_ = -1;
+    unsigned stoveSound_ = 0;
+    unsigned stirSound_ = 0;
+
+    eng::Sprite* bowlBack_ = nullptr;
+    eng::Sprite* bowlFront_ = nullptr;
+    eng::Sprite* bowlShadow_ = nullptr;
+    eng::Sprite* smallBowlBack_ = nullptr;
+    eng::Sprite* smallBowlFront_ = nullptr;
+    eng::Sprite* browniePieces_[8] = {};
+    eng::Sprite* brownieLayer_ = nullptr;
+    eng::Sprite* liquidBowlBack_ = nullptr;
+    eng::Sprite* liquidBowlFront_ = nullptr;
+    eng::Sprite* liquidBowlLiquid_ = nullptr;
+    eng::Sprite* liquidBowlShadow_ = nullptr;
+    eng::Sprite* spoonLiquid_ = nullptr;
+    eng::Sprite* stove_ = nullptr;
+    eng::Sprite* knob_ = nullptr;
+    eng::Sprite* flame_ = nullptr;
+    eng::Sprite* panBack_ = nullptr;
+    eng::Sprite* panFront_ = nullptr;
+    eng::Sprite* chocolatePieces_[6] = {};
+    eng::Sprite* panContent_ = nullptr;
+    eng::ProgressTimer* panFill_ = nullptr;
+    eng::ProgressTimer* creamPour_ = nullptr;
+    eng::ProgressTimer* walnutTimer_ = nullptr;
+    eng::ProgressTimer* bowlTimer_ = nullptr;
+    eng::Sprite* walnutLayer_ = nullptr;
+    eng::Sprite* creamTop_ = nullptr;
+    eng::Sprite* whiteMixLayer_ = nullptr;
+    eng::Sprite* chocolateLayer_ = nullptr;
+    eng::Sprite* mixLayer_ = nullptr;
+    eng::Sprite* creamLayer_ = nullptr;
+    eng::Sprite* lastPiece_ = nullptr;
+    eng::ParticleSystem* steam_ = nullptr;
+};
