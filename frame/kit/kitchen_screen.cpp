@@ -129,6 +129,32 @@ eng::Sprite* pourStream(eng::Node* screen, eng::Vec2 from, eng::Vec2 to, std::fu
     return drops;
 }
 
+eng::Sprite* targetRing(eng::Node* parent, eng::Vec2 at, int z) {
+    eng::Sprite* ring = prop(parent, "Common_Indication_Round.png", at, z);
+    ring->setVisible(false);
+    const float m = screenFactors().m;
+    ring->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::ScaleTo::create(0.5, 0.3f * m), eng::DelayTime::create(0.01),
+                              eng::ScaleTo::create(0.5, 0.8f * m), eng::DelayTime::create(0.01))));
+    return ring;
+}
+
+void parkRing(eng::Sprite* ring) {
+    ring->setVisible(false);
+    ring->stopAllActions();
+    ring->setPosition(kFarAway, kFarAway);
+}
+
+void showRings(const std::vector<eng::Sprite*>& rings, bool shown) {
+    for (eng::Sprite* r : rings) r->setVisible(shown);
+}
+
+int firstRingMet(const std::vector<eng::Sprite*>& rings, const eng::Rect& box) {
+    for (size_t i = 0; i < rings.size(); ++i)
+        if (rings[i]->boundingBox().intersectsRect(box)) return int(i);
+    return -1;
+}
+
 eng::Sprite* prop(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
     eng::Sprite* s = eng::Sprite::create(file);
     s->setPosition(at);

@@ -61,6 +61,16 @@ void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* sou
 // Points of the screen's space.
 eng::Sprite* pourStream(eng::Node* screen, eng::Vec2 from, eng::Vec2 to, std::function<void()> landed, int z = 0);
 
+// A target ring: "Common_Indication_Round.png" at a drop point, hidden, pulsing for ever (scale to
+// 0.3 in 0.5 s, wait 0.01 s, to 0.8 in 0.5 s, wait 0.01 s; times the mean screen factor). It is
+// shown while something is carried towards it; a ring that has been reached is parked (parkRing:
+// hidden, stopped, far away), so it never shows or answers again.
+eng::Sprite* targetRing(eng::Node* parent, eng::Vec2 at, int z = 20);
+void parkRing(eng::Sprite* ring);
+void showRings(const std::vector<eng::Sprite*>& rings, bool shown);
+// The first ring (in order) whose box meets the rectangle, or -1.
+int firstRingMet(const std::vector<eng::Sprite*>& rings, const eng::Rect& box);
+
 // Props: a sprite added to parent at a point (z 0 unless given), a particle system added stopped,
 // and the frame list of a numbered picture sequence (format with one %d, from..to inclusive).
 eng::Sprite* prop(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);

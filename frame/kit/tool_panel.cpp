@@ -72,7 +72,10 @@ void ToolPanel::build(eng::Node* screen, Config c) {
     slots_.clear();
     for (size_t k = 0; k < n; ++k) {
         int row = int(k) % cfg_.perPage;
-        slots_.emplace_back(cfg_.slotX * sx() + float(I5_Width), cfg_.slotY * sy() - cfg_.rowStep * float(row));
+        if (cfg_.parkedFrom >= 0 && int(k) >= cfg_.parkedFrom)
+            slots_.emplace_back(kFarAway, kFarAway);
+        else
+            slots_.emplace_back(cfg_.slotX * sx() + float(I5_Width), cfg_.slotY * sy() - cfg_.rowStep * float(row));
     }
     for (size_t k = 0; k < n; ++k) {
         eng::Vec2 at = slots_[k];

@@ -2,7 +2,7 @@
 // buttons, one back plate, tool and check mark per tool, and the slot points they sit on.
 //
 // Slot k: x = slotX * sx + I5_Width, y = slotY * sy - rowStep * (k mod perPage) (the step is not
-// scaled). Tools of pages other than the one on view have scale 0, so their boxes are empty and
+// scaled); from Config::parkedFrom on, the slots are parked far away (kFarAway, kFarAway). Tools of pages other than the one on view have scale 0, so their boxes are empty and
 // cannot be hit; a tool is on view exactly when its x scale is at least 0.5.
 // The step order is held in one of three ways (Config::order):
 //  - Tags: tag 777 on the one tool that may be taken next, 776 on a finished one;
@@ -22,6 +22,8 @@ constexpr int kTagNextTool = 777;
 constexpr int kTagDoneTool = 776;
 constexpr uint8_t kButtonActive = 255;
 constexpr uint8_t kButtonInactive = 150;
+// Where the screens park a node out of every page and drop test.
+constexpr float kFarAway = 100000;
 
 class ToolPanel {
 public:
@@ -46,6 +48,9 @@ public:
         // The opacity a page turn gives the button that cannot go further (at the start the
         // previous-page button has kButtonInactive); either way it takes no tap.
         uint8_t endInactive = kButtonInactive;
+        // Tools from this index on stand, with their plates and check marks, at the far-away slot
+        // (kFarAway, kFarAway), so that no page shows them (-1: none).
+        int parkedFrom = -1;
 
         // The two later shapes' panels (slot x 956, plates following the pages): kept tags with the
         // plates and the first page's check marks coming in by the kit's entry; a next-tool index.

@@ -76,6 +76,7 @@ struct Step {
     float value = 0;
     std::function<bool()> done;
     std::function<void()> run;
+    std::function<bool()> when;  // the gate also waits for this (a tool made next, an object armed)
     std::string note;  // shown when the row fails
 
     static Step tap(Target t, Gate g = Gate::Ready) {
@@ -144,6 +145,10 @@ struct Step {
     }
     Step& because(std::string n) {
         note = std::move(n);
+        return *this;
+    }
+    Step& awaiting(std::function<bool()> cond) {
+        when = std::move(cond);
         return *this;
     }
 };
@@ -321,9 +326,11 @@ public:
     bool play(const Step& s, size_t row = 0) {
         const std::string where = "row " + std::to_string(row) + " " + describe(s.target) +
                                   (s.note.empty() ? "" : " (" + s.note + ")") + " on " + d.sceneClass();
-        if (s.gate != Step::Gate::None) {
+        if (s.gate != Step::Gate::None || s.when) {
             const bool ok = d.until(
                 [&] {
+                    if (s.when && !s.when()) return false;
+                    if (s.gate == Step::Gate::None) return true;
                     if (!ready()) return false;
                     eng::Node* n = resolve(s.target);
                     if ((s.target.node || !s.target.picture.empty()) && !n) return false;

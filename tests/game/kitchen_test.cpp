@@ -310,6 +310,33 @@ TEST_F(KitchenKit, PanelPagesShowTheirToolsOnly) {
     }
 }
 
+// Tools from parkedFrom on stand far away with their plates and marks: the last page shows the
+// tools before them only, and no tap reaches the parked ones.
+TEST_F(KitchenKit, PanelParksTheToolsFromAnIndexOn) {
+    kitchen::ToolPanel::Config c;
+    for (int k = 0; k < 12; ++k) c.pictures.push_back("tool" + std::to_string(k) + ".png");
+    c.parkedFrom = 9;
+    c.platesFollowPages = true;
+    bench->panel.build(bench, c);
+    kitchen::ToolPanel& p = bench->panel;
+    ASSERT_EQ(p.pageCount(), 3);
+    const Vec2 far(kitchen::kFarAway, kitchen::kFarAway);
+    EXPECT_EQ(p.slot(8), Vec2(957 + 120, 557));
+    d.seconds(2.2);
+    p.turnTo(2, 0.1f);
+    d.seconds(1.0);
+    for (int k = 8; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(p.isShown(k));  // popped in with the page, but out of view when parked
+        const bool parked = k >= 9;
+        EXPECT_EQ(p.slot(k) == far, parked);
+        EXPECT_EQ(p.tool(k)->position().distance(far) < 1, parked);
+        EXPECT_EQ(p.plate(k)->position().distance(far) < 1, parked);
+        EXPECT_EQ(p.mark(k)->position().distance(far - Vec2(20, 20)) < 1, parked);
+        EXPECT_EQ(p.toolAt(Vec2(957 + 120, 557 - 90 * float(k % 4))), k == 8 ? 8 : -1);
+    }
+}
+
 TEST_F(KitchenKit, FirstShownNextSkipsHiddenAndDimmedTools) {
     bench->panel.build(bench, elevenTools());
     kitchen::ToolPanel& p = bench->panel;
@@ -323,6 +350,30 @@ TEST_F(KitchenKit, FirstShownNextSkipsHiddenAndDimmedTools) {
     p.tool(5)->setOpacity(254);
     EXPECT_EQ(p.firstShownNext(), -1);
     EXPECT_EQ(p.tool(0)->tag(), kitchen::kTagDoneTool);
+}
+
+// Target rings: hidden and pulsing between 0.3 and 0.8; the first ring met by a box is the
+// lowest-numbered, and a parked ring is never met again.
+TEST_F(KitchenKit, TargetRingsPulseAndAParkedRingIsNeverMet) {
+    d.engine().files().setPictureSize("Common_Indication_Round.png", eng::Size(100, 100));
+    std::vector<eng::Sprite*> rings;
+    for (Vec2 at : {Vec2(300, 300), Vec2(320, 300), Vec2(600, 300)}) rings.push_back(kitchen::targetRing(bench, at));
+    EXPECT_FALSE(rings[0]->isVisible());
+    EXPECT_EQ(rings[0]->localZ(), 20);
+    d.seconds(0.5);
+    EXPECT_NEAR(rings[0]->scaleX(), 0.3f, 1e-4);
+    d.seconds(0.51);
+    EXPECT_NEAR(rings[0]->scaleX(), 0.8f, 1e-4);
+    kitchen::showRings(rings, true);
+    EXPECT_TRUE(rings[2]->isVisible());
+    const eng::Rect box(305, 295, 10, 10);  // over rings 0 and 1
+    EXPECT_EQ(kitchen::firstRingMet(rings, box), 0);
+    kitchen::parkRing(rings[0]);
+    EXPECT_FALSE(rings[0]->isVisible());
+    EXPECT_EQ(rings[0]->numberOfRunningActions(), 0);
+    EXPECT_EQ(kitchen::firstRingMet(rings, box), 1);
+    kitchen::parkRing(rings[1]);
+    EXPECT_EQ(kitchen::firstRingMet(rings, box), -1);
 }
 
 // ---- the gates ----------------------------------------------------------------------------------
