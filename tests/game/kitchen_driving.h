@@ -74,6 +74,7 @@ struct Step {
     Gate gate = Gate::Ready;
     Target to;
     float value = 0;
+    float height = 12;  // Rub: the rows of the rub span this much, 6 apart
     std::function<bool()> done;
     std::function<void()> run;
     std::function<bool()> when;  // the gate also waits for this (a tool made next, an object armed)
@@ -147,12 +148,17 @@ struct Step {
         note = std::move(n);
         return *this;
     }
+    Step& spanning(float h) {
+        height = h;
+        return *this;
+    }
     Step& awaiting(std::function<bool()> cond) {
         when = std::move(cond);
         return *this;
     }
 };
 using Steps = std::vector<Step>;
+// One play after the other.
 inline Steps operator+(Steps a, const Steps& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -269,9 +275,12 @@ public:
         d.up(to);
         d.frame();
     }
-    // Presses at a point, rubs left and right across `over` (width wide, a move a frame) until
-    // done() holds or `maxMoves` ran out, then lets go. Returns the moves made.
-    int rub(Vec2 from, Vec2 over, float width, const std::function<bool()>& done, int maxMoves = 1200) {
+    // Presses at a point, rubs left and right across `over` (width wide, a move a frame, on rows 6
+    // apart spanning `height`) until done() holds or `maxMoves` ran out, then lets go. Returns the
+    // moves made.
+    int rub(Vec2 from, Vec2 over, float width, const std::function<bool()>& done, int maxMoves = 1200,
+            float height = 12) {
+        const int rows = int(height / 6) + 1;
         d.down(from);
         d.frame();
         d.move(over);
@@ -280,7 +289,7 @@ public:
         for (; moves < maxMoves && !(done && done()); ++moves) {
             const float phase = float(moves % 8) / 8.0f;
             const float dx = (phase < 0.5f ? phase * 4 - 1 : 3 - phase * 4) * width / 2;
-            d.move(over + Vec2(dx, float((moves / 8) % 3) * 6 - 6));
+            d.move(over + Vec2(dx, float((moves / 8) % rows) * 6 - height / 2));
             d.frame();
         }
         d.up(over);
@@ -382,7 +391,7 @@ public:
                     ADD_FAILURE() << where << ": nothing to rub over " << describe(s.to);
                     return false;
                 }
-                rub(at, to, s.value, s.done);
+                rub(at, to, s.value, s.done, 1200, s.height);
                 if (s.done && !s.done()) {
                     ADD_FAILURE() << where << ": rubbing never finished";
                     return false;

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/samosa/samosa_view3.h"
 #include "dishes/trifle/triffle_view.h"
 #include "engine/audio.h"
 #include "frame/globals.h"
 #include "frame/kit/score_board.h"
 #include "tests/game/kitchen_driving.h"
+#include "tests/game/panipuri_driving.h"
 
 using namespace kitchen_testing;
 
@@ -57,6 +59,18 @@ const std::vector<MeterOutRow>& rows() {
                     Steps{Step::until([v] { return v->armedStep() == 1; }, "the brownie bowl down")});
          },
          {}},
+        {"PaniPuriFillingMash", 1,
+         [](KitchenDriving& t) {
+             auto* v = t.start<PanipuriView1>(1, "PanipuriView1");
+             t.play(panipuri_testing::fillingSteps(t, v, 3) + panipuri_testing::fillingTake(t, 3));
+         },
+         {}},
+        {"PaniPuriFillingCoriander", 1,
+         [](KitchenDriving& t) {
+             auto* v = t.start<PanipuriView1>(1, "PanipuriView1");
+             t.play(panipuri_testing::fillingSteps(t, v, 7) + panipuri_testing::fillingTake(t, 7));
+         },
+         std::vector<Words>(4, kPerfect)},
     };
     return all;
 }

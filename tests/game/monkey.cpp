@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 
+#include "dishes/panipuri/panipuri_screens.h"
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/platform.h"
 #include "engine/script.h"
@@ -513,6 +514,8 @@ const std::vector<Start>& starts() {
         {"rolling-guided", makeSamosaView2Scene, true},
         {"frying", makeSamosaView3Scene, false},
         {"frying-guided", makeSamosaView3Scene, true},
+        {"panipuri-filling", makePanipuriView1Scene, false, nullptr, 1, 1},
+        {"panipuri-serving", makePanipuriView2Scene, false, nullptr, 1, 1},
         {"road-supermarket", nullptr, false, "SupermarketView1", 1},
         {"road-board", nullptr, false, "ScoreBoardView", 1},
         {"road-book-after-dish", nullptr, false, "LevelScreen", 2},

@@ -71,11 +71,6 @@ protected:
     PanipuriView2* view = nullptr;
 };
 
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 }  // namespace
 
 TEST_F(ServingScreen, TwoChutneysAndFiveDipsOpenTheBoardRecordingNothing) {
