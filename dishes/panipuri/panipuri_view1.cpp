@@ -93,10 +93,7 @@ bool PeelEraser::grab(Vec2 p) {
 void PeelEraser::rub(Vec2 p, Vec2 previous) {
     if (!held_) return;
     peeler_->setPosition(p.x - 50, p.y);
-    if (soundGate_->numberOfRunningActions() == 0) {
-        eng::Audio::getInstance()->playEffect("potato peel.mp3");
-        soundGate_->runAction(eng::DelayTime::create(0.68));
-    }
+    kitchen::pacedSound(soundGate_, "potato peel.mp3", 0.68f);
     skin_->begin();
     const float d = p.distance(previous);
     if (d > 1) {
