@@ -115,6 +115,7 @@ public:
         float keysAfter = 1.0f;      // the keyboard listener is switched on after this
         float touchOffAtStart = 0;   // HoldTouchOff at the end of the start (0: none)
         bool touchStartsOff = false; // the touch listener is created off (the first hint switches it on)
+        float vocalAfter = -1;       // the screen's Start_Vocal runs once after this (negative: never)
     };
     // Taking a tool.
     struct TakeStyle {
@@ -208,7 +209,7 @@ public:
                 std::function<void(eng::Touch*, eng::Event*)> ended,
                 std::function<void(int, eng::Event*)> keyReleased);
     // The same with the screen's own methods: ShowHint(0) as the first arrow, onTouchesBegan,
-    // onTouchesMoved, onTouchesEnded and onKeyReleased as the handlers.
+    // onTouchesMoved, onTouchesEnded and onKeyReleased as the handlers, and Start_Vocal.
     template <class Screen>
     void finish(const Finish& f, Screen* s) {
         finish(f, s, [s] { s->ShowHint(0); });
@@ -216,6 +217,7 @@ public:
     // ... with a first hint of the screen's own (startTaps on the next-index screens).
     template <class Screen>
     void finish(const Finish& f, Screen* s, std::function<void()> firstHint) {
+        if (f.vocalAfter >= 0) s->scheduleOnce([s](float) { s->Start_Vocal(); }, f.vocalAfter, "Start_Vocal");
         finish(
             f, std::move(firstHint), [s](eng::Touch* t, eng::Event* e) { return s->onTouchesBegan(t, e); },
             [s](eng::Touch* t, eng::Event* e) { s->onTouchesMoved(t, e); },

@@ -215,6 +215,10 @@ void showSettingOnShare() {
     if (setting) setting->ShowOnShare();
 }
 
+void setSettingVisible(bool visible) {
+    if (setting) setting->setVisible(visible);
+}
+
 void parkSettingOffScreen() {
     if (setting) setting->setPosition(100000, 100000);
 }

@@ -68,5 +68,7 @@ private:
 // Calls through `setting`; each does nothing while no overlay is set.
 void hideSettingOnShare();
 void showSettingOnShare();
+// The older screens hide and show the whole overlay (not only its button) around a carried item.
+void setSettingVisible(bool visible);
 // Moves the overlay far off-screen (the end of a dish); neither hidden nor removed.
 void parkSettingOffScreen();

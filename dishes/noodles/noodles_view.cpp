@@ -1,0 +1,650 @@
+#include "dishes/noodles/noodles_view.h"
+
+#include "dishes/noodles/noodles_view1.h"
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/platform.h"
+#include "frame/globals.h"
+#include "frame/kit/captions.h"
+#include "frame/kit/custom_actions.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+#include "frame/kit/kit_slide.h"
+#include "frame/kit/setting_panel.h"
+
+using eng::Vec2;
+using kitchen::after;
+using kitchen::frameRange;
+using kitchen::hits;
+using kitchen::prop;
+using kitchen::S;
+
+namespace {
+
+const char* const kTapRightTime = "Tap on the right time";
+
+const kitchen::HintTable kHints = {
+    {1, 417, 409, 2},  // the board, while the raw meat is carried
+    {2, 417, 409, 0},  // the sliced meat on the board
+    {3, 214, 582, 2},  // the meat bowl, while the sliced meat is carried
+    {4, 255, 533, 2},
+    {5, 451, 330, 0},  // the stove knob
+    {6, 633, 491, 1},  // the saucepan, for pouring
+};
+
+// Where the knife stands before the first cut and after each of the next nine.
+constexpr int kCuts = 10;
+const Vec2 kKnifePath[kCuts] = {{549, 351}, {528, 357}, {486, 353}, {461, 351}, {417, 346},
+                                {380, 342}, {441, 301}, {456, 323}, {463, 350}, {465, 386}};
+constexpr float kStroke = 5;  // a stroke must go further than this to cut
+
+const Vec2 kMeatHome(468, 337);
+const Vec2 kBoardDrop(465, 331);   // 50 x 50
+const Vec2 kBowlDrop(165, 515);    // 100 x 100
+const Vec2 kPanBurst(486, 416);
+
+// A point `lift` design units above a scaled one (the lift is not scaled).
+Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
+
+// The drop of a tool held over the pan: 0.2 s, then 500 down in 0.5 s with an ease-back.
+eng::Action* drop() {
+    return eng::Sequence::create(eng::DelayTime::create(0.2),
+                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
+}
+// It leaves upwards the same way.
+eng::Action* leave() { return eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))); }
+
+void playEffect(const char* file) { eng::Audio::getInstance()->playEffect(file); }
+
+}  // namespace
+
+eng::Scene* NoodlesView::createScene() { return eng::Scene::with<NoodlesView>(); }
+
+NoodlesView* NoodlesView::create() { return eng::create<NoodlesView>(); }
+
+bool NoodlesView::init() {
+    if (!eng::Layer::init()) return false;
+    kitchen::KitchenFrame::Start start;
+    start.name = "NoodlesView";
+    start.hintZ = 50;
+    start.settingZ = 100;
+    start.startLock = 3;
+    f_.begin(this, start);
+    f_.hints = kHints;
+
+    kitchen::KitchenFrame::TakeStyle& take = f_.takeStyle;
+    take.click = kitchen::Click::Button;
+    take.effect = kitchen::KitchenFrame::TakeStyle::Effect::Squash;
+    take.plainPlates = false;
+    take.hideArrow = true;
+    take.clearEmptyMove = true;
+    take.unconvertedHits = true;
+    f_.reHintStyle.holdOff = 0;
+    f_.reHintStyle.adoptStep = false;
+    f_.pageStyle.jellyButton = true;
+    f_.pageStyle.stopPrev = false;
+    f_.pageStyle.lock = 1;
+
+    buildProps();
+    buildPanel();
+    buildTableProps();
+    f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::lockedStart());
+
+    kitchen::KitchenFrame::Finish finish;
+    finish.vocalAfter = 1;
+    f_.finish(finish, this);
+    return true;
+}
+
+// The board, the stove with its knob and flame, the saucepan with its water, bubbles and
+// noodles, the two streams and the pan's front rim.
+void NoodlesView::buildProps() {
+    board_ = prop(this, "BurgerViewChoppingBord.png", S(470, 309));
+    CommonPanelExit(board_, 1);
+    CommonPanelEntry(board_, 1);
+    const eng::Size bs = board_->contentSize();
+    prop(board_, "BurgerViewChoppingBordShadow.png", Vec2(bs.width / 2, bs.height / 2), -1);
+
+    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
+    CommonPanelExit(stove_, 1);
+    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
+    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
+    flame_->setScale(0);
+    flame_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    fryingSteam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
+    fryingSteam_->setScale(0.5f);
+
+    saucepan_ = prop(this, "NoodleViewUsedSaucepan.png", S(592, 469));
+    panWater_ = prop(saucepan_, "NoodlesViewPanWaterImg.png", S(117, 103));
+    panWater_->setScale(0);
+    const Vec2 bubbleAt[4] = {{58, 123}, {186, 125}, {112, 119}, {106, 140}};
+    for (size_t i = 0; i < bubbles_.size(); ++i) {
+        eng::Sprite* b = prop(saucepan_, "WaterBubbleFrame_1.png", S(bubbleAt[i].x, bubbleAt[i].y), 1);
+        b->setVisible(false);
+        b->setScale(0);
+        b->setRotation(float(eng::random32() / 4294967296.0 * 360));
+        bubbles_[i] = b;
+    }
+    panNoodles_ = prop(saucepan_, "NoodleViewNoodleInPacket1.png", S(141, 133));
+    panNoodles_->setScale(0);
+    const eng::Size ps = saucepan_->contentSize();
+    prop(saucepan_, "NoodleViewUsedSaucepanUpPart.png", Vec2(ps.width / 2, ps.height / 2));
+    CommonPanelExit(saucepan_, 1);
+
+    jugStream_ = prop(this, "MSV_water_jug_water_anim_1.png", S(460, 495));
+    jugStream_->setScaleX(-1);
+    jugStream_->setVisible(false);
+    jugStream_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("MSV_water_jug_water_anim_%d.png", 1, 3, 0.2f))));
+    soyStream_ = eng::Sprite::create("NoodleViewSoySucseFream.png");
+    soyStream_->setAnchorPoint(Vec2(0, 1));
+    soyStream_->setPosition(S(425, 586));
+    soyStream_->setScaleY(0);
+    addChild(soyStream_);
+    frontRim_ = prop(this, "NoodleViewUsedSaucepanUpPart.png", S(592, 469));
+    frontRim_->setVisible(false);
+}
+
+void NoodlesView::buildPanel() {
+    kitchen::ToolPanel::Config c;
+    c.pictures = {"BurgerPart_1_panelItme_6.png",      "BurgerView2PanelImg1.png",       "NoodleViewPanelSaucepanImg.png",
+                  "NoodleViewPanelWaterJugImg.png",    "NoodleViewPanelNoodlesPekatImg.png",
+                  "NoodleViewPanelBottlemg.png",       "BurgerView1PanelImg6.png"};
+    c.order = kitchen::ToolPanel::Order::TagsKept;
+    c.slotX = 956;
+    c.plates = kitchen::ToolPanel::PlateEntry::KitEntry;
+    c.platesFollowPages = true;
+    c.marksFlyIn = true;
+    f_.panel.build(this, c);
+}
+
+// The knife, the meat on the board, the two bowls and the carried item with the noodle packet.
+void NoodlesView::buildTableProps() {
+    knife_ = prop(this, "CommonIndicaionKinfe1.png", Vec2(100000, 100000), 5);
+    knife_->setVisible(false);
+    boardMeat_ = prop(this, "BurgerViewMaiinmeat.png", S(kMeatHome.x, kMeatHome.y));
+    boardMeat_->setTag(1);
+    boardMeat_->setVisible(false);
+
+    meatBowl_ = prop(this, "BurgerViewUsedBowl.png", S(155, 439));
+    meatBowl_->setScale(0.9f);
+    const eng::Size mb = meatBowl_->contentSize();
+    bowlMeat_ = prop(meatBowl_, "BurgerViewBowlmeat.png", Vec2(mb.width / 2, mb.height / 2 + 20));
+    bowlMeat_->setVisible(false);
+    prop(meatBowl_, "BurgerViewUsedBowlUppart.png", Vec2(mb.width / 2, mb.height / 2));
+    CommonPanelExit(meatBowl_, 0);
+
+    noodleBowl_ = prop(this, "NoodlesView1UsedBowl.png", S(395, 316));
+    bowlNoodles_ = prop(noodleBowl_, "NoodleViewBowlInLastImg.png", S(169, 172));
+    bowlNoodles_->setScale(0);
+    pourStream_ = prop(noodleBowl_, "NoodlesViewLastFram1.png", S(171, 191));
+    pourStream_->setScale(0);
+    const eng::Size nb = noodleBowl_->contentSize();
+    prop(noodleBowl_, "NoodlesView1UsedBowlUpPart.png", Vec2(nb.width / 2, nb.height / 2));
+    CommonPanelExit(noodleBowl_, 0);
+
+    f_.moveImages = {"BurgerViewMaiinmeat.png",    "", "", "MSV_water_jug_1.png", "NoodleViewNoodlesPaket.png",
+                     "NoodleViewSoySucseBottleInImg.png", ""};
+    f_.makeCarrier(this);
+    packetBlock_ = prop(f_.carrier, "NoodleViewNoodleInPacket.png", S(127, 92));
+    packetBlock_->setScale(0);
+    packetFront_ = prop(f_.carrier, "NoodleViewNoodlesPaket1.png", S(86, 94));
+    packetFront_->setScale(0);
+}
+
+// ---- touches ----------------------------------------------------------------------------------
+
+bool NoodlesView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+    const Vec2 p = f_.touchAt(touch);
+    if (f_.gate.busy()) return true;
+    f_.tapPaging(p);
+    pressKnife(p);
+    if (f_.toolInUse) armed(p);
+    f_.tapTools(p, [this](int k) { toolEntry(k); });
+    pickSlicedMeat(p);
+    return true;
+}
+
+void NoodlesView::onTouchesMoved(eng::Touch* touch, eng::Event*) {
+    const Vec2 p = f_.touchAt(touch);
+    if (f_.gate.busy() || !f_.objectDrag) return;
+    if (f_.stepState == 0)
+        carryRawMeat(p);
+    else if (f_.stepState == kSlicedMeatCarried)
+        carrySlicedMeat(p);
+}
+
+void NoodlesView::onTouchesEnded(eng::Touch* touch, eng::Event*) {
+    const Vec2 p = f_.touchAt(touch);
+    setSettingVisible(true);
+    if (f_.gate.busy()) return;
+    if (f_.toolInUse && f_.stepState == 0) cut(p);
+    ToolTouchEnd();
+}
+
+void NoodlesView::ToolTouchEnd() {
+    setSettingVisible(true);
+    if (!f_.objectDrag) return;
+    f_.gate.lock(0.7f);
+    if (f_.stepState != kSlicedMeatCarried) {
+        f_.hideHint();
+        kitchen::jumpBack(f_.carrier, f_.panel.tool(0)->position(), 0.5f, [this] {
+            f_.carrier->setVisible(false);
+            ShowHint(0);
+            f_.panel.tool(0)->setOpacity(255);
+            f_.panel.restorePlate(0);
+            f_.objectDrag = false;
+        });
+        return;
+    }
+    kitchen::jumpBack(boardMeat_, S(kMeatHome.x, kMeatHome.y), 0.5f, [this] {
+        f_.objectDrag = false;
+        ShowHint(2);
+    });
+}
+
+// The tap a step waits for while its tool is in use.
+void NoodlesView::armed(Vec2 p) {
+    switch (f_.stepState) {
+        case 4:
+            if (hits(this, f_.carrier, p)) pourNoodles();
+            break;
+        case kKnobOnArmed:
+            if (hits(this, knob_, p)) knobOn();
+            break;
+        case kJugArmed:
+            if (hits(this, f_.carrier, p)) pourWater();
+            break;
+        case kSoyArmed:
+            if (hits(this, f_.carrier, p)) pourSauce();
+            break;
+        case kStirArmed:
+            if (hits(this, f_.carrier, p)) stir();
+            break;
+        case kKnobOffArmed:
+            if (hits(this, knob_, p)) knobOff();
+            break;
+        case kPanArmed:
+            if (hits(this, saucepan_, p)) tipPan();
+            break;
+        default: break;
+    }
+}
+
+// A finished tool: the burst at the pan, its plate plain, the star to its check mark, a busy lock
+// and the next part of the step later.
+void NoodlesView::toolDone(int tool, float lock, float advanceAfter, std::function<void()> advance, int starZ) {
+    kitchen::KitchenFrame::Done d;
+    d.tool = tool;
+    d.burstAt = kPanBurst;
+    d.holdOff = 0;
+    d.starDelay = 1.3f;
+    d.starZ = starZ;
+    d.lock = lock;
+    d.advanceAfter = advanceAfter;
+    d.advance = std::move(advance);
+    f_.panel.restorePlate(tool);
+    f_.stepDone(d);
+}
+
+void NoodlesView::toolEntry(int k) {
+    eng::Sprite* carrier = f_.carrier;
+    switch (k) {
+        case 0:
+            // The meat follows the finger out of the panel.
+            f_.objectDrag = true;
+            f_.toolInUse = false;
+            setSettingVisible(false);
+            f_.panel.tool(0)->setOpacity(0);
+            carrier->setVisible(true);
+            ShowHint(1);
+            carrier->setPosition(f_.lastTouch);
+            break;
+        case 1:
+            CommonPanelEntry(stove_, 1);
+            after(this, 0.5f, [this] {
+                f_.toolInUse = false;
+                f_.markDone(1, 254, 2);
+                toolDone(1, 3.6f, 3.2f, [this] { f_.pointAt(2); });
+            });
+            break;
+        case 2:
+            CommonPanelEntry(saucepan_, 1);
+            f_.gate.lock(4.3f);
+            after(this, 0.5f, [this] {
+                // The tool stays in use: the knob is next.
+                toolDone(2, 3.6f, 3.5f, [this] { ShowHint(5); });
+                f_.stepState = kKnobOnArmed;
+            });
+            break;
+        case 3:
+            carrier->setScaleX(-1);
+            carrier->setPosition(above(362, 582, 500));
+            ComeProgessBar(0);
+            frontRim_->setVisible(true);
+            f_.caption(kTapRightTime, true, false);
+            carrier->runAction(drop());
+            f_.stepState = kJugArmed;
+            break;
+        case 4:
+            carrier->setPosition(above(357, 608, 500));
+            ComeProgessBar(0);
+            f_.caption(kTapRightTime, true, false);
+            packetBlock_->setScale(1);
+            packetFront_->setScale(1);
+            frontRim_->setScale(1);
+            carrier->runAction(drop());
+            f_.stepState = 4;
+            break;
+        case 5:
+            carrier->setPosition(above(375, 603, 500));
+            ComeProgessBar(0);
+            f_.caption(kTapRightTime, true, false);
+            carrier->runAction(drop());
+            f_.stepState = kSoyArmed;
+            break;
+        case 6:
+            // The ladle falls without a picture and shows once it is in the pan.
+            frontRim_->setLocalZOrder(6);
+            carrier->setPosition(above(580, 549, 500));
+            carrier->runAction(eng::Sequence::create(
+                eng::DelayTime::create(0.2), eng::MoveBy::create(0.5, Vec2(0, -500)), eng::CallFunc::create([this] {
+                    f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
+                    f_.caption(kTapRightTime, true, false);
+                    ComeProgessBar(0);
+                    f_.stepState = kStirArmed;
+                })));
+            break;
+        default: break;
+    }
+}
+
+// ---- the meat ---------------------------------------------------------------------------------
+
+void NoodlesView::carryRawMeat(Vec2 p) {
+    eng::Sprite* carrier = f_.carrier;
+    carrier->setPosition(p);
+    if (!kitchen::dropHit(carrier, kBoardDrop, eng::Size(50, 50))) return;
+    f_.objectDrag = false;
+    setSettingVisible(true);
+    f_.hideHint();
+    f_.gate.lock(0.5f);
+    f_.panel.tool(0)->setVisible(true);
+    f_.panel.tool(0)->setOpacity(254);
+    carrier->setVisible(false);
+    boardMeat_->setVisible(true);
+    boardMeat_->setPosition(carrier->position());
+    // The panel jumps out of view while the meat is on the board.
+    CommonPanelExit(f_.panel.layer(), 1);
+    f_.caption("Slice Along The Line", true, false);
+    boardMeat_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, S(kMeatHome.x, kMeatHome.y)),
+                                                eng::CallFunc::create([this] {
+                                                    PlayParticleToolComplete(this, boardMeat_->position());
+                                                    knife_->setPosition(S(kKnifePath[0].x, kKnifePath[0].y));
+                                                    knife_->setVisible(true);
+                                                })));
+}
+
+// Any touch may take the knife: up and right of the knife's centre while it cuts down, of its
+// lower-left corner while it cuts to the right.
+void NoodlesView::pressKnife(Vec2 p) {
+    if (!knife_->isVisible()) return;
+    const eng::Rect box = knife_->boundingBox();
+    const eng::Rect press = boardMeat_->opacity() != kCutRight ? eng::Rect(box.midX(), box.midY(), 1000, 1000)
+                                                               : eng::Rect(box.minX(), box.minY(), 500, 500);
+    if (!press.containsPoint(p)) return;
+    f_.toolInUse = true;
+    knifePress_ = knife_->position();
+}
+
+// A release measured from the knife's place at the last accepted press: down in the first phase,
+// to the right in the second.
+void NoodlesView::cut(Vec2 p) {
+    release_ = p;
+    const uint8_t phase = boardMeat_->opacity();
+    const bool stroke = (phase == kCutDown && knifePress_.y - release_.y > kStroke) ||
+                        (phase == kCutRight && release_.x - knifePress_.x > kStroke);
+    if (!stroke) return;
+    const int tag = boardMeat_->tag();
+    boardMeat_->setTexture(getFormatedString("BurgerPartMeatFram%d.png", tag));
+    boardMeat_->setTag(tag + 1);
+    ++cuts_;
+    if (cuts_ < kCuts) knife_->setPosition(S(kKnifePath[cuts_].x, kKnifePath[cuts_].y));
+    playEffect("knife cut.mp3");
+    if (tag + 1 == 7) {
+        boardMeat_->setOpacity(kCutRight);
+        knife_->setTexture("CommonIndicaionKinfe2.png");
+    } else if (tag + 1 == 11) {
+        // Sliced: the word is shown, not recorded.
+        boardMeat_->setOpacity(kSliced);
+        f_.caption((eng::random32() & 1u) ? "Great" : "Not Bad", false, false);
+        ShowHint(2);
+        knife_->setVisible(false);
+        CommonPanelEntry(meatBowl_, 0);
+    }
+}
+
+// The sliced meat answers whatever the flags say, while it lies on view.
+void NoodlesView::pickSlicedMeat(Vec2 p) {
+    if (boardMeat_->tag() != 11 || !boardMeat_->isVisible() || !hits(this, boardMeat_, p)) return;
+    f_.stepState = kSlicedMeatCarried;
+    boardMeat_->setLocalZOrder(10);
+    f_.objectDrag = true;
+    setSettingVisible(false);
+    ShowHint(3);
+    TapSound();
+    boardMeat_->setPosition(p);
+}
+
+void NoodlesView::carrySlicedMeat(Vec2 p) {
+    boardMeat_->setPosition(p);
+    if (!kitchen::dropHit(boardMeat_, kBowlDrop, eng::Size(100, 100))) return;
+    f_.objectDrag = false;
+    setSettingVisible(true);
+    f_.toolInUse = false;
+    f_.hideHint();
+    playEffect("meat piece add in bowl.mp3");
+    f_.gate.lock(5);
+    boardMeat_->runAction(eng::Sequence::create(
+        eng::MoveTo::create(0.5, meatBowl_->position() + Vec2(0, 70)), eng::CallFunc::create([this] {
+            boardMeat_->setVisible(false);
+            bowlMeat_->setVisible(true);
+            PlayParticleToolComplete(this, meatBowl_->position());
+            f_.panel.tool(0)->setOpacity(254);
+        }),
+        eng::DelayTime::create(0.5), eng::CallFunc::create([this] {
+            CommonPanelExit(board_, 0);
+            CommonPanelExit(meatBowl_, 0);
+            CommonPanelEntry(f_.panel.layer(), 1);
+            f_.panel.restorePlate(0);
+            Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(0)->position(), f_.panel.mark(0), 250);
+        }),
+        eng::DelayTime::create(4), eng::CallFunc::create([this] { f_.advance(0, 254, 1); })));
+}
+
+// ---- the stove and the water ------------------------------------------------------------------
+
+void NoodlesView::knobOn() {
+    f_.hideHint();
+    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
+    f_.toolInUse = false;
+    playEffect("stove on off.mp3");
+    stoveLoop_ = eng::Audio::getInstance()->playEffect("stove ideal sound.mp3", true);
+    knob_->setScaleX(-1);
+    after(this, 0.5f, [this] { startBoiling(); });
+}
+
+void NoodlesView::startBoiling() {
+    fryingSteam_->resetSystem();
+    startBubbles();
+    f_.advance(2, 254, 3);
+}
+
+// Each bubble runs two endless loops on its scale and opacity, with times drawn once; it is seen
+// only while the water is in the pan.
+void NoodlesView::startBubbles() {
+    eng::Random* rnd = eng::Random::getInstance();
+    const float grow = 0.2f + 0.6f * rnd->next01();
+    for (eng::Sprite* b : bubbles_) {
+        const float waitA = 0.5f + 1.5f * rnd->next01();
+        const float size = 0.5f + 0.3f * rnd->next01();
+        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::DelayTime::create(waitA),
+            eng::CallFunc::create([b] { b->setTexture("WaterBubbleFrame_1.png"); }), eng::FadeIn::create(0),
+            eng::ScaleTo::create(0, 0), eng::ScaleTo::create(grow, size),
+            eng::Animate::create(frameRange("WaterBubbleFrame_%d.png", 2, 4, 0.1f)), eng::FadeOut::create(0.1))));
+        const float waitB = 0.5f + rnd->next01();
+        const float rise = 0.5f + 0.5f * rnd->next01();
+        const float dim = 0.5f + 0.5f * rnd->next01();
+        const float fade = 0.5f + 0.5f * rnd->next01();
+        const float swell = 0.5f + 0.5f * rnd->next01();
+        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::DelayTime::create(waitB), eng::ScaleTo::create(0, 0), eng::FadeOut::create(0),
+            eng::Spawn::create(eng::ScaleTo::create(rise, 1), eng::FadeTo::create(dim, 150)),
+            eng::Spawn::create(eng::FadeOut::create(fade), eng::ScaleTo::create(swell, 1.1f)))));
+    }
+}
+
+void NoodlesView::pourWater() {
+    f_.stepState = kJugTipping;
+    TapSound();
+    eng::Sprite* jug = f_.carrier;
+    jug->runAction(eng::Sequence::create(eng::RotateTo::create(0.5, 60), eng::CallFunc::create([this, jug] {
+        f_.stepState = kJugArmed;
+        jugStream_->setVisible(true);
+        playEffect("water pour.mp3");
+        kitchen::showRating(this, StopProgressBar());
+        jug->setTexture("MSV_water_jug.png");
+        f_.gate.lock(6.8f);
+        panWater_->runAction(eng::Sequence::create(eng::ScaleTo::create(1, 1), eng::CallFunc::create([this, jug] {
+            jugStream_->setVisible(false);
+            jug->runAction(eng::Sequence::create(
+                eng::DelayTime::create(1.5), leave(), eng::CallFunc::create([this] {
+                    boilLoop_ = eng::Audio::getInstance()->playEffect("water boil.mp3", true);
+                    toolDone(3, 0, 0, {});
+                    Go_Progressbar();
+                    f_.toolInUse = false;
+                    f_.markDone(3, 254, 4);
+                    for (eng::Sprite* b : bubbles_) b->setVisible(true);
+                    // The packet is on the next page: the button pulses until it is turned.
+                    f_.pointAt(4);
+                })));
+        })));
+    })));
+}
+
+// ---- noodles, sauce, stirring, serving --------------------------------------------------------
+
+void NoodlesView::pourNoodles() {
+    f_.stepState = kPacketTipping;
+    kitchen::showRating(this, StopProgressBar());
+    TapSound();
+    f_.carrier->runAction(eng::Sequence::create(eng::RotateTo::create(0.5, 10), eng::CallFunc::create([this] {
+        packetBlock_->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, S(222, 38)), eng::CallFunc::create([this] {
+            f_.stepState = 4;
+            Go_Progressbar();
+            playEffect("noodles add in water.mp3");
+            panNoodles_->setScale(1);
+            panNoodles_->setTexture("NoodleViewNoodleInPacket1.png");
+            packetBlock_->setScale(0);
+            packetFront_->setScale(0);
+            f_.gate.lock(5.2f);
+            panNoodles_->runAction(eng::MoveTo::create(0.2, S(141, 114)));
+            f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), leave(),
+                                                        eng::CallFunc::create([this] {
+                                                            f_.toolInUse = false;
+                                                            f_.markDone(4, 254, 5);
+                                                            toolDone(4, 0, 3.2f, [this] { f_.pointAt(5); });
+                                                        })));
+        })));
+    })));
+}
+
+void NoodlesView::pourSauce() {
+    kitchen::showRating(this, StopProgressBar());
+    TapSound();
+    f_.gate.lock(5.9f);
+    f_.carrier->setTexture("NoodleViewSoySucseBottle1.png");
+    soyStream_->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1), eng::ScaleTo::create(0.5, 1), eng::MoveBy::create(0.5, Vec2(0, -80)),
+        eng::ScaleTo::create(0, 0), eng::CallFunc::create([this] {
+            f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), leave(), eng::CallFunc::create([this] {
+                f_.toolInUse = false;
+                Go_Progressbar();
+                f_.markDone(5, 254, 6);
+                toolDone(5, 0, 3.2f, [this] { f_.pointAt(6); });
+            })));
+        })));
+}
+
+// Three rounds of the ladle in the pan; the sound loops for 2.4 s of them.
+void NoodlesView::stir() {
+    kitchen::showRating(this, StopProgressBar());
+    TapSound();
+    f_.gate.lock(6.3f);
+    runAction(CCSoundAction::create("ladle stir in bowl.mp3", 2.4f, 10));
+    auto round = [] {
+        return eng::Sequence::create(eng::MoveTo::create(0.2, S(483, 555)), eng::MoveTo::create(0.3, S(486, 574)),
+                                     eng::MoveTo::create(0.3, S(542, 598)), eng::MoveTo::create(0.2, S(594, 587)),
+                                     eng::MoveTo::create(0.2, S(545, 556)));
+    };
+    f_.carrier->runAction(eng::Sequence::create(
+        round(), eng::CallFunc::create([this] { panWater_->setTexture("NoodleViewliquidPan1.png"); }), round(),
+        eng::CallFunc::create([this] { panWater_->setTexture("NoodleViewliquidPan2.png"); }), round(),
+        eng::CallFunc::create([this] {
+            panNoodles_->setTexture("NoodleViewliquidPanNoodles.png");
+            f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(1.5), leave(), eng::CallFunc::create([this] {
+                Go_Progressbar();
+                for (eng::Sprite* b : bubbles_) b->setVisible(false);
+            })));
+            // The tool stays in use: the knob is next.
+            toolDone(6, 3.5f, 3.5f, [this] {
+                ShowHint(5);
+                f_.stepState = kKnobOffArmed;
+            }, 20);
+            f_.panel.setDone(6, 254);
+        })));
+}
+
+void NoodlesView::knobOff() {
+    f_.hideHint();
+    flame_->setScale(0);
+    TapSound();
+    frontRim_->setScale(0);
+    f_.gate.lock(2);
+    knob_->setScaleX(1);
+    playEffect("stove on off.mp3");
+    after(this, 0.5f, [this] {
+        saucepan_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, S(641, 563)), eng::CallFunc::create([this] {
+            eng::Audio* audio = eng::Audio::getInstance();
+            audio->stopEffect(boilLoop_);
+            audio->stopEffect(stoveLoop_);
+            CommonPanelExit(stove_, 1);
+            CommonPanelEntry(noodleBowl_, 0);
+            f_.stepState = kPanArmed;
+            ShowHint(6);
+        })));
+    });
+}
+
+void NoodlesView::tipPan() {
+    f_.toolInUse = false;
+    f_.hideHint();
+    TapSound();
+    saucepan_->runAction(eng::Sequence::create(eng::RotateTo::create(0.3, -40), eng::CallFunc::create([this] {
+        panNoodles_->setAnchorPoint(Vec2(0, 0.5f));
+        panWater_->setAnchorPoint(Vec2(0, 0.5f));
+        panWater_->setPosition(S(19, 111));
+        panWater_->runAction(eng::ScaleTo::create(0.4, 0));
+        panNoodles_->setPosition(S(31, 120));
+        bowlNoodles_->runAction(eng::ScaleTo::create(0.5, 1));
+        pourStream_->setScale(1);
+        pourStream_->runAction(
+            eng::RepeatForever::create(eng::Animate::create(frameRange("NoodlesViewLastFram%d.png", 1, 3, 0.2f))));
+        panNoodles_->runAction(eng::Sequence::create(
+            eng::ScaleTo::create(0.4, 0), eng::CallFunc::create([this] { pourStream_->setScale(0); }),
+            eng::DelayTime::create(1.5), eng::CallFunc::create([this] { f_.replaceWith(NoodlesView1::createScene()); })));
+    })));
+}
