@@ -11,6 +11,7 @@
 #include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/samosa/samosa_view3.h"
 #include "dishes/trifle/triffle_view.h"
+#include "tests/game/noodles_driving.h"
 #include "engine/audio.h"
 #include "frame/globals.h"
 #include "frame/kit/score_board.h"
@@ -71,6 +72,15 @@ const std::vector<MeterOutRow>& rows() {
              t.play(panipuri_testing::fillingSteps(t, v, 7) + panipuri_testing::fillingTake(t, 7));
          },
          std::vector<Words>(4, kPerfect)},
+        {"NoodlesSoySauce", noodles_testing::kDish,
+         [](KitchenDriving& t) {
+             noodles_testing::NoodlesSteps n(t);
+             n.startFirst();
+             Steps s = n.firstScreen(5);
+             s.insert(s.end(), {n.untilArrowOnTool(5), n.tool(5)});
+             t.play(s);
+         },
+         {kPerfect, kPerfect}},
     };
     return all;
 }

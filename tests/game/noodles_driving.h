@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -50,39 +51,46 @@ struct Ticks {
         ladle = kitchen_testing::kPerfectTick;
 };
 
-class NoodlesDriving : public kitchen_testing::KitchenDriving {
+// The steps of both screens for any kitchen test fixture; they read the fixture's running screen.
+class NoodlesSteps {
 public:
-    NoodlesView* startFirst() {
-        first = start<NoodlesView>(kDish, "NoodlesView");
-        return first;
-    }
-    NoodlesView1* startSecond() {
-        second = start<NoodlesView1>(kDish, "NoodlesView1");
-        return second;
-    }
+    explicit NoodlesSteps(kitchen_testing::KitchenDriving& t) : t_(t) {}
+
+    NoodlesView* startFirst() { return t_.start<NoodlesView>(kDish, "NoodlesView"); }
+    NoodlesView1* startSecond() { return t_.start<NoodlesView1>(kDish, "NoodlesView1"); }
+    NoodlesView* first() const { return dynamic_cast<NoodlesView*>(t_.screen_); }
+    NoodlesView1* second() const { return dynamic_cast<NoodlesView1*>(t_.screen_); }
 
     // ---- the first screen ------------------------------------------------------------------
 
-    // Design points in the screen's space, as the driver sends them.
-    Vec2 knifeAt(float dx, float dy) const { return world(first->knife()->position() + Vec2(dx, dy)); }
+    // The world point whose touch the screen reads as exactly this point of its space (the 0.8
+    // x scale does not always bring a point back to itself).
+    Vec2 exactly(Vec2 screenPoint) const {
+        Vec2 w = t_.world(screenPoint);
+        for (int i = 0; i < 16 && t_.screen_->convertToNodeSpace(w).x != screenPoint.x; ++i)
+            w.x = std::nextafter(w.x, t_.screen_->convertToNodeSpace(w).x < screenPoint.x ? 2048.0f : -2048.0f);
+        return w;
+    }
+    // A point beside the knife, in design (world) coordinates.
+    Vec2 knifeAt(float dx, float dy) const { return exactly(first()->knife()->position() + Vec2(dx, dy)); }
     // A knife stroke: pressed a little up and right of the knife, released `length` beyond the
     // knife's own point in the phase's direction (down, or right once the knife has turned).
     void stroke(float length) {
-        const bool down = first->boardMeat()->opacity() == NoodlesView::kCutDown;
+        const bool down = first()->boardMeat()->opacity() == NoodlesView::kCutDown;
         const Vec2 press = down ? knifeAt(4, 40) : knifeAt(0, 0);
         const Vec2 release = down ? knifeAt(4, -length) : knifeAt(length, 0);
-        d.down(press);
-        d.frame();
-        d.move(release);
-        d.frame();
-        d.up(release);
-        d.frame();
+        t_.d.down(press);
+        t_.d.frame();
+        t_.d.move(release);
+        t_.d.frame();
+        t_.d.up(release);
+        t_.d.frame();
     }
-    bool boardReady() { return d.until([&] { return ready() && first->knife()->isVisible(); }, 600); }
+    bool boardReady() { return t_.d.until([&] { return t_.ready() && first()->knife()->isVisible(); }, 600); }
 
     // The meat from the panel onto the board, in the touch that takes it.
     Step meatToBoard() {
-        return Step::drag(kTools[0], world(468, 337), [this] { return first->boardMeat()->isVisible(); })
+        return Step::drag(kTools[0], t_.world(468, 337), [this] { return first()->boardMeat()->isVisible(); })
             .because("the raw meat onto the board");
     }
     Step slice() {
@@ -91,24 +99,24 @@ public:
                 ASSERT_TRUE(boardReady()) << "cut " << k;
                 stroke(40);
             }
-            ASSERT_EQ(first->cuts(), 10);
+            ASSERT_EQ(first()->cuts(), 10);
         });
     }
     Step meatToBowl() {
-        return Step::drag(nodeOf([this] { return static_cast<eng::Node*>(first->boardMeat()); }), world(214, 565),
-                          [this] { return !f().objectDrag; })
+        return Step::drag(nodeOf([this] { return static_cast<eng::Node*>(first()->boardMeat()); }), t_.world(214, 565),
+                          [this] { return !t_.f().objectDrag; })
             .because("the sliced meat into the bowl");
     }
     Step untilArrowOnTool(int k) {
-        return Step::until([this, k] { return arrowOnTool(k); }, "the arrow on tool " + std::to_string(k));
+        return Step::until([this, k] { return t_.arrowOnTool(k); }, "the arrow on tool " + std::to_string(k));
     }
     Step untilArrowAt(float x, float y, std::string what) {
-        return Step::until([this, x, y] { return arrowAtDesign(x, y); }, std::move(what));
+        return Step::until([this, x, y] { return t_.arrowAtDesign(x, y); }, std::move(what));
     }
     Step tool(int k) { return Step::tap(kTools[k]); }
     // The next tool waits on the other page: its button pulses.
     Step untilPagePulse() {
-        return Step::until([this] { return f().panel.nextButton()->getActionByTag(kPulseTag) != nullptr; },
+        return Step::until([this] { return t_.f().panel.nextButton()->getActionByTag(kPulseTag) != nullptr; },
                            "the next-page button pulsing");
     }
 
@@ -136,8 +144,8 @@ public:
 
     // The spoon or the egg bowl dragged onto the noodle bowl.
     Step toNoodleBowl(bool spoon) {
-        return Step::drag(nodeOf([this, spoon]() -> eng::Node* { return spoon ? second->spoon() : second->eggBowl(); }),
-                          world(637, 496), [this] { return !f().objectDrag; })
+        return Step::drag(nodeOf([this, spoon]() -> eng::Node* { return spoon ? second()->spoon() : second()->eggBowl(); }),
+                          t_.world(637, 496), [this] { return !t_.f().objectDrag; })
             .because(spoon ? "the spoon to the bowl" : "the egg bowl to the bowl");
     }
     Steps secondScreen(int upTo = 5, int meatTick = kitchen_testing::kPerfectTick,
@@ -147,20 +155,25 @@ public:
         auto add = [&](int k, Steps more) {
             if (k < upTo) s.insert(s.end(), more.begin(), more.end());
         };
-        auto spoon = nodeOf([this]() -> eng::Node* { return second->spoon(); });
-        auto eggs = nodeOf([this]() -> eng::Node* { return second->eggBowl(); });
-        add(0, {untilArrowOnTool(0), Step::tap(picture(kTool, 1)), untilArrowAt(301, 566, "the arrow at the spoon"),
+        auto spoon = nodeOf([this]() -> eng::Node* { return second()->spoon(); });
+        auto eggs = nodeOf([this]() -> eng::Node* { return second()->eggBowl(); });
+        add(0, {untilArrowOnTool(0), Step::tap(kitchen_testing::KitchenDriving::picture(kTool, 1)), untilArrowAt(301, 566, "the arrow at the spoon"),
                 toNoodleBowl(true), Step::meter(spoon, markerAtTick(meatTick))});
-        add(1, {untilArrowOnTool(1), Step::tap(picture(kTool, 2)), untilArrowAt(301, 546, "the arrow at the egg bowl"),
+        add(1, {untilArrowOnTool(1), Step::tap(kitchen_testing::KitchenDriving::picture(kTool, 2)), untilArrowAt(301, 546, "the arrow at the egg bowl"),
                 toNoodleBowl(false), Step::meter(eggs, markerAtTick(eggTick))});
-        add(2, {untilArrowOnTool(2), Step::tap(picture(kTool, 3))});
-        add(3, {untilArrowOnTool(3), Step::tap(picture(kTool, 4))});
-        add(4, {untilPagePulse(), Step::tap(kNextPage), untilArrowOnTool(4), Step::tap(picture(kTool, 5))});
+        add(2, {untilArrowOnTool(2), Step::tap(kitchen_testing::KitchenDriving::picture(kTool, 3))});
+        add(3, {untilArrowOnTool(3), Step::tap(kitchen_testing::KitchenDriving::picture(kTool, 4))});
+        add(4, {untilPagePulse(), Step::tap(kNextPage), untilArrowOnTool(4), Step::tap(kitchen_testing::KitchenDriving::picture(kTool, 5))});
         return s;
     }
 
-    NoodlesView* first = nullptr;
-    NoodlesView1* second = nullptr;
+private:
+    kitchen_testing::KitchenDriving& t_;
+};
+
+class NoodlesDriving : public kitchen_testing::KitchenDriving, public NoodlesSteps {
+public:
+    NoodlesDriving() : NoodlesSteps(static_cast<kitchen_testing::KitchenDriving&>(*this)) {}
 };
 
 }  // namespace noodles_testing
