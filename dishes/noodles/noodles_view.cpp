@@ -44,9 +44,6 @@ const Vec2 kBoardDrop(465, 331);   // 50 x 50
 const Vec2 kBowlDrop(165, 515);    // 100 x 100
 const Vec2 kPanBurst(486, 416);
 
-// A point `lift` design units above a scaled one (the lift is not scaled).
-Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
-
 // The drop of a tool held over the pan: 0.2 s, then 500 down in 0.5 s with an ease-back.
 eng::Action* drop() {
     return eng::Sequence::create(eng::DelayTime::create(0.2),
@@ -54,8 +51,6 @@ eng::Action* drop() {
 }
 // It leaves upwards the same way.
 eng::Action* leave() { return eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))); }
-
-void playEffect(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
 }  // namespace
 
@@ -73,18 +68,7 @@ bool NoodlesView::init() {
     f_.begin(this, start);
     f_.hints = kHints;
 
-    kitchen::KitchenFrame::TakeStyle& take = f_.takeStyle;
-    take.click = kitchen::Click::Button;
-    take.effect = kitchen::KitchenFrame::TakeStyle::Effect::Squash;
-    take.plainPlates = false;
-    take.hideArrow = true;
-    take.clearEmptyMove = true;
-    take.unconvertedHits = true;
-    f_.reHintStyle.holdOff = 0;
-    f_.reHintStyle.adoptStep = false;
-    f_.pageStyle.jellyButton = true;
-    f_.pageStyle.stopPrev = false;
-    f_.pageStyle.lock = 1;
+    f_.useKeptTagStyles();
 
     buildProps();
     buildPanel();
@@ -148,16 +132,10 @@ void NoodlesView::buildProps() {
 }
 
 void NoodlesView::buildPanel() {
-    kitchen::ToolPanel::Config c;
-    c.pictures = {"BurgerPart_1_panelItme_6.png",      "BurgerView2PanelImg1.png",       "NoodleViewPanelSaucepanImg.png",
-                  "NoodleViewPanelWaterJugImg.png",    "NoodleViewPanelNoodlesPekatImg.png",
-                  "NoodleViewPanelBottlemg.png",       "BurgerView1PanelImg6.png"};
-    c.order = kitchen::ToolPanel::Order::TagsKept;
-    c.slotX = 956;
-    c.plates = kitchen::ToolPanel::PlateEntry::KitEntry;
-    c.platesFollowPages = true;
-    c.marksFlyIn = true;
-    f_.panel.build(this, c);
+    f_.panel.build(this, kitchen::ToolPanel::Config::keptTags(
+                             {"BurgerPart_1_panelItme_6.png", "BurgerView2PanelImg1.png", "NoodleViewPanelSaucepanImg.png",
+                              "NoodleViewPanelWaterJugImg.png", "NoodleViewPanelNoodlesPekatImg.png",
+                              "NoodleViewPanelBottlemg.png", "BurgerView1PanelImg6.png"}));
 }
 
 // The knife, the meat on the board, the two bowls and the carried item with the noodle packet.
@@ -276,17 +254,20 @@ void NoodlesView::armed(Vec2 p) {
 // A finished tool: the burst at the pan, its plate plain, the star to its check mark, a busy lock
 // and the next part of the step later.
 void NoodlesView::toolDone(int tool, float lock, float advanceAfter, std::function<void()> advance, int starZ) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(tool);
     d.burstAt = kPanBurst;
-    d.holdOff = 0;
-    d.starDelay = 1.3f;
     d.starZ = starZ;
     d.lock = lock;
     d.advanceAfter = advanceAfter;
     d.advance = std::move(advance);
-    f_.panel.restorePlate(tool);
     f_.stepDone(d);
+}
+
+// A pour over: taps allowed again, the next tool tagged, and the arrow on it 3.2 s later.
+void NoodlesView::pouredOut(int tool) {
+    f_.toolInUse = false;
+    f_.markDone(tool, 254, tool + 1);
+    toolDone(tool, 0, 3.2f, [this, tool] { f_.pointAt(tool + 1); });
 }
 
 void NoodlesView::toolEntry(int k) {
@@ -321,7 +302,7 @@ void NoodlesView::toolEntry(int k) {
             break;
         case 3:
             carrier->setScaleX(-1);
-            carrier->setPosition(above(362, 582, 500));
+            carrier->setPosition(S(362, 582) + Vec2(0, 500));
             ComeProgessBar(0);
             frontRim_->setVisible(true);
             f_.caption(kTapRightTime, true, false);
@@ -329,7 +310,7 @@ void NoodlesView::toolEntry(int k) {
             f_.stepState = kJugArmed;
             break;
         case 4:
-            carrier->setPosition(above(357, 608, 500));
+            carrier->setPosition(S(357, 608) + Vec2(0, 500));
             ComeProgessBar(0);
             f_.caption(kTapRightTime, true, false);
             packetBlock_->setScale(1);
@@ -339,7 +320,7 @@ void NoodlesView::toolEntry(int k) {
             f_.stepState = 4;
             break;
         case 5:
-            carrier->setPosition(above(375, 603, 500));
+            carrier->setPosition(S(375, 603) + Vec2(0, 500));
             ComeProgessBar(0);
             f_.caption(kTapRightTime, true, false);
             carrier->runAction(drop());
@@ -348,7 +329,7 @@ void NoodlesView::toolEntry(int k) {
         case 6:
             // The ladle falls without a picture and shows once it is in the pan.
             frontRim_->setLocalZOrder(6);
-            carrier->setPosition(above(580, 549, 500));
+            carrier->setPosition(S(580, 549) + Vec2(0, 500));
             carrier->runAction(eng::Sequence::create(
                 eng::DelayTime::create(0.2), eng::MoveBy::create(0.5, Vec2(0, -500)), eng::CallFunc::create([this] {
                     f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
@@ -412,7 +393,7 @@ void NoodlesView::cut(Vec2 p) {
     boardMeat_->setTag(tag + 1);
     ++cuts_;
     if (cuts_ < kCuts) knife_->setPosition(S(kKnifePath[cuts_].x, kKnifePath[cuts_].y));
-    playEffect("knife cut.mp3");
+    playKitSound("knife cut.mp3");
     if (tag + 1 == 7) {
         boardMeat_->setOpacity(kCutRight);
         knife_->setTexture("CommonIndicaionKinfe2.png");
@@ -445,7 +426,7 @@ void NoodlesView::carrySlicedMeat(Vec2 p) {
     setSettingVisible(true);
     f_.toolInUse = false;
     f_.hideHint();
-    playEffect("meat piece add in bowl.mp3");
+    playKitSound("meat piece add in bowl.mp3");
     f_.gate.lock(5);
     boardMeat_->runAction(eng::Sequence::create(
         eng::MoveTo::create(0.5, meatBowl_->position() + Vec2(0, 70)), eng::CallFunc::create([this] {
@@ -470,7 +451,7 @@ void NoodlesView::knobOn() {
     f_.hideHint();
     flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
     f_.toolInUse = false;
-    playEffect("stove on off.mp3");
+    playKitSound("stove on off.mp3");
     stoveLoop_ = eng::Audio::getInstance()->playEffect("stove ideal sound.mp3", true);
     knob_->setScaleX(-1);
     after(this, 0.5f, [this] { startBoiling(); });
@@ -514,7 +495,7 @@ void NoodlesView::pourWater() {
     jug->runAction(eng::Sequence::create(eng::RotateTo::create(0.5, 60), eng::CallFunc::create([this, jug] {
         f_.stepState = kJugArmed;
         jugStream_->setVisible(true);
-        playEffect("water pour.mp3");
+        playKitSound("water pour.mp3");
         kitchen::showRating(this, StopProgressBar());
         jug->setTexture("MSV_water_jug.png");
         f_.gate.lock(6.8f);
@@ -545,7 +526,7 @@ void NoodlesView::pourNoodles() {
         packetBlock_->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, S(222, 38)), eng::CallFunc::create([this] {
             f_.stepState = 4;
             Go_Progressbar();
-            playEffect("noodles add in water.mp3");
+            playKitSound("noodles add in water.mp3");
             panNoodles_->setScale(1);
             panNoodles_->setTexture("NoodleViewNoodleInPacket1.png");
             packetBlock_->setScale(0);
@@ -553,11 +534,7 @@ void NoodlesView::pourNoodles() {
             f_.gate.lock(5.2f);
             panNoodles_->runAction(eng::MoveTo::create(0.2, S(141, 114)));
             f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), leave(),
-                                                        eng::CallFunc::create([this] {
-                                                            f_.toolInUse = false;
-                                                            f_.markDone(4, 254, 5);
-                                                            toolDone(4, 0, 3.2f, [this] { f_.pointAt(5); });
-                                                        })));
+                                                        eng::CallFunc::create([this] { pouredOut(4); })));
         })));
     })));
 }
@@ -571,10 +548,8 @@ void NoodlesView::pourSauce() {
         eng::DelayTime::create(1), eng::ScaleTo::create(0.5, 1), eng::MoveBy::create(0.5, Vec2(0, -80)),
         eng::ScaleTo::create(0, 0), eng::CallFunc::create([this] {
             f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), leave(), eng::CallFunc::create([this] {
-                f_.toolInUse = false;
                 Go_Progressbar();
-                f_.markDone(5, 254, 6);
-                toolDone(5, 0, 3.2f, [this] { f_.pointAt(6); });
+                pouredOut(5);
             })));
         })));
 }
@@ -615,7 +590,7 @@ void NoodlesView::knobOff() {
     frontRim_->setScale(0);
     f_.gate.lock(2);
     knob_->setScaleX(1);
-    playEffect("stove on off.mp3");
+    playKitSound("stove on off.mp3");
     after(this, 0.5f, [this] {
         saucepan_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, S(641, 563)), eng::CallFunc::create([this] {
             eng::Audio* audio = eng::Audio::getInstance();

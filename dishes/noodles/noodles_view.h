@@ -64,6 +64,7 @@ private:
     void toolEntry(int k);
     void armed(eng::Vec2 p);
     void toolDone(int tool, float lock, float advanceAfter, std::function<void()> advance, int starZ = 250);
+    void pouredOut(int tool);
 
     // The meat.
     void carryRawMeat(eng::Vec2 p);

@@ -1,5 +1,8 @@
 #include "dishes/noodles/noodles_view1.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "frame/globals.h"
@@ -31,11 +34,6 @@ const Vec2 kBowlDrop(627, 486);  // 20 x 20
 const Vec2 kSpoonHome(253, 557);
 const Vec2 kEggBowlHome(165, 384);
 
-// A point `lift` design units above a scaled one (the lift is not scaled).
-Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
-
-void playEffect(const char* file) { eng::Audio::getInstance()->playEffect(file); }
-
 }  // namespace
 
 eng::Scene* NoodlesView1::createScene() { return eng::Scene::with<NoodlesView1>(); }
@@ -53,20 +51,10 @@ bool NoodlesView1::init() {
     f_.begin(this, start);
     f_.hints = kHints;
 
-    kitchen::KitchenFrame::TakeStyle& take = f_.takeStyle;
-    take.click = kitchen::Click::Button;
-    take.effect = kitchen::KitchenFrame::TakeStyle::Effect::Squash;
-    take.plainPlates = false;
-    take.hideArrow = true;
-    take.clearEmptyMove = true;
-    take.unconvertedHits = true;
-    f_.reHintStyle.holdOff = 0;
-    f_.reHintStyle.adoptStep = false;
+    f_.useKeptTagStyles();
+    // The pages turn with "other button.mp3", also while a step runs.
     f_.pageStyle.click = kitchen::Click::Button;
     f_.pageStyle.whileToolInUse = true;
-    f_.pageStyle.jellyButton = true;
-    f_.pageStyle.stopPrev = false;
-    f_.pageStyle.lock = 1;
 
     buildProps();
     buildPanel();
@@ -115,16 +103,16 @@ void NoodlesView1::buildProps() {
     const eng::Size eb = eggBowl_->contentSize();
     prop(eggBowl_, "NoodlesView1UsedBowlUpPart.png", Vec2(eb.width / 2, eb.height / 2));
 
-    topping_ = prop(this, "NoodlesViewFudino.png", above(544, 461, 900));
+    topping_ = prop(this, "NoodlesViewFudino.png", S(544, 461) + Vec2(0, 900));
 
     teaCup_ = prop(this, "NoodlesViewTeaCup.png", S(192, 365));
     prop(teaCup_, "NoodlesViewTeaSauccer.png", S(90, 62), -1);
-    teaBag_ = prop(teaCup_, "NoodleViewTeaBagInCup.png", above(99, 82, 50));
+    teaBag_ = prop(teaCup_, "NoodleViewTeaBagInCup.png", S(99, 82) + Vec2(0, 50));
     teaBag_->setScale(0);
     prop(teaCup_, "NoodleViewTeaCupInnerPart.png", S(90, 64));
     teaColour_ = prop(teaCup_, "NoodleViewTeaCupSecondInnerPart.png", S(89, 64));
     teaColour_->setOpacity(0);
-    teaBagString_ = prop(teaCup_, "NoodleViewTeaBagDori.png", above(96, 77, 50));
+    teaBagString_ = prop(teaCup_, "NoodleViewTeaBagDori.png", S(96, 77) + Vec2(0, 50));
     teaBagString_->setScale(0);
     eng::Sprite* cupSteam = prop(teaCup_, "SteamFrame1.png", S(59, 158));
     cupSteam->runAction(eng::RepeatForever::create(eng::Animate::create(frameRange("SteamFrame%d.png", 1, 18, 0.2f))));
@@ -132,14 +120,9 @@ void NoodlesView1::buildProps() {
 }
 
 void NoodlesView1::buildPanel() {
-    kitchen::ToolPanel::Config c;
-    for (int k = 1; k <= 5; ++k) c.pictures.push_back(getFormatedString("NoodleViewl1PanelImg%d.png", k));
-    c.order = kitchen::ToolPanel::Order::TagsKept;
-    c.slotX = 956;
-    c.plates = kitchen::ToolPanel::PlateEntry::KitEntry;
-    c.platesFollowPages = true;
-    c.marksFlyIn = true;
-    f_.panel.build(this, c);
+    std::vector<std::string> tools;
+    for (int k = 1; k <= 5; ++k) tools.push_back(getFormatedString("NoodleViewl1PanelImg%d.png", k));
+    f_.panel.build(this, kitchen::ToolPanel::Config::keptTags(std::move(tools)));
 }
 
 // ---- touches ----------------------------------------------------------------------------------
@@ -223,17 +206,10 @@ void NoodlesView1::drag(Vec2 p) {
 // A finished tool: the burst, the star to its check mark, the next tool tagged, and the arrow on
 // it 3.5 s later.
 void NoodlesView1::toolDone(int tool, Vec2 burstAt) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(tool);
     d.burstAt = burstAt;
-    d.holdOff = 0;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
-    d.advanceAfter = 3.5f;
     const int next = tool + 1;
     if (next < f_.panel.count()) d.advance = [this, next] { f_.pointAt(next); };
-    f_.panel.restorePlate(tool);
     f_.markDone(tool, 254, next);
     f_.stepDone(d);
 }
@@ -266,7 +242,7 @@ void NoodlesView1::toolEntry(int k) {
             after(this, 0.5f, [this] { toolDone(3, Vec2(187, 387)); });
             break;
         case 4:
-            f_.carrier->setPosition(above(204, 433, 900));
+            f_.carrier->setPosition(S(204, 433) + Vec2(0, 900));
             f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
                                                         eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -900))),
                                                         eng::CallFunc::create([this] { dipTeaBag(); })));
@@ -281,7 +257,7 @@ void NoodlesView1::tapSpoon() {
     f_.gate.lock(5.8f);
     kitchen::showRating(this, StopProgressBar());
     TapSound();
-    playEffect("meat piece add in bowl.mp3");
+    playKitSound("meat piece add in bowl.mp3");
     spoonMeat_->runAction(eng::Sequence::create(eng::MoveBy::create(0.3, Vec2(0, -20)), eng::CallFunc::create([this] {
         spoonMeat_->setScale(0);
         bowlMeat_->setVisible(true);
@@ -302,26 +278,27 @@ void NoodlesView1::tapEggBowl() {
     TapSound();
     f_.gate.lock(5);
     kitchen::showRating(this, StopProgressBar());
-    eng::Sprite* first = flyingEggs_[0];
-    first->runAction(eng::Sequence::create(
-        eng::DelayTime::create(0.4),
-        eng::Spawn::create(eng::RotateBy::create(1, 360), eng::MoveBy::create(1, Vec2(-280, 85))),
-        eng::CallFunc::create([this, first] {
-            bowlEggs_[0]->setVisible(true);
-            playEffect("egg put in bowl.mp3");
-            first->setVisible(false);
-            CommonPanelExit(eggBowl_, 1);
-        })));
-    eng::Sprite* second = flyingEggs_[1];
-    second->runAction(eng::Sequence::create(
-        eng::DelayTime::create(0.3),
-        eng::Spawn::create(eng::RotateBy::create(1, 540), eng::MoveBy::create(1, Vec2(-230, 35))),
-        eng::CallFunc::create([this, second] {
-            bowlEggs_[1]->setVisible(true);
-            second->setVisible(false);
-            playEffect("egg put in bowl.mp3");
-            Go_Progressbar();
-            toolDone(1, Vec2(441, 424));
+    flyEgg(0, 0.4f, 360, Vec2(-280, 85), [this] {
+        playKitSound("egg put in bowl.mp3");
+        CommonPanelExit(eggBowl_, 1);
+    });
+    flyEgg(1, 0.3f, 540, Vec2(-230, 35), [this] {
+        playKitSound("egg put in bowl.mp3");
+        Go_Progressbar();
+        toolDone(1, Vec2(441, 424));
+    });
+}
+
+// An egg turns and flies (in the egg bowl's own space) for 1 s after a wait, then shows in the
+// noodle bowl.
+void NoodlesView1::flyEgg(int i, float wait, float turn, Vec2 by, std::function<void()> landed) {
+    eng::Sprite* egg = flyingEggs_[i];
+    egg->runAction(eng::Sequence::create(
+        eng::DelayTime::create(wait), eng::Spawn::create(eng::RotateBy::create(1, turn), eng::MoveBy::create(1, by)),
+        eng::CallFunc::create([this, i, egg, landed = std::move(landed)] {
+            bowlEggs_[i]->setVisible(true);
+            egg->setVisible(false);
+            landed();
         })));
 }
 
@@ -333,7 +310,7 @@ void NoodlesView1::dipTeaBag() {
     teaBagString_->runAction(eng::MoveBy::create(0.2, Vec2(0, -50)));
     f_.gate.lock(10);
     teaBag_->runAction(eng::Sequence::create(eng::MoveBy::create(0.2, Vec2(0, -50)), eng::CallFunc::create([this] {
-        playEffect("tea bag dip.mp3");
+        playKitSound("tea bag dip.mp3");
         teaColour_->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::FadeTo::create(0.3, 255),
                                                     eng::CallFunc::create([this] {
                                                         toolDone(4, Vec2(169, 395));

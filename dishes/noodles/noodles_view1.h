@@ -53,6 +53,7 @@ private:
 
     void tapSpoon();
     void tapEggBowl();
+    void flyEgg(int i, float wait, float turn, eng::Vec2 by, std::function<void()> landed);
     void dipTeaBag();
 
     eng::Sprite* noodleBowl_ = nullptr;

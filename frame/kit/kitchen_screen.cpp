@@ -190,6 +190,18 @@ const HintRow* HintTable::find(int id) const {
     return nullptr;
 }
 
+KitchenFrame::Done KitchenFrame::Done::keptTag(int tool) {
+    Done d;
+    d.tool = tool;
+    d.holdOff = 0;
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.lock = 0;
+    d.advanceAfter = 3.5f;
+    d.plainPlate = true;
+    return d;
+}
+
 void KitchenFrame::begin(eng::Layer* s, const Start& st) {
     screen = s;
     GoogleAnalytics::sendScreen("Tumblestewery : " + st.name);
@@ -416,6 +428,7 @@ void KitchenFrame::stepDone(const Done& d) {
             PlayParticleToolComplete(screen, S(d.burstAt.x, d.burstAt.y));
     }
     if (d.meter) meter.goOut();
+    if (d.plainPlate) panel.restorePlate(d.tool);
     if (d.holdOff > 0) gate.holdTouchOff(d.holdOff);
     Star_Particle(screen, d.starDelay, windowCentre(), panel.tool(d.tool)->position(), panel.mark(d.tool), d.starZ);
     if (d.praise) showRandomPraise(screen);

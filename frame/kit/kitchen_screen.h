@@ -192,6 +192,11 @@ public:
         std::function<void()> advance;
         bool applyBurst = false;     // the burst is AddParticle (the tool-apply particle) at burstAt
         bool praise = false;         // a random praise word after the star
+        bool plainPlate = false;     // the tool's back plate shows the plain picture again
+
+        // The kept-tag screens' step end: no touch hold, the star after 1.3 s at z 250, the plate
+        // plain, no lock, the advance 3.5 s later.
+        static Done keptTag(int tool);
     };
 
     KitchenFrame() = default;

@@ -873,6 +873,28 @@ TEST_F(KitchenShapes, ReHintSeesThePopInsOfItsLastFrame) {
     }
 }
 
+// The kept-tag step end: the plate plain at once, no lock or touch hold, the star on the check mark
+// after 1.3 s and its flight, the advance 3.5 s later.
+TEST_F(KitchenShapes, KeptTagStepDone) {
+    open(ShapeScreen::Kind::KeptTags, 7);
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(3.1);
+    tapTool(0);
+    ASSERT_EQ(screen->taken, std::vector<int>{0});
+    bool advanced = false;
+    kitchen::KitchenFrame::Done done = kitchen::KitchenFrame::Done::keptTag(0);
+    done.advance = [&advanced] { advanced = true; };
+    f.stepDone(done);
+    EXPECT_EQ(panel().plate(0)->pictureName(), "commonToolBackPart.png");
+    EXPECT_FALSE(f.gate.busy());
+    EXPECT_TRUE(f.gate.touchEnabled());
+    d.seconds(3.25);
+    EXPECT_TRUE(panel().mark(0)->isVisible());
+    EXPECT_FALSE(advanced);
+    d.seconds(0.3);
+    EXPECT_TRUE(advanced);
+}
+
 // Paging with kept tags: a busy lock of 1 s, the pulse ended, plates following their page.
 TEST_F(KitchenShapes, KeptTagsPagingLocksAndStopsThePulse) {
     open(ShapeScreen::Kind::KeptTags, 7);
