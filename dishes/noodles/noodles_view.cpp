@@ -33,12 +33,6 @@ const kitchen::HintTable kHints = {
     {6, 633, 491, 1},  // the saucepan, for pouring
 };
 
-// Where the knife stands before the first cut and after each of the next nine.
-constexpr int kCuts = 10;
-const Vec2 kKnifePath[kCuts] = {{549, 351}, {528, 357}, {486, 353}, {461, 351}, {417, 346},
-                                {380, 342}, {441, 301}, {456, 323}, {463, 350}, {465, 386}};
-constexpr float kStroke = 5;  // a stroke must go further than this to cut
-
 const Vec2 kMeatHome(468, 337);
 const Vec2 kBoardDrop(465, 331);   // 50 x 50
 const Vec2 kBowlDrop(165, 515);    // 100 x 100
@@ -90,15 +84,8 @@ void NoodlesView::buildProps() {
     const eng::Size bs = board_->contentSize();
     prop(board_, "BurgerViewChoppingBordShadow.png", Vec2(bs.width / 2, bs.height / 2), -1);
 
-    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
-    CommonPanelExit(stove_, 1);
-    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
-    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
-    flame_->setScale(0);
-    flame_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
-    fryingSteam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
-    fryingSteam_->setScale(0.5f);
+    // Parked to the right, its steam (over the pan) stopped.
+    stove_.build(this);
 
     saucepan_ = prop(this, "NoodleViewUsedSaucepan.png", S(592, 469));
     panWater_ = prop(saucepan_, "NoodlesViewPanWaterImg.png", S(117, 103));
@@ -140,11 +127,30 @@ void NoodlesView::buildPanel() {
 
 // The knife, the meat on the board, the two bowls and the carried item with the noodle packet.
 void NoodlesView::buildTableProps() {
-    knife_ = prop(this, "CommonIndicaionKinfe1.png", Vec2(100000, 100000), 5);
-    knife_->setVisible(false);
+    // The meat is cut six times downwards, then four times to the right with the knife turned; its
+    // picture follows the cuts, its tag counts them from 1 and its opacity tells the phase.
     boardMeat_ = prop(this, "BurgerViewMaiinmeat.png", S(kMeatHome.x, kMeatHome.y));
     boardMeat_->setTag(1);
     boardMeat_->setVisible(false);
+    chopping_.attach(this, {});
+    kitchen::ChoppingBoard::Food meat;
+    kitchen::ChoppingBoard::Pass down;
+    down.cuts = 6;
+    down.at = kMeatHome;
+    for (int k = 1; k <= 6; ++k) down.frames.push_back(getFormatedString("BurgerPartMeatFram%d.png", k));
+    kitchen::ChoppingBoard::Pass right;
+    right.cuts = 4;
+    right.stroke = kitchen::ChoppingBoard::Stroke::Right;
+    right.grab = {eng::Size(500, 500), false};
+    right.knife = "CommonIndicaionKinfe2.png";
+    for (int k = 7; k <= 10; ++k) right.frames.push_back(getFormatedString("BurgerPartMeatFram%d.png", k));
+    meat.passes = {down, right};
+    meat.knifePath = {{549, 351}, {528, 357}, {486, 353}, {461, 351}, {417, 346},
+                      {380, 342}, {441, 301}, {456, 323}, {463, 350}, {465, 386}};
+    meat.finishOnLastCut = false;
+    meat.body = boardMeat_;
+    meat_ = chopping_.addFood(meat);
+    chopping_.addKnife();
 
     meatBowl_ = prop(this, "BurgerViewUsedBowl.png", S(155, 439));
     meatBowl_->setScale(0.9f);
@@ -230,7 +236,7 @@ void NoodlesView::armed(Vec2 p) {
             if (hits(this, f_.carrier, p)) pourNoodles();
             break;
         case kKnobOnArmed:
-            if (hits(this, knob_, p)) knobOn();
+            if (stove_.knobHit(p)) knobOn();
             break;
         case kJugArmed:
             if (hits(this, f_.carrier, p)) pourWater();
@@ -242,7 +248,7 @@ void NoodlesView::armed(Vec2 p) {
             if (hits(this, f_.carrier, p)) stir();
             break;
         case kKnobOffArmed:
-            if (hits(this, knob_, p)) knobOff();
+            if (stove_.knobHit(p)) knobOff();
             break;
         case kPanArmed:
             if (hits(this, saucepan_, p)) tipPan();
@@ -284,7 +290,7 @@ void NoodlesView::toolEntry(int k) {
             carrier->setPosition(f_.lastTouch);
             break;
         case 1:
-            CommonPanelEntry(stove_, 1);
+            CommonPanelEntry(stove_.stove(), 1);
             after(this, 0.5f, [this] {
                 f_.toolInUse = false;
                 f_.markDone(1, 254, 2);
@@ -355,56 +361,32 @@ void NoodlesView::carryRawMeat(Vec2 p) {
     f_.panel.tool(0)->setVisible(true);
     f_.panel.tool(0)->setOpacity(254);
     carrier->setVisible(false);
-    boardMeat_->setVisible(true);
-    boardMeat_->setPosition(carrier->position());
     // The panel jumps out of view while the meat is on the board.
     CommonPanelExit(f_.panel.layer(), 1);
     f_.caption("Slice Along The Line", true, false);
-    boardMeat_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, S(kMeatHome.x, kMeatHome.y)),
-                                                eng::CallFunc::create([this] {
-                                                    PlayParticleToolComplete(this, boardMeat_->position());
-                                                    knife_->setPosition(S(kKnifePath[0].x, kKnifePath[0].y));
-                                                    knife_->setVisible(true);
-                                                })));
+    chopping_.bringOn(meat_, carrier->position(), 0.3f,
+                      [this] { PlayParticleToolComplete(this, boardMeat_->position()); });
 }
 
-// Any touch may take the knife: up and right of the knife's centre while it cuts down, of its
-// lower-left corner while it cuts to the right.
+// Any touch may take the knife (up and right of its centre while it cuts down, of its lower-left
+// corner once it has turned); the tool stays in use until the meat is in the bowl.
 void NoodlesView::pressKnife(Vec2 p) {
-    if (!knife_->isVisible()) return;
-    const eng::Rect box = knife_->boundingBox();
-    const eng::Rect press = boardMeat_->opacity() != kCutRight ? eng::Rect(box.midX(), box.midY(), 1000, 1000)
-                                                               : eng::Rect(box.minX(), box.minY(), 500, 500);
-    if (!press.containsPoint(p)) return;
-    f_.toolInUse = true;
-    knifePress_ = knife_->position();
+    if (chopping_.grab(p)) f_.toolInUse = true;
 }
 
-// A release measured from the knife's place at the last accepted press: down in the first phase,
-// to the right in the second.
+// A release measured from the knife's place at the last accepted press.
 void NoodlesView::cut(Vec2 p) {
-    release_ = p;
-    const uint8_t phase = boardMeat_->opacity();
-    const bool stroke = (phase == kCutDown && knifePress_.y - release_.y > kStroke) ||
-                        (phase == kCutRight && release_.x - knifePress_.x > kStroke);
-    if (!stroke) return;
-    const int tag = boardMeat_->tag();
-    boardMeat_->setTexture(getFormatedString("BurgerPartMeatFram%d.png", tag));
-    boardMeat_->setTag(tag + 1);
-    ++cuts_;
-    if (cuts_ < kCuts) knife_->setPosition(S(kKnifePath[cuts_].x, kKnifePath[cuts_].y));
-    playKitSound("knife cut.mp3");
-    if (tag + 1 == 7) {
-        boardMeat_->setOpacity(kCutRight);
-        knife_->setTexture("CommonIndicaionKinfe2.png");
-    } else if (tag + 1 == 11) {
-        // Sliced: the word is shown, not recorded.
-        boardMeat_->setOpacity(kSliced);
-        f_.caption((eng::random32() & 1u) ? "Great" : "Not Bad", false, false);
-        ShowHint(2);
-        knife_->setVisible(false);
-        CommonPanelEntry(meatBowl_, 0);
-    }
+    const kitchen::ChoppingBoard::Cut c = chopping_.release(p);
+    if (c == kitchen::ChoppingBoard::Cut::None) return;
+    boardMeat_->setTag(1 + chopping_.cutsDone());
+    if (c == kitchen::ChoppingBoard::Cut::PassDone) boardMeat_->setOpacity(kCutRight);
+    if (c != kitchen::ChoppingBoard::Cut::FoodDone) return;
+    // Sliced: the word is shown, not recorded.
+    boardMeat_->setOpacity(kSliced);
+    f_.caption((eng::random32() & 1u) ? "Great" : "Not Bad", false, false);
+    ShowHint(2);
+    chopping_.hideKnife();
+    CommonPanelEntry(meatBowl_, 0);
 }
 
 // The sliced meat answers whatever the flags say, while it lies on view.
@@ -449,16 +431,13 @@ void NoodlesView::carrySlicedMeat(Vec2 p) {
 
 void NoodlesView::knobOn() {
     f_.hideHint();
-    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
     f_.toolInUse = false;
-    playKitSound("stove on off.mp3");
-    stoveLoop_ = eng::Audio::getInstance()->playEffect("stove ideal sound.mp3", true);
-    knob_->setScaleX(-1);
+    stove_.lightUp();
     after(this, 0.5f, [this] { startBoiling(); });
 }
 
 void NoodlesView::startBoiling() {
-    fryingSteam_->resetSystem();
+    stove_.startSteam();
     startBubbles();
     f_.advance(2, 254, 3);
 }
@@ -584,19 +563,20 @@ void NoodlesView::stir() {
 }
 
 void NoodlesView::knobOff() {
+    // The stove goes out, but its loop stops with the water's once the pan has moved, and its steam
+    // goes on.
     f_.hideHint();
-    flame_->setScale(0);
+    stove_.flame()->setScale(0);
     TapSound();
     frontRim_->setScale(0);
     f_.gate.lock(2);
-    knob_->setScaleX(1);
+    stove_.knob()->setScaleX(1);
     playKitSound("stove on off.mp3");
     after(this, 0.5f, [this] {
         saucepan_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, S(641, 563)), eng::CallFunc::create([this] {
-            eng::Audio* audio = eng::Audio::getInstance();
-            audio->stopEffect(boilLoop_);
-            audio->stopEffect(stoveLoop_);
-            CommonPanelExit(stove_, 1);
+            eng::Audio::getInstance()->stopEffect(boilLoop_);
+            stove_.stopLoop();
+            CommonPanelExit(stove_.stove(), 1);
             CommonPanelEntry(noodleBowl_, 0);
             f_.stepState = kPanArmed;
             ShowHint(6);

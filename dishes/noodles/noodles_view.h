@@ -9,7 +9,9 @@
 
 #include "engine/input.h"
 #include "engine/widgets.h"
+#include "frame/kit/chopping_board.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/stove.h"
 
 class NoodlesView : public kitchen::KitchenLayer {
 public:
@@ -42,18 +44,17 @@ public:
 
     eng::Sprite* board() const { return board_; }
     eng::Sprite* boardMeat() const { return boardMeat_; }
-    eng::Sprite* knife() const { return knife_; }
+    eng::Sprite* knife() const { return chopping_.knife(); }
     eng::Sprite* meatBowl() const { return meatBowl_; }
-    eng::Sprite* stove() const { return stove_; }
-    eng::Sprite* knob() const { return knob_; }
-    eng::Sprite* flame() const { return flame_; }
+    eng::Sprite* stove() const { return stove_.stove(); }
+    eng::Sprite* knob() const { return stove_.knob(); }
+    eng::Sprite* flame() const { return stove_.flame(); }
     eng::Sprite* saucepan() const { return saucepan_; }
     eng::Sprite* panWater() const { return panWater_; }
     const std::array<eng::Sprite*, 4>& bubbles() const { return bubbles_; }
-    eng::ParticleSystem* fryingSteam() const { return fryingSteam_; }
+    eng::ParticleSystem* fryingSteam() const { return stove_.steam(); }
     eng::Sprite* noodleBowl() const { return noodleBowl_; }
-    int cuts() const { return cuts_; }
-    unsigned stoveLoop() const { return stoveLoop_; }
+    int cuts() const { return chopping_.cutsDone(); }
     unsigned boilLoop() const { return boilLoop_; }
 
 private:
@@ -87,10 +88,7 @@ private:
     void tipPan();
 
     eng::Sprite* board_ = nullptr;
-    eng::Sprite* stove_ = nullptr;
-    eng::Sprite* knob_ = nullptr;
-    eng::Sprite* flame_ = nullptr;
-    eng::ParticleSystem* fryingSteam_ = nullptr;
+    kitchen::Stove stove_;
     eng::Sprite* saucepan_ = nullptr;
     eng::Sprite* panWater_ = nullptr;
     std::array<eng::Sprite*, 4> bubbles_{};
@@ -98,7 +96,6 @@ private:
     eng::Sprite* jugStream_ = nullptr;
     eng::Sprite* soyStream_ = nullptr;
     eng::Sprite* frontRim_ = nullptr;
-    eng::Sprite* knife_ = nullptr;
     eng::Sprite* boardMeat_ = nullptr;
     eng::Sprite* meatBowl_ = nullptr;
     eng::Sprite* bowlMeat_ = nullptr;
@@ -108,8 +105,7 @@ private:
     eng::Sprite* packetBlock_ = nullptr;
     eng::Sprite* packetFront_ = nullptr;
 
-    eng::Vec2 knifePress_;  // the knife's place at the last accepted press
-    eng::Vec2 release_;     // the last release while slicing
-    int cuts_ = 0;          // also the knife's point on its path
-    unsigned stoveLoop_ = 0, boilLoop_ = 0;
+    kitchen::ChoppingBoard chopping_;  // the knife and the meat
+    int meat_ = 0;                 // the meat's food on the board
+    unsigned boilLoop_ = 0;
 };

@@ -80,7 +80,10 @@ const std::vector<MeterOutRow>& rows() {
              s.insert(s.end(), {n.untilArrowOnTool(5), n.tool(5)});
              t.play(s);
          },
-         {kPerfect, kPerfect}},
+         {kPerfect, kPerfect},
+         true,
+         {},
+         {}},
     };
     return all;
 }

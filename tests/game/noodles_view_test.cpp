@@ -70,7 +70,9 @@ TEST_F(NoodlesScreen, TenStrokesSliceTheMeat) {
         stroke(40);
         EXPECT_EQ(first()->boardMeat()->pictureName(), picture("BurgerPartMeatFram%d.png", k));
         EXPECT_EQ(first()->boardMeat()->tag(), k + 1);
-        if (k < 10) EXPECT_EQ(Driver::pictureOf(first()->knife()), k < 6 ? "CommonIndicaionKinfe1.png" : "CommonIndicaionKinfe2.png");
+        if (k < 10) {
+            EXPECT_EQ(Driver::pictureOf(first()->knife()), k < 6 ? "CommonIndicaionKinfe1.png" : "CommonIndicaionKinfe2.png");
+        }
     }
     EXPECT_EQ(playCount("knife cut.mp3"), 10);
     EXPECT_EQ(first()->boardMeat()->opacity(), NoodlesView::kSliced);
@@ -189,7 +191,9 @@ TEST_F(NoodlesScreen, MissedCarriesGoBackAndTheShiftedPanelStillShakes) {
         if (r.stage >= Sliced) to.push_back(slice());
         if (r.stage >= InBowl) to.insert(to.end(), {meatToBowl(), untilArrowOnTool(1)});
         ASSERT_EQ(play(to), to.size());
-        if (r.stage == OnBoard) ASSERT_TRUE(boardReady());
+        if (r.stage == OnBoard) {
+            ASSERT_TRUE(boardReady());
+        }
         waitReady();
         r.act(*this);
     }
