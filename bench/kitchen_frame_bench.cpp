@@ -2,7 +2,8 @@
 // allocations per frame. A row gets to its moment by playing its dish's road script (scripts/) from
 // a first launch until a condition holds on the running screen; every timed frame after that is
 // one more frame of the same play, so the screen's endless sequences, timers and particles run as
-// they do for the player (input ends at the moment: the screen is left to itself while timed).
+// they do for the player (input ends at the moment: the screen is left to itself while timed). A
+// row without a road opens its screen by itself after the launch.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,8 +13,11 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "dishes/panipuri/panipuri_screens.h"
+#include "engine/director.h"
 #include "engine/script.h"
 #include "engine/testing/driver.h"
+#include "frame/globals.h"
 
 namespace {
 
@@ -27,6 +31,10 @@ struct KitchenRow {
     const char* road;  // scripts/<road>.txt
     // The moment: checked after every frame of the road.
     std::function<bool(Driver&)> busiest;
+    // Or, without a road: the screen made by this after the launch, for the dish, timed from 3 s
+    // after its entry (its opening slides and holds are over).
+    eng::Scene* (*scene)() = nullptr;
+    int dish = 0;
 };
 
 bool running(Driver& d, const char* screen) { return d.sceneClass() == screen; }
@@ -38,26 +46,43 @@ const std::vector<KitchenRow>& rows() {
          [](Driver& d) {
              return running(d, "SamosaView3") && d.findVisible("Samosa_Anim1.png") != nullptr;
          }},
+        // The pani puri frying screen as it opens: its hundred bubbles run their endless cycles,
+        // hidden, for the screen's whole life.
+        {"PaniPuriStart2/entry", nullptr, nullptr, makePaniPuriStart2Scene, 1},
     };
     return all;
 }
 
-void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
+// Plays the row's road to its moment, or opens its screen; false (with the reason given to the
+// state) when it could not.
+bool reach(benchmark::State& state, const KitchenRow* row, Driver& d) {
+    d.launchGame();
+    if (row->scene) {
+        ChoisePlayArea = row->dish;
+        StoerString.clear();
+        d.engine().director().replaceScene(row->scene());
+        d.seconds(3.0);
+        return true;
+    }
     std::vector<eng::ScriptCommand> script;
     if (!eng::testing::loadScript((kRoot / "scripts" / (std::string(row->road) + ".txt")).string(), "benchmarks",
                                   script)) {
         state.SkipWithError("no road script");
-        return;
+        return false;
     }
+    const eng::testing::PlayResult r = eng::testing::playUntil(d, script, [&] { return row->busiest(d); });
+    if (!r.stopped) {
+        state.SkipWithError("the road never reached the moment");
+        return false;
+    }
+    return true;
+}
+
+void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
     eng::testing::DriverOptions o;
     o.manifest = (kRoot / "resources" / "manifest.txt").string();
     auto d = std::make_unique<Driver>(o);
-    d->launchGame();
-    const eng::testing::PlayResult r = eng::testing::playUntil(*d, script, [&] { return row->busiest(*d); });
-    if (!r.stopped) {
-        state.SkipWithError("the road never reached the moment");
-        return;
-    }
+    if (!reach(state, row, *d)) return;
     d->frame(30);  // settle: the first frames of the moment still start actions
     long allocs = 0;
     for (auto _ : state) {

@@ -3,6 +3,8 @@
 
 #include "engine/node.h"
 
+// The frying screen that follows the dough screen.
+eng::Scene* makePaniPuriStart2Scene();
 // The filling screen that follows the frying screen.
 eng::Scene* makePanipuriView1Scene();
 // The serving screen, the last of the dish.

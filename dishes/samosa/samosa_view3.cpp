@@ -43,8 +43,6 @@ const kitchen::HintTable kHints = {
 const Vec2 kLadleRest(418, 523);  // fixed, not scaled
 const Vec2 kSamosaRest(219, 254);
 
-float rnd() { return eng::Random::getInstance()->next01(); }
-
 }  // namespace
 
 eng::Scene* SamosaView3::createScene() {
@@ -79,7 +77,7 @@ bool SamosaView3::init() {
 
 void SamosaView3::buildProps() {
     stove_.build(this);
-    buildBubbles();
+    bubbles_.build(this);
 
     pan_ = prop(this, "Samosa3_FryingPan.png", S(500, 468));
     CommonPanelExit(pan_, 1);
@@ -100,31 +98,6 @@ void SamosaView3::buildProps() {
     panOil_->runAction(eng::RepeatForever::create(eng::Animate::create(frameRange("FFOilFrame%d.png", 1, 7, 0.3f))));
     panRim_ = prop(this, "Samosa3_FryingPanFront.png", S(500, 467), 3);
     panRim_->setVisible(false);
-}
-
-// A hundred bubbles, each popping for ever at a place and size of its own; the growth time is
-// shared. The random numbers are drawn once, as the cycles are built.
-void SamosaView3::buildBubbles() {
-    const float grow = 0.2f + 0.6f * rnd();
-    for (int i = 0; i < 100; ++i) {
-        const float x = 426 + 159 * rnd();
-        const float y = 470 + 55 * rnd();
-        const float turn = 360 * rnd();
-        eng::Sprite* b = prop(this, "FFOilBubbleFrame_1.png", Vec2(x, y), i < 20 ? 5 : 7);
-        b->setRotation(turn);
-        b->setVisible(false);
-        b->setScale(0);
-        const float wait = 0.2f + 0.3f * rnd();
-        const float px = 426 + 159 * rnd();
-        const float py = 470 + 55 * rnd();
-        const float size = 0.3f + 0.2f * rnd();
-        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::DelayTime::create(wait), eng::Place::create(Vec2(px, py)),
-            eng::CallFunc::create([b] { b->setTexture("FFOilBubbleFrame_1.png"); }), eng::FadeIn::create(0),
-            eng::ScaleTo::create(0, 0), eng::ScaleTo::create(grow, size),
-            eng::Animate::create(frameRange("FFOilBubbleFrame_%d.png", 2, 4, 0.1f)), eng::FadeOut::create(0.1))));
-        bubbles_.push_back(b);
-    }
 }
 
 void SamosaView3::buildPanel() {
@@ -357,10 +330,7 @@ void SamosaView3::fry() {
     f_.hideHint();
     samosa_->setScale(1);
     eng::Audio::getInstance()->playEffect("samosa put in frying bowl.mp3");
-    for (int i = 0; i < 50; ++i) {
-        bubbles_[size_t(i)]->setVisible(true);
-        bubbles_[size_t(i)]->setLocalZOrder(1000);
-    }
+    bubbles_.show(50);
     samosa_->setTexture("full_roti_cut_part6.png");
     samosa_->setLocalZOrder(panRim_->localZ() - 1);
     samosa_->setOpacity(255);
@@ -416,7 +386,7 @@ void SamosaView3::serve() {
         CommonPanelExit(n, 1);
     panRim_->setVisible(false);
     stove_.steam()->stopSystem();
-    for (eng::Sprite* b : bubbles_) b->setVisible(false);
+    bubbles_.hide();
 
     after(f_.background, 1.2f, [this] {
         plate_->setTexture("samosa_ready.png");

@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/oil_bubbles.h"
 #include "frame/kit/stove.h"
 
 class SamosaView3 : public kitchen::KitchenLayer {
@@ -29,7 +30,6 @@ public:
 
 private:
     void buildProps();
-    void buildBubbles();
     void buildPanel();
 
     void toolEntry(int k);
@@ -48,7 +48,7 @@ private:
 
 
     kitchen::Stove stove_;
-    std::vector<eng::Sprite*> bubbles_;
+    kitchen::OilBubbles bubbles_;
     eng::Sprite* pan_ = nullptr;
     eng::Sprite* oilBottle_ = nullptr;
     eng::Sprite* oilStream_ = nullptr;

@@ -28,12 +28,18 @@ void Stove::build(eng::Node* screen, const Config& c) {
 bool Stove::knobHit(eng::Vec2 screenPoint) const { return hits(screen_, knob_, screenPoint); }
 
 void Stove::lightUp() {
+    turnKnob();
+    growFlame();
+}
+
+void Stove::turnKnob() {
     auto* audio = eng::Audio::getInstance();
     audio->playEffect("stove on off.mp3");
     if (!cfg_.loop.empty()) loop_ = audio->playEffect(cfg_.loop, true);
-    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
     knob_->setScaleX(-1);
 }
+
+void Stove::growFlame() { flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1))); }
 
 void Stove::startSteam() {
     if (steam_) steam_->resetSystem();

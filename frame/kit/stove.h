@@ -40,6 +40,10 @@ public:
     // Lit: "stove on off.mp3", the loop (its id kept), the flame grows in with an ease back out in
     // 0.2 s and the knob turns (x scale -1). The steam is the screen's to start.
     void lightUp();
+    // The two halves of lightUp, for a stove whose knob is turned before a lighter lights it: the
+    // knob turned (with the sound and the loop), then the flame grown in.
+    void turnKnob();
+    void growFlame();
     void startSteam();
     // Off: "stove on off.mp3", the loop stopped, the flame at scale 0, the knob back, the steam stopped.
     void turnOff();

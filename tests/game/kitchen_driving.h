@@ -50,7 +50,14 @@ struct Target {
     Target(std::string pic) : picture(std::move(pic)) {}  // NOLINT(google-explicit-constructor)
     Target(Vec2 p) : point(p) {}                      // NOLINT(google-explicit-constructor)
     Target(std::function<eng::Node*()> n) : node(std::move(n)) {}  // NOLINT(google-explicit-constructor)
-    bool empty() const { return picture.empty() && !node && point == Vec2(); }
+    // A design point the test works out when the row plays (where the screen's objects are then).
+    static Target computed(std::function<Vec2()> fn) {
+        Target t;
+        t.where = std::move(fn);
+        return t;
+    }
+    std::function<Vec2()> where;
+    bool empty() const { return picture.empty() && !node && !where && point == Vec2(); }
 };
 
 // One row of a screen's play: what the player does, on what, and what the test waits for first.
@@ -321,7 +328,7 @@ public:
             p = Driver::tapPoint(n);
             return true;
         }
-        p = t.point;
+        p = t.where ? t.where() : t.point;
         return true;
     }
     static std::string describe(const Target& t) {

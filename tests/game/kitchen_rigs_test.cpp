@@ -13,6 +13,7 @@
 #include "frame/globals.h"
 #include "frame/kit/chopping_board.h"
 #include "frame/kit/kitchen_screen.h"
+#include "frame/kit/oil_bubbles.h"
 #include "frame/kit/oven.h"
 #include "frame/kit/stove.h"
 #include "tests/game/records.h"
@@ -378,6 +379,58 @@ TEST_F(Rigs, StoveKnobLightsAndItsLoopStopsByItsId) {
     quiet.lightUp();
     EXPECT_EQ(quiet.loopId(), 0u);
     EXPECT_EQ(plays("stove ideal sound.mp3"), 1);
+
+    // The knob turned first, the flame later (a lighter's work).
+    kitchen::Stove later;
+    later.build(screen, c);
+    later.turnKnob();
+    EXPECT_TRUE(later.lit());
+    d.seconds(1);
+    EXPECT_EQ(later.flame()->scaleX(), 0);
+    later.growFlame();
+    d.seconds(0.3);
+    EXPECT_FLOAT_EQ(later.flame()->scaleX(), 1);
+    EXPECT_EQ(plays("stove on off.mp3"), 4);
+}
+
+// ---- the oil bubbles ------------------------------------------------------------------------------
+
+// The draws in their order (the growth time first; then each bubble's place, turn, wait, jump point
+// and size), the cycle jumping to its own point or back to its place, and half of them shown.
+TEST_F(Rigs, OilBubblesDrawOnceAndPopAtTheirPlace) {
+    constexpr uint32_t kTop = 0xFFFFFFFFu;  // a draw of 1
+    for (bool ownJump : {true, false}) {
+        SCOPED_TRACE(ownJump ? "own jump point" : "back to its place");
+        // growth 0.8; x 426, y 525, turn 0, wait 0.5, (jump 585, 470), size 0.3
+        std::vector<uint32_t> first = {kTop, 0, kTop, 0, kTop};
+        if (ownJump) first.insert(first.end(), {kTop, 0});
+        first.push_back(0);
+        eng::Random::getInstance()->queue(first);
+        kitchen::OilBubbles b;
+        kitchen::OilBubbles::Draws d;
+        d.ownJump = ownJump;
+        b.build(screen, d);
+        ASSERT_EQ(b.sprites().size(), 100u);
+        eng::Sprite* b0 = b.sprites()[0];
+        EXPECT_FLOAT_EQ(b.growth(), 0.8f);
+        EXPECT_EQ(b0->position(), Vec2(426, 525));
+        EXPECT_FALSE(b0->isVisible());
+        EXPECT_EQ(b0->scaleX(), 0);
+        EXPECT_EQ(b0->localZ(), 5);
+        EXPECT_EQ(b.sprites()[20]->localZ(), 7);
+        this->d.seconds(0.5);
+        this->d.frame();
+        const Vec2 at = ownJump ? Vec2(585, 470) : Vec2(426, 525);
+        EXPECT_EQ(b0->position(), at);
+        this->d.seconds(0.8);
+        EXPECT_FLOAT_EQ(b0->scaleX(), 0.3f);
+        b.show(50);
+        EXPECT_TRUE(b.sprites()[49]->isVisible());
+        EXPECT_EQ(b.sprites()[49]->localZ(), 1000);
+        EXPECT_FALSE(b.sprites()[50]->isVisible());
+        b.hide();
+        EXPECT_FALSE(b0->isVisible());
+    }
 }
 
 // ---- the pour stream and the paced sound --------------------------------------------------------

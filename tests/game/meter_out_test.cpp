@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dishes/panipuri/pani_puri_start2.h"
 #include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/samosa/samosa_view3.h"
 #include "dishes/trifle/triffle_view.h"
@@ -58,6 +59,12 @@ const std::vector<MeterOutRow>& rows() {
              auto* v = t.start<Triffle_View>(5, "Triffle_View");
              t.play(t.takeNext(0) + t.takeNext(1) +
                     Steps{Step::until([v] { return v->armedStep() == 1; }, "the brownie bowl down")});
+         },
+         {}},
+        {"PaniPuriFryingOil", 1,
+         [](KitchenDriving& t) {
+             auto* v = t.start<PaniPuriStart2>(1, "PaniPuriStart2");
+             t.play(panipuri_testing::fryingSteps(t, v, 2) + panipuri_testing::fryingTake(t, 2));
          },
          {}},
         {"PaniPuriFillingMash", 1,

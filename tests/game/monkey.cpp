@@ -514,6 +514,7 @@ const std::vector<Start>& starts() {
         {"rolling-guided", makeSamosaView2Scene, true},
         {"frying", makeSamosaView3Scene, false},
         {"frying-guided", makeSamosaView3Scene, true},
+        {"panipuri-frying", makePaniPuriStart2Scene, false, nullptr, 1, 1},
         {"panipuri-filling", makePanipuriView1Scene, false, nullptr, 1, 1},
         {"panipuri-serving", makePanipuriView2Scene, false, nullptr, 1, 1},
         {"road-supermarket", nullptr, false, "SupermarketView1", 1},

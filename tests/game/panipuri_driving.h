@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dishes/panipuri/pani_puri_start2.h"
 #include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/panipuri/panipuri_view2.h"
 #include "tests/game/kitchen_driving.h"
@@ -76,6 +77,80 @@ inline Steps fillingSteps(const KitchenDriving& t, const PanipuriView1* v, int u
         const float marker = k >= 3 && m < markers.size() ? markers[m] : markerAtTick(kPerfectTick);
         s = s + fillingTake(t, k) + fillingUse(t, v, k, marker);
     }
+    return s;
+}
+
+// ---- the frying screen -------------------------------------------------------------------------
+
+inline std::string fryingTool(int k) { return KitchenDriving::picture("PanipuriStart2_panelItem%d.png", k + 1); }
+
+// The finger's place (the screen's space) that brings the empty strainer's hook onto puri k.
+inline Vec2 hookOnto(const PaniPuriStart2* v, int k) {
+    const Vec2 c = v->centreBox(k).origin;
+    return {c.x - 92, c.y + 5};
+}
+// The first puri in the pan the strainer has not lifted yet.
+inline int nextInPan(const PaniPuriStart2* v) {
+    for (int k = 0; k < 5; ++k)
+        if (v->puri(k)->isVisible()) return k;
+    return -1;
+}
+
+// Tool k taken, the page turned first for the plate.
+inline Steps fryingTake(const KitchenDriving& t, int k) {
+    Steps s;
+    if (k == 4) s.push_back(pageDownFor(t, k));
+    s.push_back(toolTap(t, fryingTool(k), k));
+    return s;
+}
+
+// What the player does with tool k's objects: the oil bottle on the meter (stopped at `marker`),
+// the knob; the five puris into the pan (in `order`); each puri lifted and served.
+inline Steps fryingUse(const KitchenDriving& t, const PaniPuriStart2* v, int k, float marker,
+                       std::vector<int> order = {0, 1, 2, 3, 4}) {
+    Steps s;
+    switch (k) {
+        case 2:
+            s.push_back(Step::meter(nodeOf([v] { return v->oilBottle(); }), marker).awaiting([v] {
+                return v->frame().stepState == PaniPuriStart2::kBottleWaits;
+            }));
+            s.push_back(Step::tap(nodeOf([v] { return v->stove().knob(); })).awaiting([v] {
+                return v->frame().stepState == PaniPuriStart2::kKnobWaits;
+            }));
+            break;
+        case 4:
+            for (size_t n = 1; n <= order.size(); ++n) {
+                const int p = order[n - 1];
+                s.push_back(Step::drag(nodeOf([v, p] { return v->puri(p); }), t.world(530, 521),
+                                       [v, n] { return v->friedCount() == int(n); })
+                                .awaiting([v, p] { return v->puri(p)->tag() == PaniPuriStart2::kPuriReady; })
+                                .because("puri " + std::to_string(p) + " into the pan"));
+            }
+            break;
+        case 5:
+            for (int n = 1; n <= 5; ++n) {
+                s.push_back(Step::drag(nodeOf([v] { return v->strainer(); }),
+                                       Target::computed([v, &t] { return t.world(hookOnto(v, nextInPan(v))); }),
+                                       [v] { return v->strainer()->tag() == PaniPuriStart2::kStrainerCarrying; })
+                                .awaiting([v] { return v->strainer()->tag() == PaniPuriStart2::kStrainerEmpty; })
+                                .because("lift " + std::to_string(n)));
+                s.push_back(Step::drag(nodeOf([v] { return v->strainer(); }), nodeOf([v] { return v->plate(); }),
+                                       [v] { return v->strainer()->numberOfRunningActions() > 0; })
+                                .awaiting([v] { return v->strainer()->tag() == PaniPuriStart2::kStrainerCarrying; })
+                                .because("serve " + std::to_string(n)));
+            }
+            break;
+        default: break;
+    }
+    return s;
+}
+
+// The frying screen played up to the moment tool `upTo` may be taken (6: the whole screen), the oil
+// stopped at `marker`.
+inline Steps fryingSteps(const KitchenDriving& t, const PaniPuriStart2* v, int upTo = 6,
+                         float marker = markerAtTick(kPerfectTick)) {
+    Steps s;
+    for (int k = 0; k < upTo; ++k) s = s + fryingTake(t, k) + fryingUse(t, v, k, marker);
     return s;
 }
 
