@@ -15,6 +15,7 @@
 #include "bench/alloc_counter.h"
 #include "dishes/panipuri/panipuri_screens.h"
 #include "engine/director.h"
+#include "dishes/noodles/noodles_view.h"
 #include "engine/script.h"
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
@@ -35,6 +36,9 @@ struct KitchenRow {
     // after its entry (its opening slides and holds are over).
     eng::Scene* (*scene)() = nullptr;
     int dish = 0;
+    // A fixed number of timed frames where the moment does not last (0: as many as the library
+    // wants); the settling frames come first.
+    int iterations = 0;
 };
 
 bool running(Driver& d, const char* screen) { return d.sceneClass() == screen; }
@@ -49,6 +53,15 @@ const std::vector<KitchenRow>& rows() {
         // The pani puri frying screen as it opens: its hundred bubbles run their endless cycles,
         // hidden, for the screen's whole life.
         {"PaniPuriStart2/entry", nullptr, nullptr, makePaniPuriStart2Scene, 1},
+        // The first noodles screen while the water boils: four bubbles with two endless loops each,
+        // the flame, the frying steam, and the packet's meter rising (it runs out 289 frames after
+        // the take, so the timed frames stop short of it).
+        {"NoodlesView/boiling", "noodles",
+         [](Driver& d) {
+             auto* v = dynamic_cast<NoodlesView*>(d.findClass("NoodlesView"));
+             return v && running(d, "NoodlesView") && v->frame().meter.ticking() && v->bubbles()[0]->isVisible();
+         },
+         nullptr, 4, 200},
     };
     return all;
 }
@@ -90,14 +103,17 @@ void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
         d->frame();
         allocs += benchAllocations() - before;
     }
+    if (row->iterations > 0 && row->busiest && !row->busiest(*d)) state.SkipWithError("the moment ended while timed");
     state.counters["allocs/frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
     state.counters["nodes"] = double(d->nodes().size());
 }
 
 const bool registered = [] {
-    for (const KitchenRow& r : rows())
-        benchmark::RegisterBenchmark(("BM_KitchenFrame/" + std::string(r.name)).c_str(), BM_KitchenFrame, &r)
-            ->Unit(benchmark::kMicrosecond);
+    for (const KitchenRow& r : rows()) {
+        auto* b = benchmark::RegisterBenchmark(("BM_KitchenFrame/" + std::string(r.name)).c_str(), BM_KitchenFrame, &r)
+                      ->Unit(benchmark::kMicrosecond);
+        if (r.iterations > 0) b->Iterations(r.iterations);
+    }
     return true;
 }();
 

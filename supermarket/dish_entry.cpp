@@ -1,5 +1,6 @@
 #include "supermarket/dish_entry.h"
 
+#include "dishes/noodles/noodles_view.h"
 #include "dishes/samosa/samosa_view.h"
 #include "dishes/trifle/triffle_view.h"
 #include "engine/director.h"
@@ -16,7 +17,6 @@ eng::Scene* standIn() {
 constexpr char kPaniPuri[] = "PaniPuriStart1";
 constexpr char kSpaghetti[] = "SpaghettiView";
 constexpr char kMacaroni[] = "Macaroni_view";
-constexpr char kNoodles[] = "NoodlesView";
 constexpr char kBrownie[] = "Brownie_View";
 constexpr char kMilkshake[] = "milkshakeview";
 constexpr char kSalad[] = "Rainbow_Salad_View";
@@ -31,7 +31,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {kPaniPuri, &standIn<kPaniPuri>},
     {kSpaghetti, &standIn<kSpaghetti>},
     {kMacaroni, &standIn<kMacaroni>},
-    {kNoodles, &standIn<kNoodles>},
+    {"NoodlesView", &NoodlesView::createScene},
     {"Triffle_View", &Triffle_View::createScene},
     {kBrownie, &standIn<kBrownie>},
     {kMilkshake, &standIn<kMilkshake>},

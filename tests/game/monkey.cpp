@@ -8,6 +8,8 @@
 #include <iterator>
 #include <map>
 
+#include "dishes/noodles/noodles_view.h"
+#include "dishes/noodles/noodles_view1.h"
 #include "dishes/panipuri/panipuri_screens.h"
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/platform.h"
@@ -517,12 +519,17 @@ const std::vector<Start>& starts() {
         {"panipuri-frying", makePaniPuriStart2Scene, false, nullptr, 1, 1},
         {"panipuri-filling", makePanipuriView1Scene, false, nullptr, 1, 1},
         {"panipuri-serving", makePanipuriView2Scene, false, nullptr, 1, 1},
+        {"noodles-slicing", NoodlesView::createScene, false, nullptr, 1, 4},
+        {"noodles-bowl", NoodlesView1::createScene, false, nullptr, 1, 4},
         {"road-supermarket", nullptr, false, "SupermarketView1", 1},
         {"road-board", nullptr, false, "ScoreBoardView", 1},
         {"road-book-after-dish", nullptr, false, "LevelScreen", 2},
         {"road-dough-normal", nullptr, false, "SamosaView1", 2},
         {"road-frying-normal", nullptr, false, "SamosaView3", 2},
         {"road-failure-board", nullptr, false, "ScoreBoardView", 3},
+        {"road-noodles-bowl", nullptr, false, "NoodlesView1", 1, 4, "noodles"},
+        {"road-noodles-board", nullptr, false, "ScoreBoardView", 1, 4, "noodles"},
+        {"road-noodles-book-after-dish", nullptr, false, "LevelScreen", 2, 4, "noodles"},
     };
     return all;
 }

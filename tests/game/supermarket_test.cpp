@@ -466,7 +466,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "PaniPuriStart1 (stand-in)",
         "SpaghettiView (stand-in)",
         "Macaroni_view (stand-in)",
-        "NoodlesView (stand-in)",
+        "NoodlesView",
         "Triffle_View",
         "Brownie_View (stand-in)",
         "milkshakeview (stand-in)",
