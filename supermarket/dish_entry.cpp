@@ -1,6 +1,7 @@
 #include "supermarket/dish_entry.h"
 
 #include "dishes/noodles/noodles_view.h"
+#include "dishes/burger/burger_view.h"
 #include "dishes/samosa/samosa_view.h"
 #include "dishes/trifle/triffle_view.h"
 #include "engine/director.h"
@@ -36,7 +37,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {kBrownie, &standIn<kBrownie>},
     {kMilkshake, &standIn<kMilkshake>},
     {kSalad, &standIn<kSalad>},
-    {kBurger, &standIn<kBurger>},
+    {kBurger, &BurgerView::createScene},
     {kTaco, &standIn<kTaco>},
     {kPizza, &standIn<kPizza>},
     {kIceCream, &standIn<kIceCream>},

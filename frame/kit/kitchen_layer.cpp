@@ -1,6 +1,8 @@
 #include "frame/kit/kitchen_layer.h"
 
+#include "engine/action.h"
 #include "engine/audio.h"
+#include "engine/platform.h"
 #include "frame/kit/setting_panel.h"
 
 namespace kitchen {
@@ -31,6 +33,7 @@ void KitchenLayer::random_appreciation() { showRandomPraise(this); }
 void KitchenLayer::Start_Vocal() { eng::Audio::getInstance()->playEffect(""); }
 void KitchenLayer::HideOnShare() { hideSettingOnShare(); }
 void KitchenLayer::ShowOnShare() { showSettingOnShare(); }
+
 
 void KitchenLayer::Appreciation() {
     eng::Audio::getInstance()->stopAllEffects();

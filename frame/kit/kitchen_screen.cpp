@@ -407,13 +407,13 @@ void KitchenFrame::take(int k) {
     playClick(t.click);
 }
 
-void KitchenFrame::releaseShaker(eng::ParticleSystem* sprinkle, const Done& d) {
+void KitchenFrame::releaseShaker(eng::ParticleSystem* sprinkle, const Done& d, bool meterOutNow) {
     objectDrag = false;
     toolInUse = false;
     meter.stopTick();
     carrier->stopAllActions();
     sprinkle->stopSystem();
-    meter.goOut();
+    if (meterOutNow) meter.goOut();
     PlayParticleToolComplete(screen, S(495, 524));
     carrier->runAction(eng::Sequence::create(
         eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, eng::Vec2(0, 500))),
@@ -421,6 +421,7 @@ void KitchenFrame::releaseShaker(eng::ParticleSystem* sprinkle, const Done& d) {
 }
 
 void KitchenFrame::stepDone(const Done& d) {
+    if (d.first) d.first();
     if (d.burst) {
         if (d.applyBurst)
             AddParticle(screen, S(d.burstAt.x, d.burstAt.y));

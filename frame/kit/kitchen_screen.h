@@ -180,6 +180,7 @@ public:
         float touchOff = 1.0f;       // listener off, EnableTouch after this (0: left on)
     };
     struct Done {
+        std::function<void()> first; // the screen's own part of the step end, before the rest
         int tool = 0;
         bool burst = true;
         eng::Vec2 burstAt{502, 549}; // design point of the tool-done burst
@@ -276,9 +277,10 @@ public:
     // The step-done sequence: burst, meter out, touch hold, star to the tool's check mark, busy
     // lock, and the advance after a delay.
     void stepDone(const Done& d);
-    // A held shaker let go: the sprinkle stops, the meter goes out, a burst at the pan, the carrier
-    // lifts away and then the step-done sequence runs.
-    void releaseShaker(eng::ParticleSystem* sprinkle, const Done& d);
+    // A held shaker let go: the sprinkle stops, the meter goes out (or, with meterOutNow false, in
+    // the step-done sequence when d.meter says so), a burst at the pan, the carrier lifts away and
+    // then the step-done sequence runs.
+    void releaseShaker(eng::ParticleSystem* sprinkle, const Done& d, bool meterOutNow = true);
     // The advance: step state = next, next tool tagged, finished tool tagged done and dimmed, the
     // arrow on the next tool, or the re-hint and a pulse on the next-page button when it is on
     // another page. A negative next only dims the finished tool.

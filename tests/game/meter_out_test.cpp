@@ -13,6 +13,7 @@
 #include "dishes/samosa/samosa_view3.h"
 #include "dishes/trifle/triffle_view.h"
 #include "tests/game/noodles_driving.h"
+#include "tests/game/burger_driving.h"
 #include "engine/audio.h"
 #include "frame/globals.h"
 #include "frame/kit/score_board.h"
@@ -90,6 +91,25 @@ const std::vector<MeterOutRow>& rows() {
          {kPerfect, kPerfect},
          true,
          {},
+         {}},
+        {"BurgerMixingSaltHeld", 9,
+         [](KitchenDriving& t) {
+             t.start<BurgerView1>(9, "BurgerView1");
+             const Steps steps = burger_testing::mixingPlay(t);
+             const size_t salt = burger_testing::rowOf(steps, "salt hold");
+             t.play(Steps(steps.begin(), steps.begin() + long(salt)));
+             t.waitReady();
+             t.d.down(t.world(300, 150));
+             t.d.frame();
+         },
+         {kPerfect, kPerfect, kPerfect},
+         true,
+         // The finger comes off (the release is no longer taken) before the board's button.
+         [](KitchenDriving& t) {
+             t.d.up(t.world(300, 150));
+             t.d.frame();
+             EXPECT_EQ(StoerString.size(), 4u);
+         },
          {}},
     };
     return all;

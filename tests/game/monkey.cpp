@@ -11,6 +11,8 @@
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/noodles/noodles_view1.h"
 #include "dishes/panipuri/panipuri_screens.h"
+#include "dishes/burger/burger_screens.h"
+#include "dishes/burger/burger_view.h"
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/platform.h"
 #include "engine/script.h"
@@ -530,6 +532,8 @@ const std::vector<Start>& starts() {
         {"road-noodles-bowl", nullptr, false, "NoodlesView1", 1, 4, "noodles"},
         {"road-noodles-board", nullptr, false, "ScoreBoardView", 1, 4, "noodles"},
         {"road-noodles-book-after-dish", nullptr, false, "LevelScreen", 2, 4, "noodles"},
+        {"burger-chopping", &BurgerView::createScene, false, nullptr, 1, 9},
+        {"burger-mixing", makeBurgerView1Scene, false, nullptr, 1, 9},
     };
     return all;
 }

@@ -471,7 +471,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "Brownie_View (stand-in)",
         "milkshakeview (stand-in)",
         "Rainbow_Salad_View (stand-in)",
-        "BurgerView (stand-in)",
+        "BurgerView",
         "TacoView (stand-in)",
         "PizzaView (stand-in)",
         "IceCreamView (stand-in)",
