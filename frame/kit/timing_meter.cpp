@@ -56,14 +56,14 @@ void showRating(eng::Node* screen, const std::string& word) {
     showItemLabel(screen, word, captionPoint(), false, true, 0);
 }
 
-TimingMeter::Config TimingMeter::Config::lockedStart() {
+TimingMeter::Config TimingMeter::Config::lockedStart(int z) {
     Config c;
     c.bringIn = BringIn::LockThenTick;
     c.failTouchOff = true;
     c.edge = LowEdge::OkayAbove459;
-    c.barZ = 10;
-    c.arrowZ = 13;
-    c.markerZ = 10;
+    c.barZ = z;
+    c.arrowZ = z + 3;
+    c.markerZ = z;
     return c;
 }
 

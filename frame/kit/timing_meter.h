@@ -81,8 +81,8 @@ public:
         std::function<void()> failed;
 
         // The ComeProgessBar meters: 1 s busy lock, the marker rising at once, touch off on a fail,
-        // 459 rates low; bar, arrow and marker at z 10 / 13 / 10.
-        static Config lockedStart();
+        // 459 rates low; bar and marker at z (10 unless given), the arrow at z + 3.
+        static Config lockedStart(int z = 10);
         // The ComeProgressBar meters: the marker starts 1 s after the call, touch off on a fail, 459
         // rates low; all three parts at z (the arrow inside the bar).
         static Config delayedStart(int z = 112);

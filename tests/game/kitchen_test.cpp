@@ -482,6 +482,7 @@ TEST_F(KitchenKit, MeterFamiliesBringInFailAndEdge) {
     const MeterFamily rows[] = {
         {"first dish", {}, true, true, 1, true, "Okay", 0, 3, 0},
         {"locked start", kitchen::TimingMeter::Config::lockedStart(), true, true, 1, false, "Bad", 10, 13, 10},
+        {"locked start at z 0", kitchen::TimingMeter::Config::lockedStart(0), true, true, 1, false, "Bad", 0, 3, 0},
         {"delayed start", kitchen::TimingMeter::Config::delayedStart(), false, true, 61, false, "Bad", 112, 112, 112},
         {"touch hold", touchHold(), false, false, 1, false, "Bad", 10, 13, 10},
         {"no lock", noLock(), false, true, 1, false, "Bad", 10, 13, 10},

@@ -11,6 +11,8 @@
 #include "dishes/panipuri/pani_puri_start2.h"
 #include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/samosa/samosa_view3.h"
+#include "dishes/spaghetti/spaghetti_view.h"
+#include "dishes/spaghetti/spaghetti_view1.h"
 #include "dishes/trifle/triffle_view.h"
 #include "tests/game/noodles_driving.h"
 #include "tests/game/burger_driving.h"
@@ -19,6 +21,7 @@
 #include "frame/kit/score_board.h"
 #include "tests/game/kitchen_driving.h"
 #include "tests/game/panipuri_driving.h"
+#include "tests/game/spaghetti_driving.h"
 
 using namespace kitchen_testing;
 
@@ -109,6 +112,22 @@ const std::vector<MeterOutRow>& rows() {
              t.d.up(t.world(300, 150));
              t.d.frame();
              EXPECT_EQ(StoerString.size(), 4u);
+         },
+         {}},
+        // The sizzle started with the oil plays on under the failure board until it leaves.
+        {"SpaghettiSauceOnion", 2,
+         [](KitchenDriving& t) {
+             t.start<SpaghettiView>(2, "SpaghettiView");
+             t.play(spaghetti_testing::upTo(spaghetti_testing::saucePlay(t), "pick 2"));
+         },
+         {kPerfect},
+         true,
+         [](KitchenDriving& t) { EXPECT_TRUE(playing(t, spaghetti_testing::kSizzle)); },
+         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, spaghetti_testing::kSizzle)); }},
+        {"SpaghettiBoilingJug", 2,
+         [](KitchenDriving& t) {
+             t.start<SpaghettiView1>(2, "SpaghettiView1");
+             t.play(spaghetti_testing::upTo(spaghetti_testing::boilingPlay(t), "pick 2"));
          },
          {}},
     };

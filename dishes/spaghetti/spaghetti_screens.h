@@ -1,0 +1,26 @@
+// What the two spaghetti screens share: the frame's settings, the places of the bowl pieces, and
+// the scenes as the road (and random play) opens them.
+#pragma once
+
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "frame/kit/kitchen_screen.h"
+
+namespace spaghetti {
+
+// The pieces' starting points in the ingredient bowl at its working place (642, 578): the onion,
+// garlic, tomato and cheese bowls use the first six, the coriander bowl its own nine.
+extern const eng::Vec2 kBowlPoints[6];
+extern const eng::Vec2 kCorianderPoints[9];
+
+// The start of both screens' frame: the kitchen start, the meter (a 1 s busy lock as it comes in,
+// bar and marker at z 0), the knob's arrow (hint 1) and the page turns (the pop-ins of page 1 from
+// 0.4 s when it is reached going back).
+void beginFrame(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name);
+
+}  // namespace spaghetti
+
+// The sauce screen, the dish's first.
+eng::Scene* makeSpaghettiViewScene();
+// The boiling, plating and topping screen that follows it.
+eng::Scene* makeSpaghettiView1Scene();

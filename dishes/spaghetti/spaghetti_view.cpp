@@ -1,0 +1,464 @@
+#include "dishes/spaghetti/spaghetti_view.h"
+
+#include <functional>
+
+#include "dishes/spaghetti/spaghetti_screens.h"
+#include "dishes/spaghetti/spaghetti_view1.h"
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "frame/globals.h"
+#include "frame/kit/captions.h"
+#include "frame/kit/custom_actions.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+#include "frame/kit/kit_slide.h"
+
+using eng::Vec2;
+using kitchen::after;
+using kitchen::frameRange;
+using kitchen::hits;
+using kitchen::prop;
+using kitchen::S;
+
+namespace {
+
+const char* const kTapRightTime = "Tap At The Right Time";
+const char* const kAddSound = "puri add in frying bowl.mp3";
+constexpr int kMixtureShakeTag = 4107;  // the pan mixture's endless shake
+
+const Vec2 kChilliPoints[7] = {{607, 563}, {625, 576}, {642, 593}, {616, 561}, {635, 581}, {656, 600}, {647, 585}};
+
+const Vec2 kOnionInPan[6] = {{451, 460}, {488, 466}, {523, 462}, {470, 440}, {503, 436}, {547, 444}};
+const Vec2 kGarlicInPan[6] = {{466, 472}, {503, 458}, {547, 466}, {522, 445}, {456, 451}, {482, 435}};
+const Vec2 kTomatoInPan[6] = {{423, 451}, {466, 441}, {495, 470}, {513, 446}, {555, 458}, {455, 468}};
+const Vec2 kChilliInPan[7] = {{459, 474}, {496, 484}, {527, 485}, {459, 442}, {506, 454}, {554, 460}, {575, 483}};
+// The ninth coriander piece fills the middle of the ring the other eight make.
+const Vec2 kCorianderInPan[9] = {{456, 469}, {474, 475}, {494, 477}, {512, 475}, {479, 461},
+                                 {488, 456}, {504, 452}, {524, 466}, {492, 465}};
+
+// The five bowl ingredients, by step code.
+struct BowlRow {
+    int code, tool;
+    const Vec2* landing;
+    Vec2 sizzle;            // the endless sizzle's offset (zero: none)
+    float sizzleTime;
+    bool turn, shrink;      // rotate to 90 and shrink to half (chilli), shrink only (coriander)
+    int cornerZ;            // the corner bubbles restart (-1: not; 0: at their z)
+    const char* nextBowl;   // the picture the bowl takes as it rises (null: none follows)
+};
+const BowlRow kBowls[] = {
+    {SpaghettiView::kOnionBowl, 2, kOnionInPan, {2, 0}, 0.5f, false, false, -1, "speghatti_move_garlic_bowl.png"},
+    {SpaghettiView::kGarlicBowl, 3, kGarlicInPan, {2, 0}, 0.03f, false, false, -1, "speghatti_move_tomato_bowl.png"},
+    {SpaghettiView::kTomatoBowl, 4, kTomatoInPan, {4, 0}, 0.06f, false, false, 0, "speghatti_move_chilli_bowl.png"},
+    {SpaghettiView::kChilliBowl, 6, kChilliInPan, {0, 1}, 0.06f, true, false, 25, "speghatti_move_corriender_bowl.png"},
+    {SpaghettiView::kCorianderBowl, 7, kCorianderInPan, {0, 0}, 0, false, true, 30, nullptr},
+};
+
+const BowlRow* bowlRow(int code) {
+    for (const BowlRow& r : kBowls)
+        if (r.code == code) return &r;
+    return nullptr;
+}
+
+void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
+
+}  // namespace
+
+eng::Scene* SpaghettiView::createScene() { return eng::Scene::with<SpaghettiView>(); }
+
+SpaghettiView* SpaghettiView::create() { return eng::create<SpaghettiView>(); }
+
+bool SpaghettiView::init() {
+    if (!eng::Layer::init()) return false;
+    spaghetti::beginFrame(f_, this, "SpaghettiView");
+    buildProps();
+    buildPanel();
+    buildPieces();
+    kitchen::KitchenFrame::Finish finish;
+    finish.touchOffAtStart = 2.5f;
+    f_.finish(finish, this);
+    return true;
+}
+
+void SpaghettiView::buildProps() {
+    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
+    CommonPanelExit(stove_, 1);
+    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
+    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
+    flame_->setScale(0);
+    flame_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    pan_ = prop(this, "BurgerView2PanImg.png", S(564, 461));
+    CommonPanelExit(pan_, 1);
+    panOil_ = prop(pan_, "BurgerView2PanOilImg.png", S(119, 65));
+    panOil_->setOpacity(0);
+    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
+    steam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
+    steam_->setScale(0.5f);
+    vegetableBurst_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
+    for (Vec2 at : {Vec2(28, 7), Vec2(78, 8), Vec2(46, 16), Vec2(58, 7)})
+        oilBubbles_.push_back(
+            kitchen::stoppedParticle(panOil_, "FryPanOilBubbleFastSmallBunchCorner.plist", S(at.x, at.y), 2));
+}
+
+void SpaghettiView::buildPanel() {
+    kitchen::ToolPanel::Config c;
+    for (int k = 1; k <= 9; ++k) c.pictures.push_back(getFormatedString("Spaghetti_1_panelItme_%d.png", k));
+    c.plateSlide = 500;
+    f_.panel.build(this, c);
+}
+
+// The bowl and what falls from it into the pan, the spoon and the meat plate, in drawing order.
+void SpaghettiView::buildPieces() {
+    bowl_ = prop(this, "speghatti_move_onion_bowl.png", Vec2(642, 1578));
+    auto pieces = [this](const char* picture, const Vec2* at, int n, std::vector<eng::Sprite*>& out) {
+        for (int i = 0; i < n; ++i) {
+            eng::Sprite* s = prop(this, picture, S(at[i].x, at[i].y));
+            s->setVisible(false);
+            out.push_back(s);
+        }
+    };
+    pieces("Speghetti_bowl_onion.png", spaghetti::kBowlPoints, 6, onion_);
+    pieces("Speghetti_bowl_garlic.png", spaghetti::kBowlPoints, 6, garlic_);
+    cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
+    pieces("Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
+    mixture_ = prop(this, "Speghetti_bowl_meat.png", S(493, 463));
+    mixture_->setOpacity(0);
+    pieces("Speghetti_bowl_chilli.png", kChilliPoints, 7, chilli_);
+    pieces("Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
+    spoon_ = prop(this, "speghetti_spoon.png", S(428, 513));
+    CommonPanelExit(spoon_, 1);
+    panRim_ = prop(this, "BurgerView2PanUpPart.png", S(564, 461), 100);
+    panRim_->setVisible(false);
+    bowlFront_ = prop(this, "speghatti_common_bowl_front.png", Vec2(642, 578));
+    bowlFront_->setVisible(false);
+    plate_ = prop(this, "speghetting_meat_plate.png", Vec2(642, 578));
+    CommonPanelExit(plate_, 1);
+    plateMeat_ = prop(plate_, "Speghetti_bowl_meat.png", S(180, 108));
+    plateMeat_->setAnchorPoint(Vec2(1, 1));
+    CommonPanelExit(plateMeat_, 1);
+}
+
+std::vector<eng::Sprite*> SpaghettiView::pieces() const {
+    std::vector<eng::Sprite*> all;
+    for (const auto* v : {&onion_, &garlic_, &tomato_, &chilli_, &coriander_}) all.insert(all.end(), v->begin(), v->end());
+    return all;
+}
+
+std::vector<eng::Sprite*>& SpaghettiView::piecesOf(int code) {
+    switch (code) {
+        case kOnionBowl: return onion_;
+        case kGarlicBowl: return garlic_;
+        case kTomatoBowl: return tomato_;
+        case kChilliBowl: return chilli_;
+        default: return coriander_;
+    }
+}
+
+// ---- touches ----------------------------------------------------------------------------------
+
+bool SpaghettiView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+    const Vec2 p = f_.touchAt(touch);
+    if (f_.gate.busy()) return true;
+    f_.tapPaging(p);
+    if (isArmed) armedTap(p);
+    f_.tapTools(p, [this](int k) { pick(k); });
+    return true;
+}
+
+void SpaghettiView::onTouchesMoved(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
+
+void SpaghettiView::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
+
+void SpaghettiView::armedTap(Vec2 p) {
+    switch (stepType) {
+        case kOil:
+            if (hits(this, oilBottle_, p)) pourOil();
+            break;
+        case kKnob:
+            if (hits(this, knob_, p)) knobOn();
+            break;
+        case kMeatPlate:
+            // The code stays armed until the meat is in the pan; only the first tap pours it.
+            if (!meatTapped_ && hits(this, plate_, p)) addMeat();
+            break;
+        case kSpoon:
+            if (hits(this, spoon_, p)) stir();
+            break;
+        default:
+            if (bowlRow(stepType) && hits(this, bowl_, p)) tipBowl(stepType);
+            break;
+    }
+}
+
+void SpaghettiView::rate() { kitchen::showRating(this, StopProgressBar()); }
+
+// The step completion of a panel tool: the star to its check mark, the busy lock, and 3.2 s later
+// the next tool (the page-down button pulsing when that one is on the next page).
+void SpaghettiView::complete(int tool) {
+    kitchen::KitchenFrame::Done d;
+    d.tool = tool;
+    d.burst = false;
+    d.holdOff = 0;
+    d.starDelay = 1.3f;
+    d.advanceAfter = 3.2f;
+    d.advance = [this, tool] { f_.advance(tool, 254, tool + 1); };
+    f_.stepDone(d);
+}
+
+// ---- the tools --------------------------------------------------------------------------------
+
+// The tool is taken (plates, jelly, click); the step is armed when it is on the table.
+void SpaghettiView::pick(int k) {
+    f_.gate.lock(1.2f);
+    isArmed = false;
+    auto arm = [this](int code, std::function<void()> more) {
+        after(this, 0.5f, [this, code, more] {
+            stepType = code;
+            isArmed = true;
+            if (more) more();
+        });
+    };
+    switch (k) {
+        case 0:
+            CommonPanelEntry(stove_, 1);
+            f_.hideHint();
+            after(this, 0.5f, [this] { stoveDone(); });
+            break;
+        case 1:
+            CommonPanelEntry(pan_, 1);
+            f_.panel.tool(1)->setTag(kitchen::kTagDoneTool);
+            f_.hideHint();
+            after(this, 0.5f, [this] { panDone(); });
+            break;
+        case 5:
+            CommonPanelEntry(plateMeat_, 1);
+            CommonPanelEntry(plate_, 1);
+            ComeProgessBar(0);
+            f_.caption(kTapRightTime, true, false);
+            f_.hideHint();
+            arm(kMeatPlate, nullptr);
+            break;
+        case 8:
+            CommonPanelEntry(spoon_, 1);
+            f_.hideHint();
+            ComeProgessBar(0);
+            f_.caption(kTapRightTime, true, false);
+            arm(kSpoon, [this] {
+                vegetableBurst_->resetSystem();
+                mixture_->setLocalZOrder(spoon_->localZ() + 1);
+            });
+            break;
+        default: {
+            // A bowl comes down showing its ingredient; the tomato's comes without the prompt.
+            bowl_->runAction(eng::Sequence::create(
+                eng::DelayTime::create(0.2),
+                eng::Spawn::create(CCSoundAction::create("panel entry.mp3", 0.5f, 0),
+                                   eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -1000))))));
+            ComeProgessBar(0);
+            if (k != 4) f_.caption(kTapRightTime, true, false);
+            f_.hideHint();
+            const int codes[] = {0, 0, kOnionBowl, kGarlicBowl, kTomatoBowl, 0, kChilliBowl, kCorianderBowl};
+            arm(codes[k], nullptr);
+            break;
+        }
+    }
+}
+
+void SpaghettiView::stoveDone() {
+    f_.caption("Great", false, false);
+    f_.panel.restorePlate(0);
+    isArmed = false;
+    kitchen::KitchenFrame::Done d;
+    d.tool = 0;
+    d.burstAt = Vec2(486, 416);
+    d.holdOff = 0;
+    d.starDelay = 1.3f;
+    d.advanceAfter = 3.2f;
+    d.advance = [this] { f_.advance(0, 254, 1); };
+    f_.stepDone(d);
+}
+
+// The knob is armed when the pan's completion is over.
+void SpaghettiView::panDone() {
+    f_.panel.restorePlate(1);
+    f_.panel.tool(1)->setOpacity(254);
+    f_.caption("Good", false, false);
+    kitchen::KitchenFrame::Done d;
+    d.tool = 1;
+    d.burstAt = Vec2(486, 416);
+    d.holdOff = 0;
+    d.starDelay = 1.3f;
+    d.advanceAfter = 3.2f;
+    d.advance = [this] {
+        isArmed = true;
+        panRim_->setVisible(true);
+        ShowHint(1);
+    };
+    f_.stepDone(d);
+    stepType = kKnob;
+}
+
+void SpaghettiView::knobOn() {
+    play("stove on off.mp3");
+    f_.hideHint();
+    PlayParticleToolComplete(this, S(478, 286));
+    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
+    isArmed = false;
+    knob_->setScaleX(-1);
+    after(this, 0.5f, [this] {
+        steam_->resetSystem();
+        f_.gate.lock(1.2f);
+        after(f_.background, 0.5f, [this] {
+            oilBottle_->runAction(eng::Sequence::create(
+                eng::DelayTime::create(0.2), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            ComeProgessBar(0);
+            stepType = kOil;
+            f_.caption(kTapRightTime, true, false);
+            isArmed = true;
+        });
+    });
+}
+
+void SpaghettiView::pourOil() {
+    isArmed = false;
+    HoldTouchOff(1.2f);
+    rate();
+    TapButtonSound();
+    oilBottle_->setTexture("BurgerViewMainOilBottleFallDown.png");
+    eng::Sprite* drops = eng::Sprite::create("BurgerViewOilDrops.png");
+    drops->setAnchorPoint(Vec2(0.2f, 1));
+    drops->setScale(0);
+    drops->setPosition(S(526, 602));
+    addChild(drops);
+    drops->runAction(eng::Sequence::create(
+        eng::ScaleTo::create(0.1, 1),
+        eng::Spawn::create(eng::CallFunc::create([] { play("oil drop.mp3"); }), eng::MoveTo::create(0.5, S(526, 489))),
+        eng::CallFunc::create([this] {
+            for (eng::ParticleSystem* b : oilBubbles_) b->resetSystem();
+            PlayParticleToolComplete(this, S(502, 549));
+            Go_Progressbar();
+            // The sizzle plays on under the next screen: nothing on this dish stops it.
+            eng::Audio::getInstance()->playEffect("oil ideal in pan.mp3", true);
+            panOil_->runAction(eng::FadeIn::create(0.5));
+        }),
+        eng::RemoveSelf::create()));
+    oilBottle_->runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(1000, 0))),
+        eng::CallFunc::create([this] {
+            // The busy lock, and the onion as the next tool at its end.
+            after(f_.background, 1.2f, [this] {
+                isArmed = false;
+                stepType = 2;
+                ShowHint(0);
+                f_.panel.setDone(1, 254);
+                f_.panel.setNext(2);
+            });
+        })));
+}
+
+void SpaghettiView::tipBowl(int code) {
+    const BowlRow& row = *bowlRow(code);
+    const std::vector<eng::Sprite*>& pieces = piecesOf(code);
+    HoldTouchOff(1.2f);
+    rate();
+    TapButtonSound();
+    bowl_->setTexture("speghatti_common_bowl_back.png");
+    // The front rose with the previous bowl.
+    if (code != kOnionBowl) bowlFront_->setPosition(bowlFront_->position() - Vec2(0, 1000));
+    bowlFront_->setVisible(true);
+    for (eng::Sprite* s : pieces) s->setVisible(true);
+    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(0.8), eng::CallFunc::create([this, row] {
+        vegetableBurst_->resetSystem();
+        if (row.cornerZ >= 0) {
+            cornerBubbles_->resetSystem();
+            if (row.cornerZ > 0) cornerBubbles_->setLocalZOrder(row.cornerZ);
+        }
+        PlayParticleToolComplete(this, pan_->position());
+        play(kAddSound);
+        Go_Progressbar();
+    })));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        eng::Action* move = eng::MoveTo::create(1.0, S(row.landing[i].x, row.landing[i].y));
+        if (row.turn)
+            move = eng::Spawn::create(move, eng::RotateTo::create(1.0, 90), eng::ScaleTo::create(1.0, 0.5f));
+        else if (row.shrink)
+            move = eng::Spawn::create(move, eng::ScaleTo::create(1.0, 0.5f));
+        if (i == 0)
+            move = eng::Spawn::create(eng::CallFunc::create([] { play("ingredient add on ready noodles.mp3"); }), move);
+        pieces[i]->runAction(move);
+        if (row.sizzleTime > 0)
+            pieces[i]->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::MoveBy::create(row.sizzleTime, row.sizzle), eng::MoveBy::create(row.sizzleTime, row.sizzle * -1.0f))));
+    }
+    const char* next = row.nextBowl;
+    bowl_->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1.0),
+        eng::Spawn::create(eng::MoveBy::create(0.5, Vec2(0, 1000)), eng::CallFunc::create([this, next] {
+            if (next) bowl_->setTexture(next);
+        }))));
+    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::MoveBy::create(0.5, Vec2(0, 1000))));
+    complete(row.tool);
+    isArmed = false;
+}
+
+void SpaghettiView::addMeat() {
+    meatTapped_ = true;
+    f_.gate.lock(1.2f);
+    rate();
+    HoldTouchOff(1.2f);
+    TapButtonSound();
+    plate_->runAction(eng::RotateTo::create(0.5, -32));
+    plateMeat_->runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.5),
+        eng::Spawn::create(eng::CallFunc::create([] { play(kAddSound); }), eng::MoveTo::create(0.5, Vec2(35, 83)))));
+    plateMeat_->runAction(eng::Sequence::create(eng::DelayTime::create(0.7), eng::Hide::create()));
+    mixture_->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::FadeTo::create(0.5, 255)));
+    eng::Action* shake = eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveBy::create(0.03, Vec2(0, 2)), eng::MoveBy::create(0.03, Vec2(0, -2))));
+    shake->setTag(kMixtureShakeTag);
+    mixture_->runAction(shake);
+    plate_->runAction(eng::Sequence::create(eng::DelayTime::create(1.5), eng::MoveBy::create(0.5, Vec2(0, 1000)),
+                                            eng::CallFunc::create([this] {
+                                                PlayParticleToolComplete(this, S(502, 549));
+                                                Go_Progressbar();
+                                                complete(5);
+                                                isArmed = false;
+                                            })));
+}
+
+// Every touch is ignored from the tap to the hand-over 9.33 s later.
+void SpaghettiView::stir() {
+    HoldTouchOff(1.2f);
+    rate();
+    TapButtonSound();
+    play("stir in pan.mp3");
+    spoon_->setTexture("Speghetti_spoon_move.png");
+    spoon_->runAction(eng::Repeat::create(
+        eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(50, 0)), eng::MoveBy::create(0.5, Vec2(-50, 0))), 6));
+    cornerBubbles_->stopSystem();
+    PlayParticleToolComplete(this, pan_->position());
+    mixture_->runAction(eng::Sequence::create(eng::DelayTime::create(5.83), eng::CallFunc::create([this] {
+        for (eng::Sprite* s : pieces()) s->setVisible(false);
+        mixture_->stopActionByTag(kMixtureShakeTag);
+        mixture_->setPosition(493, 455);
+        mixture_->setTexture("speghetti_pananim5.png");
+        vegetableBurst_->resetSystem();
+        play(kAddSound);
+    })));
+    after(f_.background, 5.83f, [this] {
+        kitchen::KitchenFrame::Done d;
+        d.tool = 8;
+        d.burst = false;
+        d.meter = true;
+        d.holdOff = 0;
+        d.starDelay = 1.3f;
+        d.advanceAfter = 3.5f;
+        d.advance = [this] {
+            f_.panel.tool(8)->setOpacity(254);
+            f_.replaceWith(SpaghettiView1::createScene());
+        };
+        isArmed = false;
+        f_.stepDone(d);
+    });
+}

@@ -1,0 +1,89 @@
+// The first spaghetti kitchen screen: the meat sauce, cooked in a frying pan on the stove. Every
+// step is a tap: a panel tool, then (for most) the tool on the table while the timing meter rises.
+// The screen hands over to the boiling screen 9.33 s after the spoon's tap.
+#pragma once
+
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/widgets.h"
+#include "frame/kit/kitchen_layer.h"
+
+class SpaghettiView : public kitchen::KitchenLayer {
+public:
+    ENG_CLASS(SpaghettiView)
+    static eng::Scene* createScene();
+    static SpaghettiView* create();
+
+    bool init() override;
+    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
+
+    // The taps the screen waits for while a step is armed (stepType).
+    enum Code : int {
+        kOil = 2,
+        kOnionBowl = 3,
+        kGarlicBowl = 4,
+        kTomatoBowl = 5,
+        kMeatPlate = 6,
+        kKnob = 7,
+        kChilliBowl = 8,
+        kCorianderBowl = 9,
+        kSpoon = 10,
+    };
+
+    // While not armed the next panel tool's index; while armed the awaited tap's code.
+    int& stepType = f_.stepState;
+    // A tool on the table waits for its tap: the panel and the page buttons do not answer.
+    bool& isArmed = f_.toolInUse;
+
+    eng::Sprite* stoveKnob() const { return knob_; }
+    eng::Sprite* oilBottle() const { return oilBottle_; }
+    eng::Sprite* movingBowl() const { return bowl_; }
+    eng::Sprite* meatPlate() const { return plate_; }
+    eng::Sprite* spoon() const { return spoon_; }
+    eng::Sprite* panMixture() const { return mixture_; }
+    // Every piece that falls into the pan: onion, garlic, tomato, chilli, coriander.
+    std::vector<eng::Sprite*> pieces() const;
+
+private:
+    void buildProps();
+    void buildPieces();
+    void buildPanel();
+
+    void pick(int k);
+    void armedTap(eng::Vec2 p);
+    void rate();
+    void complete(int tool);
+
+    void stoveDone();
+    void panDone();
+    void knobOn();
+    void pourOil();
+    void tipBowl(int code);
+    std::vector<eng::Sprite*>& piecesOf(int code);
+    void addMeat();
+    void stir();
+
+    eng::Sprite* stove_ = nullptr;
+    eng::Sprite* knob_ = nullptr;
+    eng::Sprite* flame_ = nullptr;
+    eng::Sprite* pan_ = nullptr;
+    eng::Sprite* panOil_ = nullptr;
+    eng::Sprite* oilBottle_ = nullptr;
+    eng::ParticleSystem* steam_ = nullptr;
+    eng::ParticleSystem* vegetableBurst_ = nullptr;
+    std::vector<eng::ParticleSystem*> oilBubbles_;
+    eng::Sprite* bowl_ = nullptr;
+    std::vector<eng::Sprite*> onion_, garlic_, tomato_, chilli_, coriander_;
+    eng::ParticleSystem* cornerBubbles_ = nullptr;
+    eng::Sprite* mixture_ = nullptr;
+    eng::Sprite* spoon_ = nullptr;
+    eng::Sprite* panRim_ = nullptr;
+    eng::Sprite* bowlFront_ = nullptr;
+    eng::Sprite* plate_ = nullptr;
+    eng::Sprite* plateMeat_ = nullptr;
+    // The meat plate has been tapped: its step answers no second tap.
+    bool meatTapped_ = false;
+};

@@ -1,0 +1,570 @@
+#include "dishes/spaghetti/spaghetti_view1.h"
+
+#include "dishes/spaghetti/spaghetti_screens.h"
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/platform.h"
+#include "frame/globals.h"
+#include "frame/kit/captions.h"
+#include "frame/kit/instructions.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+#include "frame/kit/kit_slide.h"
+
+using eng::Vec2;
+using kitchen::after;
+using kitchen::frameRange;
+using kitchen::hits;
+using kitchen::prop;
+using kitchen::S;
+
+namespace {
+
+const char* const kTapRightTime = "Tap At The Right Time";
+const char* const kBowlBack = "speghatti_common_bowl_back.png";
+
+// The topping bowl's working place and its place 1000 above, both as they stand.
+const Vec2 kBowlPlace(642, 578);
+const Vec2 kBowlParked(642, 1578);
+
+// Where the toppings land on the dish, in piece order.
+const Vec2 kCorianderOnDish[9] = {{397, 367}, {433, 391}, {487, 392}, {539, 384}, {566, 352},
+                                  {541, 316}, {489, 308}, {435, 312}, {398, 332}};
+const Vec2 kTomatoOnDish[6] = {{420, 372}, {473, 384}, {528, 376}, {428, 334}, {481, 328}, {541, 333}};
+const Vec2 kCheeseOnDish[6] = {{439, 388}, {504, 388}, {560, 354}, {504, 324}, {430, 320}, {376, 349}};
+
+float rnd() { return eng::Random::getInstance()->next01(); }
+
+void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
+
+// Waits 0.2 s, then an ease-back slide by (0, dy) over 0.5 s.
+eng::Action* dropBy(float dy) {
+    return eng::Sequence::create(eng::DelayTime::create(0.2),
+                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))));
+}
+
+}  // namespace
+
+eng::Scene* SpaghettiView1::createScene() { return eng::Scene::with<SpaghettiView1>(); }
+
+SpaghettiView1* SpaghettiView1::create() { return eng::create<SpaghettiView1>(); }
+
+bool SpaghettiView1::init() {
+    if (!eng::Layer::init()) return false;
+    spaghetti::beginFrame(f_, this, "SpaghettiView1");
+    buildProps();
+    buildPanel();
+    f_.makeCarrier(this);
+    packetNoodles_ = prop(f_.carrier, "NoodleViewNoodleInPacket.png", S(127, 92));
+    packetNoodles_->setScale(0);
+    packetPiece_ = prop(f_.carrier, "NoodleViewNoodlesPaket1.png", S(86, 94));
+    packetPiece_->setScale(0);
+    buildToppings();
+
+    // The picture the carrier takes when tool i is accepted; an empty one leaves it without any.
+    f_.moveImages = {"", "", "MSV_water_jug_1.png", "NoodleViewNoodlesPaket.png", "Speghetti_spoon_move.png",
+                     "Speghetti_noodles_dish.png", "Speghatting_pan_with_meat.png", "", "", ""};
+    f_.takeStyle.effect = kitchen::KitchenFrame::TakeStyle::Effect::Squash;
+    f_.takeStyle.hideArrow = true;
+    f_.takeStyle.clearEmptyMove = true;
+
+    kitchen::KitchenFrame::Finish finish;
+    finish.touchOffAtStart = 2.5f;
+    f_.finish(finish, this);
+    return true;
+}
+
+void SpaghettiView1::buildProps() {
+    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
+    CommonPanelExit(stove_, 1);
+    stoveKnob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
+    stoveFlame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
+    stoveFlame_->setScale(0);
+    stoveFlame_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    stoveSteam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
+    stoveSteam_->setScale(0.5f);
+
+    saucepan_ = prop(this, "NoodleViewUsedSaucepan.png", S(592, 469));
+    CommonPanelExit(saucepan_, 1);
+    panWater_ = prop(saucepan_, "NoodlesViewPanWaterImg.png", S(117, 103));
+    panWater_->setScale(0);
+    for (Vec2 at : {Vec2(58, 123), Vec2(186, 125), Vec2(112, 119), Vec2(106, 140)}) {
+        eng::Sprite* b = prop(saucepan_, "WaterBubbleFrame_1.png", S(at.x, at.y), 1);
+        b->setVisible(false);
+        b->setScale(0);
+        b->setRotation(360 * rnd());
+        waterBubbles_.push_back(b);
+    }
+    noodlesInPan_ = prop(saucepan_, "NoodleViewNoodleInPacket1.png", S(141, 133));
+    noodlesInPan_->setScale(0);
+    const eng::Size pan = saucepan_->contentSize();
+    prop(saucepan_, "NoodleViewUsedSaucepanUpPart.png", Vec2(pan.width / 2, pan.height / 2));
+
+    jugStream_ = prop(this, "MSV_water_jug_water_anim_1.png", S(460, 495));
+    jugStream_->setVisible(false);
+    jugStream_->setScaleX(-1);
+    jugStream_->runAction(
+        eng::RepeatForever::create(eng::Animate::create(frameRange("MSV_water_jug_water_anim_%d.png", 1, 3, 0.2f))));
+    rimOverlay_ = prop(this, "NoodleViewUsedSaucepanUpPart.png", S(592, 469));
+    rimOverlay_->setVisible(false);
+}
+
+void SpaghettiView1::buildPanel() {
+    kitchen::ToolPanel::Config c;
+    for (int k = 1; k <= 10; ++k) c.pictures.push_back(getFormatedString("Spaghetti_2_panelItme_%d.png", k));
+    c.order = kitchen::ToolPanel::Order::TagsKept;
+    c.plateSlide = 500;
+    f_.panel.build(this, c);
+}
+
+void SpaghettiView1::buildToppings() {
+    toppingBowl_ = prop(this, "speghatti_move_corriender_bowl.png", kBowlParked);
+    auto pieces = [this](const char* picture, const Vec2* at, int n, std::vector<eng::Sprite*>& out) {
+        for (int i = 0; i < n; ++i) {
+            eng::Sprite* s = prop(this, picture, S(at[i].x, at[i].y), 100);
+            s->setVisible(false);
+            out.push_back(s);
+        }
+    };
+    pieces("Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
+    pieces("Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
+    pieces("Speghetti_bowl_chese.png", spaghetti::kBowlPoints, 6, cheese_);
+    bowlFront_ = prop(this, "speghatti_common_bowl_front.png", kBowlPlace);
+    bowlFront_->setVisible(false);
+}
+
+// The two endless sequences of every water bubble, side by side. The random numbers are drawn
+// once, as the sequences are built, so each one repeats its own timings.
+void SpaghettiView1::startBubbles() {
+    const float grow = 0.2f + 0.6f * rnd();
+    for (eng::Sprite* b : waterBubbles_) {
+        const float pop = 0.5f + 1.5f * rnd();
+        const float size = 0.5f + 0.3f * rnd();
+        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::DelayTime::create(pop), eng::CallFunc::create([b] { b->setTexture("WaterBubbleFrame_1.png"); }),
+            eng::FadeIn::create(0), eng::ScaleTo::create(0, 0), eng::ScaleTo::create(grow, size),
+            eng::Animate::create(frameRange("WaterBubbleFrame_%d.png", 2, 4, 0.1f)), eng::FadeOut::create(0.1))));
+        const float swell = 0.5f + rnd();
+        const float rise = 0.5f + 0.5f * rnd();
+        const float fade = 0.5f + 0.5f * rnd();
+        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::DelayTime::create(swell), eng::Spawn::create(eng::ScaleTo::create(0, 0), eng::FadeOut::create(0)),
+            eng::Spawn::create(eng::ScaleTo::create(rise, 1), eng::FadeTo::create(rise, 150)),
+            eng::Spawn::create(eng::FadeOut::create(fade), eng::ScaleTo::create(fade, 1.1f)))));
+    }
+}
+
+// ---- touches ----------------------------------------------------------------------------------
+
+bool SpaghettiView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+    const Vec2 p = f_.touchAt(touch);
+    if (f_.gate.busy()) return true;
+    f_.tapPaging(p);
+    if (isArmed) armedTap(p);
+    f_.tapTools(p, [this](int k) { toolEntry(k); });
+    return true;
+}
+
+void SpaghettiView1::onTouchesMoved(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
+
+void SpaghettiView1::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
+
+void SpaghettiView1::armedTap(Vec2 p) {
+    eng::Sprite* object = f_.carrier;
+    switch (stepType) {
+        // Code 5 is also the dish tool's index while the dish comes in: only the packet on the
+        // table answers it.
+        case kPacket:
+            if (packetPiece_->scaleX() > 0 && hits(this, object, p)) addNoodles();
+            break;
+        case kSpoon:
+            if (hits(this, object, p)) stir();
+            break;
+        case kKnobOn:
+            if (hits(this, stoveKnob_, p)) knobOn();
+            break;
+        case kJug:
+            if (hits(this, object, p)) pourWater();
+            break;
+        case kKnobOff:
+            if (hits(this, stoveKnob_, p)) knobOff();
+            break;
+        case kSaucePan:
+            if (hits(this, object, p)) pourSauce();
+            break;
+        case kCorianderBowl:
+            if (hits(this, toppingBowl_, p)) topping(coriander_, 7);
+            break;
+        case kTomatoBowl:
+            if (hits(this, toppingBowl_, p)) topping(tomato_, 8);
+            break;
+        case kCheeseBowl:
+            if (hits(this, toppingBowl_, p)) topping(cheese_, 9);
+            break;
+        default: break;
+    }
+}
+
+void SpaghettiView1::rate() { kitchen::showRating(this, StopProgressBar()); }
+
+// The carrier placed 500 above its place on the table (the lift unscaled), then dropped onto it.
+void SpaghettiView1::dropCarrier(float x, float y) {
+    f_.carrier->setPosition(x * kitchen::sx(), y * kitchen::sy() + 500);
+    f_.carrier->runAction(dropBy(-500));
+}
+
+// The next-tool call without its arrow: the finished tool tagged used and dimmed, the next one
+// tagged next and the step state on it.
+void SpaghettiView1::handTo(int finished, int next) {
+    f_.panel.tool(next)->setTag(kitchen::kTagNextTool);
+    f_.panel.tool(finished)->setTag(kitchen::kTagDoneTool);
+    f_.panel.tool(finished)->setOpacity(254);
+    stepType = next;
+    isArmed = false;
+}
+
+// ---- the tools --------------------------------------------------------------------------------
+
+void SpaghettiView1::toolEntry(int k) {
+    switch (k) {
+        case 0:
+            CommonPanelEntry(stove_, 1);
+            after(this, 0.5f, [this] { stoveDone(); });
+            break;
+        case 1:
+            f_.panel.tool(1)->setTag(kitchen::kTagDoneTool);
+            CommonPanelEntry(saucepan_, 1);
+            after(this, 0.5f, [this] { saucepanDone(); });
+            break;
+        case 2:
+        case 3:
+        case 4:
+            if (k == 2) {
+                f_.carrier->setScaleX(-1);
+                rimOverlay_->setVisible(true);
+            }
+            if (k == 3) {
+                packetNoodles_->setScale(1);
+                packetPiece_->setScale(1);
+            }
+            f_.panel.tool(k)->setTag(kitchen::kTagDoneTool);
+            ComeProgessBar(0);
+            f_.caption(kTapRightTime, true, false);
+            if (k == 2) dropCarrier(362, 582);
+            if (k == 3) dropCarrier(357, 608);
+            if (k == 4) dropCarrier(428, 568);
+            stepType = k == 2 ? kJug : k == 3 ? kPacket : kSpoon;
+            break;
+        case 5:
+            // The step stays armed while the dish comes in, so that a second tap on its tool
+            // brings no second dish.
+            dish_ = prop(this, "Speghetti_noodles_dish.png", Vec2(483 * kitchen::sx(), 321 * kitchen::sy() + 1000));
+            dish_->runAction(eng::Sequence::create(dropBy(-1000), eng::CallFunc::create([this] { dishLanded(); })));
+            break;
+        case 6:
+            ComeProgessBar(0);
+            f_.caption(kTapRightTime, true, false);
+            dropCarrier(746, 570);
+            stepType = kSaucePan;
+            break;
+        case 7:
+        case 8:
+        case 9:
+            ComeProgessBar(0);
+            toppingBowl_->runAction(dropBy(-1000));
+            f_.caption(kTapRightTime, true, false);
+            stepType = k == 7 ? kCorianderBowl : k == 8 ? kTomatoBowl : kCheeseBowl;
+            break;
+        default: break;
+    }
+}
+
+void SpaghettiView1::stoveDone() {
+    isArmed = false;
+    f_.caption("Nice", false, false);
+    f_.panel.tool(1)->setTag(kitchen::kTagNextTool);
+    f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
+    f_.panel.tool(0)->setOpacity(254);
+    kitchen::KitchenFrame::Done d;
+    d.tool = 0;
+    d.burstAt = Vec2(486, 416);
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.advanceAfter = 3.2f;
+    d.advance = [this] {
+        stepType = 1;
+        ShowHint(0);
+    };
+    f_.stepDone(d);
+}
+
+// The knob is awaited from here on: the step stays armed.
+void SpaghettiView1::saucepanDone() {
+    f_.caption("Great", false, false);
+    stepType = kKnobOn;
+    kitchen::KitchenFrame::Done d;
+    d.tool = 1;
+    d.burstAt = Vec2(486, 416);
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.advanceAfter = 3.5f;
+    d.advance = [this] { ShowHint(1); };
+    f_.stepDone(d);
+}
+
+void SpaghettiView1::knobOn() {
+    f_.hideHint();
+    play("stove on off.mp3");
+    stoveFlame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
+    isArmed = false;
+    stoveKnob_->setScaleX(-1);
+    after(this, 0.5f, [this] {
+        handTo(1, 2);
+        stoveSteam_->resetSystem();
+        startBubbles();
+        ShowHint(0);
+    });
+}
+
+void SpaghettiView1::pourWater() {
+    rate();
+    TapButtonSound();
+    isArmed = false;
+    HoldTouchOff(2.6f);
+    eng::Sprite* jug = f_.carrier;
+    jug->runAction(eng::Sequence::create(eng::RotateTo::create(0.5, 60), eng::CallFunc::create([this, jug] {
+        jugStream_->setVisible(true);
+        jug->setTexture("MSV_water_jug.png");
+        play("water pour.mp3");
+        panWater_->runAction(eng::Sequence::create(eng::ScaleTo::create(1.0, 1), eng::CallFunc::create([this, jug] {
+            jugStream_->setVisible(false);
+            jug->runAction(eng::Sequence::create(
+                eng::DelayTime::create(1.93), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))),
+                eng::CallFunc::create([this] {
+                    kitchen::KitchenFrame::Done d;
+                    d.tool = 2;
+                    d.meter = true;
+                    d.burstAt = Vec2(486, 416);
+                    d.starDelay = 1.3f;
+                    d.starZ = 250;
+                    d.lock = 0;
+                    f_.stepDone(d);
+                    for (eng::Sprite* b : waterBubbles_) b->setVisible(true);
+                    // The background's delay is the busy lock of this step.
+                    after(f_.background, 3.2f, [this] {
+                        handTo(2, 3);
+                        ShowHint(0);
+                    });
+                })));
+        })));
+    })));
+}
+
+void SpaghettiView1::addNoodles() {
+    rate();
+    HoldTouchOff(2.1f);
+    isArmed = false;
+    TapButtonSound();
+    eng::Sprite* packet = f_.carrier;
+    packet->runAction(eng::Sequence::create(eng::RotateTo::create(0.5, 10), eng::CallFunc::create([this, packet] {
+        packetNoodles_->runAction(eng::Sequence::create(
+            eng::MoveTo::create(0.5, S(222, 38)), eng::CallFunc::create([this, packet] {
+                noodlesInPan_->setScale(1);
+                noodlesInPan_->setTexture("NoodleViewNoodleInPacket1.png");
+                packetNoodles_->setScale(0);
+                packetPiece_->setScale(0);
+                noodlesInPan_->runAction(eng::MoveTo::create(0.2, S(141, 114)));
+                packet->runAction(eng::Sequence::create(
+                    eng::DelayTime::create(0.5),
+                    eng::Spawn::create(eng::CallFunc::create([] { play("noodles add in pan.mp3"); }),
+                                       eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500)))),
+                    eng::CallFunc::create([this] {
+                        kitchen::KitchenFrame::Done d;
+                        d.tool = 3;
+                        d.meter = true;
+                        d.burstAt = Vec2(486, 416);
+                        d.starDelay = 1.3f;
+                        d.starZ = 250;
+                        d.lock = 3.2f;
+                        d.advanceAfter = 3.2f;
+                        // The spoon is on the next page: no arrow until it is on view.
+                        d.advance = [this] {
+                            handTo(3, 4);
+                            ViewCompletAfterHint();
+                            f_.panel.pulseNext(f_.pagePulse);
+                        };
+                        f_.stepDone(d);
+                    })));
+            })));
+    })));
+}
+
+void SpaghettiView1::stir() {
+    rate();
+    isArmed = false;
+    HoldTouchOff(2.75f);
+    TapButtonSound();
+    eng::Sprite* spoon = f_.carrier;
+    auto stroke = [](float dx) {
+        return eng::Spawn::create(eng::CallFunc::create([] { play("stir in water.mp3"); }),
+                                  eng::MoveBy::create(0.5, Vec2(dx, 0)));
+    };
+    spoon->runAction(eng::Sequence::create(stroke(100), stroke(-100), stroke(100), stroke(-100), stroke(100)));
+    spoon->runAction(eng::Sequence::create(
+        eng::DelayTime::create(2.5), eng::MoveBy::create(0.5, Vec2(0, 500)), eng::CallFunc::create([this] {
+            kitchen::KitchenFrame::Done d;
+            d.tool = 4;
+            d.meter = true;
+            d.burstAt = Vec2(486, 416);
+            d.starDelay = 1.3f;
+            d.starZ = 250;
+            d.lock = 0;
+            f_.stepDone(d);
+            // The knob is awaited when the busy lock ends.
+            after(f_.background, 2.5f, [this] {
+                stepType = kKnobOff;
+                isArmed = true;
+                ShowHint(1);
+            });
+        })));
+}
+
+void SpaghettiView1::knobOff() {
+    play("stove on off.mp3");
+    f_.hideHint();
+    stoveFlame_->setScale(0);
+    rimOverlay_->setScale(0);
+    f_.gate.lock(2.0f);
+    stoveKnob_->setScaleX(1);
+    // The stove's steam goes on: it is parked, not stopped.
+    after(this, 0.5f, [this] {
+        saucepan_->runAction(eng::Sequence::create(eng::MoveBy::create(0.3, Vec2(0, 1000)), eng::CallFunc::create([this] {
+            CommonPanelExit(stove_, 1);
+            handTo(4, 5);
+            ShowHint(0);
+        })));
+    });
+}
+
+void SpaghettiView1::dishLanded() {
+    isArmed = false;
+    kitchen::KitchenFrame::Done d;
+    d.tool = 5;
+    d.burstAt = Vec2(483, 321);
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.lock = 0;
+    f_.stepDone(d);
+    after(f_.background, 3.2f, [this] {
+        handTo(5, 6);
+        ShowHint(0);
+    });
+}
+
+// Touch stays off 3.2 s from the tap: the second hold replaces the first.
+void SpaghettiView1::pourSauce() {
+    f_.hideHint();
+    TapButtonSound();
+    eng::Sprite* pan = f_.carrier;
+    pan->setTexture("Speghetti_noodles_pan.png");
+    rate();
+    HoldTouchOff(1.5f);
+    isArmed = false;
+    dishTopping_ = prop(this, "Speghetti_noodles_dish_decoration.png", S(481, 341));
+    dishTopping_->setOpacity(0);
+    dishTopping_->runAction(eng::FadeTo::create(1.0, 255));
+    pan->setRotation(-32);
+    eng::Sprite* copy = prop(this, "Speghetti_noodles_dish_decoration.png", Vec2(677, 542));
+    copy->setScale(0.75f);
+    copy->setRotation(-40);
+    copy->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, S(528, 408)), eng::Hide::create()));
+    pan->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::MoveBy::create(0.5, Vec2(0, 1000))));
+    play("mixture add on noodles.mp3");
+    kitchen::KitchenFrame::Done d;
+    d.tool = 6;
+    d.burstAt = Vec2(486, 416);
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.lock = 0;
+    f_.stepDone(d);
+    // The meter stays on view until the pour's completion.
+    after(f_.background, 3.2f, [this] {
+        Go_Progressbar();
+        handTo(6, 7);
+        ShowHint(0);
+    });
+}
+
+// One of the three topping bowls (tools 7, 8, 9): its pieces fly from the bowl to the dish and
+// the bowl rises, taking the next bowl's picture. Touch stays off 3.2 s from the tap.
+void SpaghettiView1::topping(const std::vector<eng::Sprite*>& pieces, int tool) {
+    isArmed = false;
+    rate();
+    HoldTouchOff(1.5f);
+    TapButtonSound();
+    toppingBowl_->setTexture(kBowlBack);
+    // The front rose with the previous bowl.
+    if (tool != 7) bowlFront_->setPosition(bowlFront_->position() - Vec2(0, 1000));
+    bowlFront_->setVisible(true);
+    for (eng::Sprite* s : pieces) s->setVisible(true);
+    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(0.8), eng::CallFunc::create([this] {
+        Go_Progressbar();
+        play("mixture add on noodles.mp3");
+        PlayParticleToolComplete(this, S(476, 356));
+    })));
+    const Vec2* targets = tool == 7 ? kCorianderOnDish : tool == 8 ? kTomatoOnDish : kCheeseOnDish;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        eng::Action* move = eng::MoveTo::create(1.0, S(targets[i].x, targets[i].y));
+        // Only the coriander shrinks on its way.
+        pieces[i]->runAction(tool == 7 ? eng::Spawn::create(eng::ScaleTo::create(1.0, 0.5f), move) : move);
+    }
+    const std::string next = tool == 7 ? "speghatti_move_tomato_bowl.png" : "speghatti_move_chese_bowl.png";
+    toppingBowl_->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1.0),
+        eng::Spawn::create(eng::CallFunc::create([this, next] { toppingBowl_->setTexture(next); }),
+                           eng::MoveBy::create(0.5, Vec2(0, 1000)))));
+    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::MoveBy::create(0.5, Vec2(0, 1000))));
+
+    kitchen::KitchenFrame::Done d;
+    d.tool = tool;
+    d.burst = false;
+    d.starDelay = 1.3f;
+    d.starZ = 100;
+    d.advanceAfter = 3.2f;
+    d.advance = [this, tool] {
+        if (tool == 9) {
+            finishDish();
+            return;
+        }
+        handTo(tool, tool + 1);
+        if (tool == 7) {
+            // The tomato bowl is on the last page: no arrow until it is on view.
+            ViewCompletAfterHint();
+            f_.panel.pulseNext(f_.pagePulse);
+        } else {
+            ShowHint(0);
+        }
+    };
+    f_.stepDone(d);
+}
+
+// The plate shrinks aside under the score board; the completion burst follows 0.6 s later.
+void SpaghettiView1::finishDish() {
+    isArmed = false;
+    stepType = kFinished;
+    f_.panel.tool(9)->setTag(kitchen::kTagDoneTool);
+    f_.panel.tool(9)->setOpacity(254);
+    after(f_.background, 0.6f, [this] {
+        play("ViewCmplt_StarParticle.mp3");
+        eng::ParticleSystem* burst = eng::ParticleSystem::create("ViewCmplt_StarParticle.plist");
+        burst->setPosition(S(512, 100));
+        addChild(burst, 10000);
+    });
+    CommonPanelExit(f_.panel.layer(), 1);
+    std::vector<eng::Sprite*> plate = {dish_, dishTopping_};
+    for (const auto* pieces : {&coriander_, &tomato_, &cheese_}) plate.insert(plate.end(), pieces->begin(), pieces->end());
+    for (eng::Sprite* s : plate)
+        if (s) s->runAction(eng::Spawn::create(eng::ScaleTo::create(0.5, 0.7f), eng::MoveBy::create(0.5, Vec2(370, 30))));
+    AddScoreBord(this);
+}
