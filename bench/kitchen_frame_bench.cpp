@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
-#include "dishes/panipuri/panipuri_screens.h"
-#include "engine/director.h"
 #include "dishes/noodles/noodles_view.h"
+#include "dishes/panipuri/panipuri_screens.h"
+#include "dishes/spaghetti/spaghetti_view.h"
+#include "engine/director.h"
 #include "engine/script.h"
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
@@ -62,6 +63,14 @@ const std::vector<KitchenRow>& rows() {
              return v && running(d, "NoodlesView") && v->frame().meter.ticking() && v->bubbles()[0]->isVisible();
          },
          nullptr, 4, 200},
+        // The sauce screen with the spoon brought in: 25 pieces sizzling for ever, the sauce shaking,
+        // four bubble emitters and the meter rising; it runs out 4.8 s after the pick.
+        {"SpaghettiView/spoon", "spaghetti",
+         [](Driver& d) {
+             auto* v = running(d, "SpaghettiView") ? static_cast<SpaghettiView*>(d.findClass("SpaghettiView")) : nullptr;
+             return v && v->isArmed && v->stepType == SpaghettiView::kSpoon;
+         },
+         nullptr, 0, 200},
     };
     return all;
 }

@@ -3,6 +3,7 @@
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/burger/burger_view.h"
 #include "dishes/samosa/samosa_view.h"
+#include "dishes/spaghetti/spaghetti_view.h"
 #include "dishes/trifle/triffle_view.h"
 #include "engine/director.h"
 #include "engine/widgets.h"
@@ -30,7 +31,7 @@ constexpr char kIceCream[] = "IceCreamView";
 const DishEntry kFirstScreens[kDishCount] = {
     {"SamosaView", &SamosaView::createScene},
     {kPaniPuri, &standIn<kPaniPuri>},
-    {kSpaghetti, &standIn<kSpaghetti>},
+    {kSpaghetti, &SpaghettiView::createScene},
     {kMacaroni, &standIn<kMacaroni>},
     {"NoodlesView", &NoodlesView::createScene},
     {"Triffle_View", &Triffle_View::createScene},

@@ -15,7 +15,6 @@
 
 using eng::Vec2;
 using kitchen::after;
-using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
@@ -81,20 +80,16 @@ bool SpaghettiView::init() {
 }
 
 void SpaghettiView::buildProps() {
-    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
-    CommonPanelExit(stove_, 1);
-    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
-    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
-    flame_->setScale(0);
-    flame_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    const spaghetti::Stove stove = spaghetti::addStove(this);
+    stove_ = stove.stove;
+    knob_ = stove.knob;
+    flame_ = stove.flame;
+    steam_ = stove.steam;
     pan_ = prop(this, "BurgerView2PanImg.png", S(564, 461));
     CommonPanelExit(pan_, 1);
     panOil_ = prop(pan_, "BurgerView2PanOilImg.png", S(119, 65));
     panOil_->setOpacity(0);
     oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
-    steam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
-    steam_->setScale(0.5f);
     vegetableBurst_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
     for (Vec2 at : {Vec2(28, 7), Vec2(78, 8), Vec2(46, 16), Vec2(58, 7)})
         oilBubbles_.push_back(
@@ -194,15 +189,20 @@ void SpaghettiView::armedTap(Vec2 p) {
 void SpaghettiView::rate() { kitchen::showRating(this, StopProgressBar()); }
 
 // The step completion of a panel tool: the star to its check mark, the busy lock, and 3.2 s later
-// the next tool (the page-down button pulsing when that one is on the next page).
-void SpaghettiView::complete(int tool) {
+// `next` (by default the next tool, the page-down button pulsing when that one is on the next
+// page). The stove and the pan come with a burst.
+void SpaghettiView::complete(int tool, std::function<void()> next, bool burst) {
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
-    d.burst = false;
+    d.burst = burst;
+    d.burstAt = Vec2(486, 416);
     d.holdOff = 0;
     d.starDelay = 1.3f;
     d.advanceAfter = 3.2f;
-    d.advance = [this, tool] { f_.advance(tool, 254, tool + 1); };
+    if (next)
+        d.advance = std::move(next);
+    else
+        d.advance = [this, tool] { f_.advance(tool, 254, tool + 1); };
     f_.stepDone(d);
 }
 
@@ -269,14 +269,7 @@ void SpaghettiView::stoveDone() {
     f_.caption("Great", false, false);
     f_.panel.restorePlate(0);
     isArmed = false;
-    kitchen::KitchenFrame::Done d;
-    d.tool = 0;
-    d.burstAt = Vec2(486, 416);
-    d.holdOff = 0;
-    d.starDelay = 1.3f;
-    d.advanceAfter = 3.2f;
-    d.advance = [this] { f_.advance(0, 254, 1); };
-    f_.stepDone(d);
+    complete(0, nullptr, true);
 }
 
 // The knob is armed when the pan's completion is over.
@@ -284,18 +277,14 @@ void SpaghettiView::panDone() {
     f_.panel.restorePlate(1);
     f_.panel.tool(1)->setOpacity(254);
     f_.caption("Good", false, false);
-    kitchen::KitchenFrame::Done d;
-    d.tool = 1;
-    d.burstAt = Vec2(486, 416);
-    d.holdOff = 0;
-    d.starDelay = 1.3f;
-    d.advanceAfter = 3.2f;
-    d.advance = [this] {
-        isArmed = true;
-        panRim_->setVisible(true);
-        ShowHint(1);
-    };
-    f_.stepDone(d);
+    complete(
+        1,
+        [this] {
+            isArmed = true;
+            panRim_->setVisible(true);
+            ShowHint(1);
+        },
+        true);
     stepType = kKnob;
 }
 

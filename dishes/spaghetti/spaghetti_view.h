@@ -3,6 +3,7 @@
 // The screen hands over to the boiling screen 9.33 s after the spoon's tap.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/input.h"
@@ -55,7 +56,7 @@ private:
     void pick(int k);
     void armedTap(eng::Vec2 p);
     void rate();
-    void complete(int tool);
+    void complete(int tool, std::function<void()> next = nullptr, bool burst = false);
 
     void stoveDone();
     void panDone();

@@ -75,15 +75,11 @@ bool SpaghettiView1::init() {
 }
 
 void SpaghettiView1::buildProps() {
-    stove_ = prop(this, "BurgerView2StoveImg.png", S(486, 359));
-    CommonPanelExit(stove_, 1);
-    stoveKnob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(164, 87));
-    stoveFlame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
-    stoveFlame_->setScale(0);
-    stoveFlame_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
-    stoveSteam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(475, 479), 2);
-    stoveSteam_->setScale(0.5f);
+    const spaghetti::Stove stove = spaghetti::addStove(this);
+    stove_ = stove.stove;
+    stoveKnob_ = stove.knob;
+    stoveFlame_ = stove.flame;
+    stoveSteam_ = stove.steam;
 
     saucepan_ = prop(this, "NoodleViewUsedSaucepan.png", S(592, 469));
     CommonPanelExit(saucepan_, 1);

@@ -14,6 +14,7 @@
 #include "dishes/burger/burger_screens.h"
 #include "dishes/burger/burger_view.h"
 #include "dishes/samosa/samosa_screens.h"
+#include "dishes/spaghetti/spaghetti_screens.h"
 #include "engine/platform.h"
 #include "engine/script.h"
 #include "frame/globals.h"
@@ -534,6 +535,11 @@ const std::vector<Start>& starts() {
         {"road-noodles-book-after-dish", nullptr, false, "LevelScreen", 2, 4, "noodles"},
         {"burger-chopping", &BurgerView::createScene, false, nullptr, 1, 9},
         {"burger-mixing", makeBurgerView1Scene, false, nullptr, 1, 9},
+        {"spaghetti-sauce", makeSpaghettiViewScene, false, nullptr, 1, 2},
+        {"spaghetti-boiling", makeSpaghettiView1Scene, false, nullptr, 1, 2},
+        {"road-spaghetti-boiling", nullptr, false, "SpaghettiView1", 1, 2, "spaghetti"},
+        {"road-spaghetti-board", nullptr, false, "ScoreBoardView", 1, 2, "spaghetti"},
+        {"road-spaghetti-book-after-dish", nullptr, false, "LevelScreen", 2, 2, "spaghetti"},
     };
     return all;
 }

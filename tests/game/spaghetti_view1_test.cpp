@@ -29,9 +29,14 @@ protected:
 
 // Every meter stopped on the mark: seven words (jug, packet, spoon, pan, coriander, tomato,
 // cheese); the panel leaves and the plate shrinks aside at once, the board opens 3.2 s after the
-// cheese bowl's tap and the completion burst 0.6 s after the board.
+// cheese bowl's tap and the completion burst 0.6 s after the board. The meter stays on view after
+// the pour until the pour's completion, 3.2 s after the tap.
 TEST_F(BoilingScreen, PlayedThroughRecordsSevenWordsThenTheBoardAndTheBurst) {
-    const Steps all = boilingPlay(*this);
+    const float barX = 40 - 120;
+    auto bar = [this] { return f().meter.bar()->position().x; };
+    const Steps all = insertAfter(boilingPlay(*this), "tap 6",
+                                  {Step::wait(3.0f), Step::call([&] { EXPECT_FLOAT_EQ(bar(), barX); }), Step::wait(0.25f),
+                                   Step::call([&] { EXPECT_FLOAT_EQ(bar(), barX - 900); })});
     ASSERT_EQ(play(all), all.size());
     const uint64_t cheese = tappedAt();
     expectRatings(std::vector<Words>(7, kPerfect));

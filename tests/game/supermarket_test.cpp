@@ -464,7 +464,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
     const char* const screens[kDishCount] = {
         "SamosaView",
         "PaniPuriStart1 (stand-in)",
-        "SpaghettiView (stand-in)",
+        "SpaghettiView",
         "Macaroni_view (stand-in)",
         "NoodlesView",
         "Triffle_View",
