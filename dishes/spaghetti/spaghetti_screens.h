@@ -18,16 +18,6 @@ extern const eng::Vec2 kCorianderPoints[9];
 // 0.4 s when it is reached going back).
 void beginFrame(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name);
 
-// The stove, parked to the right, with its knob and its flame (at scale 0, its frames running for
-// ever), and the steam over the pan (stopped), added to the screen.
-struct Stove {
-    eng::Sprite* stove = nullptr;
-    eng::Sprite* knob = nullptr;
-    eng::Sprite* flame = nullptr;
-    eng::ParticleSystem* steam = nullptr;
-};
-Stove addStove(eng::Layer* screen);
-
 }  // namespace spaghetti
 
 // The sauce screen, the dish's first.

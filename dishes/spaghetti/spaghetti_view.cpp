@@ -80,11 +80,9 @@ bool SpaghettiView::init() {
 }
 
 void SpaghettiView::buildProps() {
-    const spaghetti::Stove stove = spaghetti::addStove(this);
-    stove_ = stove.stove;
-    knob_ = stove.knob;
-    flame_ = stove.flame;
-    steam_ = stove.steam;
+    kitchen::Stove::Config stove;
+    stove.loop = "";
+    stove_.build(this, stove);
     pan_ = prop(this, "BurgerView2PanImg.png", S(564, 461));
     CommonPanelExit(pan_, 1);
     panOil_ = prop(pan_, "BurgerView2PanOilImg.png", S(119, 65));
@@ -171,7 +169,7 @@ void SpaghettiView::armedTap(Vec2 p) {
             if (hits(this, oilBottle_, p)) pourOil();
             break;
         case kKnob:
-            if (hits(this, knob_, p)) knobOn();
+            if (stove_.knobHit(p)) knobOn();
             break;
         case kMeatPlate:
             // The code stays armed until the meat is in the pan; only the first tap pours it.
@@ -221,7 +219,7 @@ void SpaghettiView::pick(int k) {
     };
     switch (k) {
         case 0:
-            CommonPanelEntry(stove_, 1);
+            CommonPanelEntry(stove_.stove(), 1);
             f_.hideHint();
             after(this, 0.5f, [this] { stoveDone(); });
             break;
@@ -289,14 +287,12 @@ void SpaghettiView::panDone() {
 }
 
 void SpaghettiView::knobOn() {
-    play("stove on off.mp3");
+    stove_.lightUp();
     f_.hideHint();
     PlayParticleToolComplete(this, S(478, 286));
-    flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
     isArmed = false;
-    knob_->setScaleX(-1);
     after(this, 0.5f, [this] {
-        steam_->resetSystem();
+        stove_.startSteam();
         f_.gate.lock(1.2f);
         after(f_.background, 0.5f, [this] {
             oilBottle_->runAction(eng::Sequence::create(
@@ -315,23 +311,17 @@ void SpaghettiView::pourOil() {
     rate();
     TapButtonSound();
     oilBottle_->setTexture("BurgerViewMainOilBottleFallDown.png");
-    eng::Sprite* drops = eng::Sprite::create("BurgerViewOilDrops.png");
-    drops->setAnchorPoint(Vec2(0.2f, 1));
-    drops->setScale(0);
-    drops->setPosition(S(526, 602));
-    addChild(drops);
-    drops->runAction(eng::Sequence::create(
-        eng::ScaleTo::create(0.1, 1),
-        eng::Spawn::create(eng::CallFunc::create([] { play("oil drop.mp3"); }), eng::MoveTo::create(0.5, S(526, 489))),
-        eng::CallFunc::create([this] {
+    kitchen::pourStream(
+        this, S(526, 602), S(526, 489),
+        [this] {
             for (eng::ParticleSystem* b : oilBubbles_) b->resetSystem();
             PlayParticleToolComplete(this, S(502, 549));
             Go_Progressbar();
             // The sizzle plays on under the next screen: nothing on this dish stops it.
             eng::Audio::getInstance()->playEffect("oil ideal in pan.mp3", true);
             panOil_->runAction(eng::FadeIn::create(0.5));
-        }),
-        eng::RemoveSelf::create()));
+        },
+        0, "oil drop.mp3");
     oilBottle_->runAction(eng::Sequence::create(
         eng::DelayTime::create(0.6), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(1000, 0))),
         eng::CallFunc::create([this] {

@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/stove.h"
 
 class SpaghettiView : public kitchen::KitchenLayer {
 public:
@@ -39,7 +40,7 @@ public:
     // A tool on the table waits for its tap: the panel and the page buttons do not answer.
     bool& isArmed = f_.toolInUse;
 
-    eng::Sprite* stoveKnob() const { return knob_; }
+    const kitchen::Stove& stove() const { return stove_; }
     eng::Sprite* oilBottle() const { return oilBottle_; }
     eng::Sprite* movingBowl() const { return bowl_; }
     eng::Sprite* meatPlate() const { return plate_; }
@@ -67,13 +68,10 @@ private:
     void addMeat();
     void stir();
 
-    eng::Sprite* stove_ = nullptr;
-    eng::Sprite* knob_ = nullptr;
-    eng::Sprite* flame_ = nullptr;
+    kitchen::Stove stove_;  // no burner sound on this dish
     eng::Sprite* pan_ = nullptr;
     eng::Sprite* panOil_ = nullptr;
     eng::Sprite* oilBottle_ = nullptr;
-    eng::ParticleSystem* steam_ = nullptr;
     eng::ParticleSystem* vegetableBurst_ = nullptr;
     std::vector<eng::ParticleSystem*> oilBubbles_;
     eng::Sprite* bowl_ = nullptr;

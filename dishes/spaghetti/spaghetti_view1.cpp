@@ -1,5 +1,7 @@
 #include "dishes/spaghetti/spaghetti_view1.h"
 
+#include <functional>
+
 #include "dishes/spaghetti/spaghetti_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -75,11 +77,9 @@ bool SpaghettiView1::init() {
 }
 
 void SpaghettiView1::buildProps() {
-    const spaghetti::Stove stove = spaghetti::addStove(this);
-    stove_ = stove.stove;
-    stoveKnob_ = stove.knob;
-    stoveFlame_ = stove.flame;
-    stoveSteam_ = stove.steam;
+    kitchen::Stove::Config stove;
+    stove.loop = "";
+    stove_.build(this, stove);
 
     saucepan_ = prop(this, "NoodleViewUsedSaucepan.png", S(592, 469));
     CommonPanelExit(saucepan_, 1);
@@ -167,39 +167,30 @@ void SpaghettiView1::onTouchesMoved(eng::Touch* touch, eng::Event*) { f_.touchAt
 void SpaghettiView1::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
 
 void SpaghettiView1::armedTap(Vec2 p) {
-    eng::Sprite* object = f_.carrier;
-    switch (stepType) {
-        // Code 5 is also the dish tool's index while the dish comes in: only the packet on the
-        // table answers it.
-        case kPacket:
-            if (packetPiece_->scaleX() > 0 && hits(this, object, p)) addNoodles();
-            break;
-        case kSpoon:
-            if (hits(this, object, p)) stir();
-            break;
-        case kKnobOn:
-            if (hits(this, stoveKnob_, p)) knobOn();
-            break;
-        case kJug:
-            if (hits(this, object, p)) pourWater();
-            break;
-        case kKnobOff:
-            if (hits(this, stoveKnob_, p)) knobOff();
-            break;
-        case kSaucePan:
-            if (hits(this, object, p)) pourSauce();
-            break;
-        case kCorianderBowl:
-            if (hits(this, toppingBowl_, p)) topping(coriander_, 7);
-            break;
-        case kTomatoBowl:
-            if (hits(this, toppingBowl_, p)) topping(tomato_, 8);
-            break;
-        case kCheeseBowl:
-            if (hits(this, toppingBowl_, p)) topping(cheese_, 9);
-            break;
-        default: break;
-    }
+    eng::Node* object = f_.carrier;
+    eng::Node* knob = stove_.knob();
+    // Code 5 is also the dish tool's index while the dish comes in: only the packet on the table
+    // answers it.
+    const struct {
+        int code;
+        eng::Node* target;
+        std::function<void()> step;
+    } taps[] = {
+        {kPacket, packetPiece_->scaleX() > 0 ? object : nullptr, [this] { addNoodles(); }},
+        {kSpoon, object, [this] { stir(); }},
+        {kKnobOn, knob, [this] { knobOn(); }},
+        {kJug, object, [this] { pourWater(); }},
+        {kKnobOff, knob, [this] { knobOff(); }},
+        {kSaucePan, object, [this] { pourSauce(); }},
+        {kCorianderBowl, toppingBowl_, [this] { topping(coriander_, 7); }},
+        {kTomatoBowl, toppingBowl_, [this] { topping(tomato_, 8); }},
+        {kCheeseBowl, toppingBowl_, [this] { topping(cheese_, 9); }},
+    };
+    for (const auto& t : taps)
+        if (t.code == stepType && t.target && hits(this, t.target, p)) {
+            t.step();
+            return;
+        }
 }
 
 void SpaghettiView1::rate() { kitchen::showRating(this, StopProgressBar()); }
@@ -212,6 +203,18 @@ void SpaghettiView1::dropCarrier(float x, float y) {
 
 // The next-tool call without its arrow: the finished tool tagged used and dimmed, the next one
 // tagged next and the step state on it.
+// The step-done sequence as this screen runs it: a burst at the saucepan, touch held 3.2 s, the star
+// 1.3 s later (z 250, 100 for the bowls); no busy lock and no advance unless the step adds them.
+kitchen::KitchenFrame::Done SpaghettiView1::done(int tool) const {
+    kitchen::KitchenFrame::Done d;
+    d.tool = tool;
+    d.burstAt = Vec2(486, 416);
+    d.starDelay = 1.3f;
+    d.starZ = tool <= 6 ? 250 : 100;
+    d.lock = 0;
+    return d;
+}
+
 void SpaghettiView1::handTo(int finished, int next) {
     f_.panel.tool(next)->setTag(kitchen::kTagNextTool);
     f_.panel.tool(finished)->setTag(kitchen::kTagDoneTool);
@@ -225,7 +228,7 @@ void SpaghettiView1::handTo(int finished, int next) {
 void SpaghettiView1::toolEntry(int k) {
     switch (k) {
         case 0:
-            CommonPanelEntry(stove_, 1);
+            CommonPanelEntry(stove_.stove(), 1);
             after(this, 0.5f, [this] { stoveDone(); });
             break;
         case 1:
@@ -282,11 +285,8 @@ void SpaghettiView1::stoveDone() {
     f_.panel.tool(1)->setTag(kitchen::kTagNextTool);
     f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
     f_.panel.tool(0)->setOpacity(254);
-    kitchen::KitchenFrame::Done d;
-    d.tool = 0;
-    d.burstAt = Vec2(486, 416);
-    d.starDelay = 1.3f;
-    d.starZ = 250;
+    kitchen::KitchenFrame::Done d = done(0);
+    d.lock = 3.6f;
     d.advanceAfter = 3.2f;
     d.advance = [this] {
         stepType = 1;
@@ -299,11 +299,8 @@ void SpaghettiView1::stoveDone() {
 void SpaghettiView1::saucepanDone() {
     f_.caption("Great", false, false);
     stepType = kKnobOn;
-    kitchen::KitchenFrame::Done d;
-    d.tool = 1;
-    d.burstAt = Vec2(486, 416);
-    d.starDelay = 1.3f;
-    d.starZ = 250;
+    kitchen::KitchenFrame::Done d = done(1);
+    d.lock = 3.6f;
     d.advanceAfter = 3.5f;
     d.advance = [this] { ShowHint(1); };
     f_.stepDone(d);
@@ -311,13 +308,11 @@ void SpaghettiView1::saucepanDone() {
 
 void SpaghettiView1::knobOn() {
     f_.hideHint();
-    play("stove on off.mp3");
-    stoveFlame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1)));
+    stove_.lightUp();
     isArmed = false;
-    stoveKnob_->setScaleX(-1);
     after(this, 0.5f, [this] {
         handTo(1, 2);
-        stoveSteam_->resetSystem();
+        stove_.startSteam();
         startBubbles();
         ShowHint(0);
     });
@@ -338,13 +333,8 @@ void SpaghettiView1::pourWater() {
             jug->runAction(eng::Sequence::create(
                 eng::DelayTime::create(1.93), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))),
                 eng::CallFunc::create([this] {
-                    kitchen::KitchenFrame::Done d;
-                    d.tool = 2;
+                    kitchen::KitchenFrame::Done d = done(2);
                     d.meter = true;
-                    d.burstAt = Vec2(486, 416);
-                    d.starDelay = 1.3f;
-                    d.starZ = 250;
-                    d.lock = 0;
                     f_.stepDone(d);
                     for (eng::Sprite* b : waterBubbles_) b->setVisible(true);
                     // The background's delay is the busy lock of this step.
@@ -376,12 +366,8 @@ void SpaghettiView1::addNoodles() {
                     eng::Spawn::create(eng::CallFunc::create([] { play("noodles add in pan.mp3"); }),
                                        eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500)))),
                     eng::CallFunc::create([this] {
-                        kitchen::KitchenFrame::Done d;
-                        d.tool = 3;
+                        kitchen::KitchenFrame::Done d = done(3);
                         d.meter = true;
-                        d.burstAt = Vec2(486, 416);
-                        d.starDelay = 1.3f;
-                        d.starZ = 250;
                         d.lock = 3.2f;
                         d.advanceAfter = 3.2f;
                         // The spoon is on the next page: no arrow until it is on view.
@@ -409,13 +395,8 @@ void SpaghettiView1::stir() {
     spoon->runAction(eng::Sequence::create(stroke(100), stroke(-100), stroke(100), stroke(-100), stroke(100)));
     spoon->runAction(eng::Sequence::create(
         eng::DelayTime::create(2.5), eng::MoveBy::create(0.5, Vec2(0, 500)), eng::CallFunc::create([this] {
-            kitchen::KitchenFrame::Done d;
-            d.tool = 4;
+            kitchen::KitchenFrame::Done d = done(4);
             d.meter = true;
-            d.burstAt = Vec2(486, 416);
-            d.starDelay = 1.3f;
-            d.starZ = 250;
-            d.lock = 0;
             f_.stepDone(d);
             // The knob is awaited when the busy lock ends.
             after(f_.background, 2.5f, [this] {
@@ -429,14 +410,14 @@ void SpaghettiView1::stir() {
 void SpaghettiView1::knobOff() {
     play("stove on off.mp3");
     f_.hideHint();
-    stoveFlame_->setScale(0);
+    stove_.flame()->setScale(0);
     rimOverlay_->setScale(0);
     f_.gate.lock(2.0f);
-    stoveKnob_->setScaleX(1);
+    stove_.knob()->setScaleX(1);
     // The stove's steam goes on: it is parked, not stopped.
     after(this, 0.5f, [this] {
         saucepan_->runAction(eng::Sequence::create(eng::MoveBy::create(0.3, Vec2(0, 1000)), eng::CallFunc::create([this] {
-            CommonPanelExit(stove_, 1);
+            CommonPanelExit(stove_.stove(), 1);
             handTo(4, 5);
             ShowHint(0);
         })));
@@ -445,12 +426,8 @@ void SpaghettiView1::knobOff() {
 
 void SpaghettiView1::dishLanded() {
     isArmed = false;
-    kitchen::KitchenFrame::Done d;
-    d.tool = 5;
+    kitchen::KitchenFrame::Done d = done(5);
     d.burstAt = Vec2(483, 321);
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
     f_.stepDone(d);
     after(f_.background, 3.2f, [this] {
         handTo(5, 6);
@@ -477,12 +454,7 @@ void SpaghettiView1::pourSauce() {
     copy->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, S(528, 408)), eng::Hide::create()));
     pan->runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::MoveBy::create(0.5, Vec2(0, 1000))));
     play("mixture add on noodles.mp3");
-    kitchen::KitchenFrame::Done d;
-    d.tool = 6;
-    d.burstAt = Vec2(486, 416);
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
+    kitchen::KitchenFrame::Done d = done(6);
     f_.stepDone(d);
     // The meter stays on view until the pour's completion.
     after(f_.background, 3.2f, [this] {
@@ -522,11 +494,9 @@ void SpaghettiView1::topping(const std::vector<eng::Sprite*>& pieces, int tool) 
                            eng::MoveBy::create(0.5, Vec2(0, 1000)))));
     bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::MoveBy::create(0.5, Vec2(0, 1000))));
 
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
+    kitchen::KitchenFrame::Done d = done(tool);
     d.burst = false;
-    d.starDelay = 1.3f;
-    d.starZ = 100;
+    d.lock = 3.6f;
     d.advanceAfter = 3.2f;
     d.advance = [this, tool] {
         if (tool == 9) {
@@ -551,12 +521,7 @@ void SpaghettiView1::finishDish() {
     stepType = kFinished;
     f_.panel.tool(9)->setTag(kitchen::kTagDoneTool);
     f_.panel.tool(9)->setOpacity(254);
-    after(f_.background, 0.6f, [this] {
-        play("ViewCmplt_StarParticle.mp3");
-        eng::ParticleSystem* burst = eng::ParticleSystem::create("ViewCmplt_StarParticle.plist");
-        burst->setPosition(S(512, 100));
-        addChild(burst, 10000);
-    });
+    after(f_.background, 0.6f, [this] { ViewCompletParticl(this, 10000, true); });
     CommonPanelExit(f_.panel.layer(), 1);
     std::vector<eng::Sprite*> plate = {dish_, dishTopping_};
     for (const auto* pieces : {&coriander_, &tomato_, &cheese_}) plate.insert(plate.end(), pieces->begin(), pieces->end());

@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/stove.h"
 
 class SpaghettiView1 : public kitchen::KitchenLayer {
 public:
@@ -41,8 +42,7 @@ public:
     // buttons do not answer.
     bool& isArmed = f_.toolInUse;
 
-    eng::Sprite* stoveKnob() const { return stoveKnob_; }
-    eng::Sprite* stoveFlame() const { return stoveFlame_; }
+    const kitchen::Stove& stove() const { return stove_; }
     eng::Sprite* saucepan() const { return saucepan_; }
     eng::Sprite* toppingBowl() const { return toppingBowl_; }
     // Null until the dish tool is taken.
@@ -62,6 +62,7 @@ private:
     void armedTap(eng::Vec2 p);
     void rate();
     void dropCarrier(float x, float y);
+    kitchen::KitchenFrame::Done done(int tool) const;
     void handTo(int finished, int next);
 
     void stoveDone();
@@ -76,10 +77,8 @@ private:
     void topping(const std::vector<eng::Sprite*>& pieces, int tool);
     void finishDish();
 
-    eng::Sprite* stove_ = nullptr;
-    eng::Sprite* stoveKnob_ = nullptr;
-    eng::Sprite* stoveFlame_ = nullptr;
-    eng::ParticleSystem* stoveSteam_ = nullptr;
+    // No burner sound on this dish; its steam goes on after the stove is parked.
+    kitchen::Stove stove_;
     eng::Sprite* saucepan_ = nullptr;
     eng::Sprite* panWater_ = nullptr;
     std::vector<eng::Sprite*> waterBubbles_;

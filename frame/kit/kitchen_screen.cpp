@@ -115,13 +115,18 @@ void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* sou
         eng::MoveTo::create(0.2, b))));
 }
 
-eng::Sprite* pourStream(eng::Node* screen, eng::Vec2 from, eng::Vec2 to, std::function<void()> landed, int z) {
+eng::Sprite* pourStream(eng::Node* screen, eng::Vec2 from, eng::Vec2 to, std::function<void()> landed, int z,
+                        const std::string& fallSound) {
     eng::Sprite* drops = eng::Sprite::create("BurgerViewOilDrops.png");
     drops->setAnchorPoint(eng::Vec2(0.2f, 1));
     drops->setScale(0);
     drops->setPosition(from);
     screen->addChild(drops, z);
-    drops->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, 1), eng::MoveTo::create(0.5, to),
+    eng::Action* fall = eng::MoveTo::create(0.5, to);
+    if (!fallSound.empty())
+        fall = eng::Spawn::create(eng::CallFunc::create([fallSound] { eng::Audio::getInstance()->playEffect(fallSound); }),
+                                  fall);
+    drops->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, 1), fall,
                                            eng::CallFunc::create([landed = std::move(landed)] {
                                                if (landed) landed();
                                            }),

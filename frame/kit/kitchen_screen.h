@@ -57,9 +57,10 @@ bool pacedSound(eng::Node* gate, const std::string& file, float every);
 void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b);
 
 // The oil stream of a bottle tipped over a pan or a bowl: "BurgerViewOilDrops.png" (anchor (0.2, 1))
-// grows from scale 0 at `from` in 0.1 s, falls to `to` in 0.5 s, runs `landed` and removes itself.
-// Points of the screen's space.
-eng::Sprite* pourStream(eng::Node* screen, eng::Vec2 from, eng::Vec2 to, std::function<void()> landed, int z = 0);
+// grows from scale 0 at `from` in 0.1 s, falls to `to` in 0.5 s (with `fallSound` once as the fall
+// starts, where given), runs `landed` and removes itself. Points of the screen's space.
+eng::Sprite* pourStream(eng::Node* screen, eng::Vec2 from, eng::Vec2 to, std::function<void()> landed, int z = 0,
+                        const std::string& fallSound = "");
 
 // A target ring: "Common_Indication_Round.png" at a drop point, hidden, pulsing for ever (scale to
 // 0.3 in 0.5 s, wait 0.01 s, to 0.8 in 0.5 s, wait 0.01 s; times the mean screen factor). It is

@@ -171,6 +171,28 @@ inline Steps operator+(Steps a, const Steps& b) {
     return a;
 }
 
+// The rows up to and including the one with the note.
+inline Steps upTo(const Steps& all, const std::string& note) {
+    Steps out;
+    for (const Step& s : all) {
+        out.push_back(s);
+        if (s.note == note) return out;
+    }
+    ADD_FAILURE() << "no row " << note;
+    return out;
+}
+
+// The rows with `extra` played after the row with the note.
+inline Steps insertAfter(Steps all, const std::string& note, const Steps& extra) {
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].note == note) {
+            all.insert(all.begin() + long(i) + 1, extra.begin(), extra.end());
+            return all;
+        }
+    ADD_FAILURE() << "no row " << note;
+    return all;
+}
+
 // The members are public so that tables of cases (lambdas outside the class) can drive it.
 class KitchenDriving : public ::testing::Test {
 protected:

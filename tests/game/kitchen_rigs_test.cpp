@@ -452,6 +452,17 @@ TEST_F(Rigs, PourStreamGrowsFallsLandsOnceAndGoes) {
     EXPECT_EQ(landed, 1);
 }
 
+// A stream with a sound plays it once, as the fall starts in the frame the 0.1 s growth ends.
+TEST_F(Rigs, PourStreamSoundStartsWithTheFall) {
+    kitchen::pourStream(screen, Vec2(526, 602), Vec2(526, 489), nullptr, 0, "oil drop.mp3");
+    d.frame(5);
+    EXPECT_EQ(plays("oil drop.mp3"), 0);
+    d.frame(1);
+    EXPECT_EQ(plays("oil drop.mp3"), 1);
+    d.seconds(1);
+    EXPECT_EQ(plays("oil drop.mp3"), 1);
+}
+
 // Asked for on every frame, the sound starts at most once per its pace; asked for now and then, it
 // starts whenever the gate is free again.
 TEST_F(Rigs, PacedSoundStartsAtMostOncePerItsPace) {

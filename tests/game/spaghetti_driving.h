@@ -1,6 +1,7 @@
 // The two spaghetti screens played a row at a time: every tool taken when the arrow points at it,
 // every meter stopped on the mark. Each row that takes a tool is noted "pick k" and each tap on
-// the table after it "tap k", so that a test can play a screen up to a moment (upTo).
+// the table after it "tap k", so that a test can play a screen up to a moment (upTo) or add rows
+// after one (insertAfter).
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@ namespace spaghetti_testing {
 using kitchen_testing::KitchenDriving;
 using kitchen_testing::Step;
 using kitchen_testing::Steps;
+using kitchen_testing::insertAfter;
+using kitchen_testing::upTo;
 
 inline const char* const kSauceTool = "Spaghetti_1_panelItme_%d.png";
 inline const char* const kBoilingTool = "Spaghetti_2_panelItme_%d.png";
@@ -36,28 +39,6 @@ inline Step pick(const char* format, int k) {
 }
 inline Step stop(const std::string& picture, int k) {
     return Step::meter(picture).because("tap " + std::to_string(k));
-}
-
-// The rows up to and including the one with the note.
-inline Steps upTo(const Steps& all, const std::string& note) {
-    Steps out;
-    for (const Step& s : all) {
-        out.push_back(s);
-        if (s.note == note) return out;
-    }
-    ADD_FAILURE() << "no row " << note;
-    return out;
-}
-
-// The rows with `extra` played after the row with the note.
-inline Steps insertAfter(Steps all, const std::string& note, const Steps& extra) {
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].note == note) {
-            all.insert(all.begin() + long(i) + 1, extra.begin(), extra.end());
-            return all;
-        }
-    ADD_FAILURE() << "no row " << note;
-    return all;
 }
 
 // The sauce screen, from its start to the spoon's tap (the hand-over follows 9.33 s later). The

@@ -83,7 +83,7 @@ TEST_F(BoilingScreen, KnobAnswersOnlyWhenAwaited) {
     struct Knob {
         float xScale, flame;
     };
-    auto knob = [this] { return Knob{view->stoveKnob()->scaleX(), view->stoveFlame()->scaleX()}; };
+    auto knob = [this] { return Knob{view->stove().knob()->scaleX(), view->stove().flame()->scaleX()}; };
     // A tap on the knob (after a wait) that must leave it as it was.
     auto ignored = [&](const char* when, float wait) {
         return Steps{Step::wait(wait), Step::tap(kKnob).because(when), Step::call([this, knob, when] {
