@@ -17,6 +17,7 @@
 #include "dishes/panipuri/panipuri_screens.h"
 #include "dishes/spaghetti/spaghetti_view.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/script.h"
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
@@ -71,6 +72,18 @@ const std::vector<KitchenRow>& rows() {
              return v && v->isArmed && v->stepType == SpaghettiView::kSpoon;
          },
          nullptr, 0, 200},
+        // The trifle's first stove cycle stirred: flame, steam, the stir frames and the swinging
+        // spatula with its loop (the stir's tap has just rated and stopped the meter). The stir
+        // lasts 3 s: 30 frames settle, 120 are timed.
+        {"Triffle_View/stir", "trifle",
+         [](Driver& d) {
+             eng::Node* spatula = d.findVisible("triffle_pan_spatula.png");
+             if (!running(d, "Triffle_View") || !spatula || spatula->numberOfRunningActions() == 0) return false;
+             for (int n = 1; n <= 6; ++n)
+                 if (d.findVisible("triffle_chocolate_anim_" + std::to_string(n) + ".png")) return true;
+             return false;
+         },
+         nullptr, 0, 120},
     };
     return all;
 }
@@ -115,6 +128,7 @@ void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
     if (row->iterations > 0 && row->busiest && !row->busiest(*d)) state.SkipWithError("the moment ended while timed");
     state.counters["allocs/frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
     state.counters["nodes"] = double(d->nodes().size());
+    state.counters["actions"] = double(d->engine().actions().size());
 }
 
 const bool registered = [] {

@@ -12,6 +12,7 @@
 #include "frame/kit/kit_particles.h"
 #include "frame/kit/kit_slide.h"
 #include "frame/kit/setting_panel.h"
+#include "frame/kit/stove.h"
 
 using eng::Vec2;
 using kitchen::hits;
@@ -27,7 +28,25 @@ enum Armed : int {
     kTipBrownies = 1,
     kPickSpoon = 2,
     kEmptySpoon = 3,
+    kBurnerOn = 4,
+    kPourWater = 5,
+    kTipChocolate = 6,
+    kStir = 7,
+    kBurnerOff = 8,
+    kTipPan = 9,
+    kCreamIntoPan = 10,
+    kWhiteChocolate = 11,
+    kWalnuts = 12,
+    kCreamIntoBowl = 13,
+    kMixer = 14,
+    kLiquidChocolate = 15,
+    kWhiteMix = 16,
+    kCreamLayer = 17,
+    kLastPiece = 18,
 };
+
+// The carried item's tag while the spatula stirs the white chocolate (no rating).
+constexpr int kWhiteStirTag = 10;
 
 const kitchen::HintTable kHints = {
     {1, 371, 373, 1},  // the spoon, waiting to be picked up
@@ -50,7 +69,21 @@ const Vec2 kChocolateBowl[6] = {{287, 599}, {310, 558}, {282, 568}, {266, 593}, 
 const Vec2 kSpoonRest(313, 412);
 const Vec2 kSpoonTarget(582, 474);
 
+const Vec2 kBurner(418, 392);
+const Vec2 kChocolatePan[6] = {{365, 503}, {365, 530}, {410, 515}, {442, 531}, {457, 504}, {490, 517}};
+const Vec2 kWhitePan[6] = {{345, 473}, {355, 500}, {410, 485}, {442, 501}, {457, 474}, {490, 487}};
+const Vec2 kWaterStream(331, 502);
+const Vec2 kPanBowlSpot(249, 597);  // where the bowls for the pan land
+const Vec2 kPanBackHome(-592, 526), kPanFrontHome(-466, 475);
+
+const Vec2 kBowlSpot(322, 505);  // where the bowls for the trifle bowl land
+const Vec2 kBowlSideChocolate[6] = {{360, 507}, {383, 466}, {355, 476}, {339, 501}, {325, 529}, {301, 551}};
+const Vec2 kTrifleChocolate[6] = {{452, 324}, {481, 317}, {518, 315}, {547, 324}, {482, 341}, {521, 333}};
+
 const char* const kGlassBowl = "ingredient add in glass bowl.mp3";
+const char* const kWhitePiece = "white piece add in bowl.mp3";
+const char* const kWhiteLiquid = "white liquid  add in bowl.mp3";
+const char* const kStirSound = "ladle stir in bowl.mp3";
 
 eng::Sprite* hidden(eng::Sprite* s) {
     s->setVisible(false);
@@ -110,12 +143,18 @@ void Triffle_View::buildScene() {
     brownieLayer_ = faded(prop(this, "triffle_in_bowl_brownie.png", Vec2(498, 343)));
     spoonLiquid_ = hidden(prop(this, "triffle_spoon_liquid.png", Vec2(516, 432)));
     bowlFront_ = prop(this, "triffle_bowl_front.png", Vec2(-502, 357), 1);
-    stove_ = prop(this, "BurgerView2StoveImg.png", Vec2(-590, 350));
-    knob_ = prop(this, "BurgerView2StoveImgBtn.png", Vec2(-593, 286));
-    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", kitchen::S(172, 195));
-    flame_->setScale(0);
-    flame_->runAction(eng::RepeatForever::create(
-        eng::Animate::create(kitchen::frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    kitchen::Stove::Config stove;
+    stove.at = Vec2(410, 350);
+    stove.knobAt = Vec2(407, 286);
+    stove.knobOnScreen = true;
+    stove.parked = false;
+    stove.flameGrow = 0;
+    stove.offStopsSteam = false;  // the steam goes on under a hidden node until the cream shows it again
+    stove.steamAt = Vec2(415, 498);
+    stove.steamZ = 1;
+    stove_.build(this, stove);
+    for (eng::Node* n : {static_cast<eng::Node*>(stove_.stove()), static_cast<eng::Node*>(stove_.knob())})
+        n->setPositionX(n->position().x - 1000);
     panBack_ = prop(this, "mac_pan_back.png", Vec2(-592, 526));
     panBack_->setScaleX(-1);
     smallBowlBack_ = hidden(prop(this, "mac_common_bowl_back.png", Vec2(309, 532)));
@@ -134,8 +173,6 @@ void Triffle_View::buildScene() {
         chocolatePieces_[i] = hidden(prop(this, "triffle_chocolate_single_piece.png", kChocolateBowl[i]));
     walnutLayer_ = faded(prop(this, "triffle_w_walnuts.png", Vec2(490, 338)));
     creamTop_ = faded(prop(this, "triffle_w_cream.png", Vec2(498, 350)));
-    steam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", kitchen::S(415, 498), 1);
-    steam_->setScale(0.5f);
     panFill_ = kitchen::drainBar(this, "triffle_chocolate_anim_r.png", Vec2(305, 536));
     panFill_->setScale(1.25f);
     panFill_->setVisible(false);
@@ -204,6 +241,44 @@ void Triffle_View::touchArmed(Vec2 p) {
         case kEmptySpoon:
             if (onCarrier(p)) emptySpoon();
             break;
+        case kBurnerOn:
+            if (stove_.knobHit(p)) burnerOn();
+            break;
+        case kPourWater:
+            if (onCarrier(p)) pourWater();
+            break;
+        case kTipChocolate:
+            if (onCarrier(p)) tipChocolate();
+            break;
+        case kStir:
+            if (onCarrier(p)) stir();
+            break;
+        case kBurnerOff:
+            if (stove_.knobHit(p)) burnerOff();
+            break;
+        case kTipPan:
+            if (hits(this, panFront_, p)) tipPan();
+            break;
+        case kCreamIntoPan:
+            if (onCarrier(p)) creamIntoPan();
+            break;
+        case kWhiteChocolate:
+            if (onCarrier(p)) tipWhiteChocolate();
+            break;
+        // The walnuts and the cream rate a touch wherever it lands.
+        case kWalnuts: walnuts(); break;
+        case kCreamIntoBowl: creamIntoBowl(); break;
+        case kMixer:
+            if (onCarrier(p)) mix();
+            break;
+        case kLiquidChocolate:
+        case kWhiteMix:
+        case kCreamLayer:
+            if (onCarrier(p)) pourLayer();
+            break;
+        case kLastPiece:
+            if (onCarrier(p)) lastPiece();
+            break;
         default: break;
     }
 }
@@ -239,10 +314,6 @@ void Triffle_View::starWithoutPraise(int tool, eng::Node* at) {
     star(tool, false);
 }
 
-void Triffle_View::dropIn(const std::string& picture, Vec2 at, bool ease, int z, std::function<void()> landed) {
-    f_.dropIn(picture, at, ease, z, std::move(landed));
-}
-
 void Triffle_View::meterStart(int armed, bool carrierTo100) {
     KF::MeterStart m;
     if (carrierTo100) m.carrierZ = 100;
@@ -263,15 +334,18 @@ void Triffle_View::release(int tool, int next) { f_.handOver(tool, next); }
 
 // ---- the tools --------------------------------------------------------------------------------
 
+int Triffle_View::current() const { return f_.panel.nextIndex(); }
+
 void Triffle_View::takeTool(int k) {
     play("object entry.mp3");
     switch (k) {
         case 0:
-            slideIn({bowlBack_, bowlFront_}, [this] { arriveWithPraise(0, bowlFront_, bowlShadow_); },
-                    [this] { release(0, 1); });
+        case 20:
+            slideIn({bowlBack_, bowlFront_}, [this, k] { arriveWithPraise(k, bowlFront_, bowlShadow_); },
+                    [this, k] { release(k, k + 1); });
             break;
         case 1:
-            dropIn("triffle_brownie_move_bowl.png", Vec2(309, 532), true, 111, [this] { meterStart(kTipBrownies, true); });
+            f_.dropIn("triffle_brownie_move_bowl.png", Vec2(309, 532), true, 111, [this] { meterStart(kTipBrownies, true); });
             break;
         case 2:
             slideIn({liquidBowlBack_, liquidBowlLiquid_, liquidBowlFront_},
@@ -279,14 +353,76 @@ void Triffle_View::takeTool(int k) {
             break;
         case 3:
             liquidBowlFront_->setLocalZOrder(111);
-            dropIn("triffle_spoon.png", kSpoonRest, false, -1, [this] {
+            f_.dropIn("triffle_spoon.png", kSpoonRest, false, -1, [this] {
                 AddParticle(this, f_.carrier->position());
                 ShowHint(1);
                 armed_ = kPickSpoon;
             });
             break;
+        case 4:
+        case 10:
+        case 15: stoveIn(k); break;
+        case 5:
+        case 11:
+        case 16: panIn(k); break;
+        case 6:
+        case 17:
+            f_.dropIn("triffle_jug_anim_1.png", Vec2(241, 620), true, 111, [this] { meterStart(kPourWater, true); });
+            break;
+        case 7:
+            smallBowlAt(kPanBowlSpot);
+            f_.dropIn("triffle_chocolate_bowl.png", kPanBowlSpot, true, 111, [this] { meterStart(kTipChocolate, true); });
+            break;
+        case 8:
+        case 13: spatulaIn(true); break;
+        case 9:
+        case 14:
+        case 19: liquidBowlIn(k); break;
+        case 12:
+            f_.dropIn("triffle_cream_bowl_move.png", kPanBowlSpot, true, 111, [this] {
+                meterStart(kCreamIntoPan, true);
+                smallBowlAt(kPanBowlSpot);
+            });
+            break;
+        case 18:
+        case 21: {
+            const Vec2* from = k == 18 ? kChocolateBowl : kBowlSideChocolate;
+            for (int i = 0; i < 6; ++i) chocolatePieces_[i]->setPosition(from[i]);
+            const Vec2 at = k == 18 ? kPanBowlSpot : kBowlSpot;
+            smallBowlAt(at);
+            f_.dropIn("triffle_w_chocolate_move.png", at, true, 111, [this] { meterStart(kWhiteChocolate, true); });
+            break;
+        }
+        case 22: bowlDropIn("triffle_walnut_move.png", kWalnuts); break;
+        case 23: bowlDropIn("triffle_cream_bowl_move.png", kCreamIntoBowl); break;
+        case 24:
+            brownieLayer_->setVisible(true);
+            brownieLayer_->setOpacity(255);
+            slideIn({brownieLayer_, bowlBack_, bowlFront_}, [this] { arriveWithPraise(24, bowlFront_, bowlShadow_); },
+                    [this] { release(24, 25); });
+            break;
+        case 25: bowlDropIn("triffle_move_liquid_choco.png", kLiquidChocolate); break;
+        case 26: bowlDropIn("triffle_mix_move_bowl.png", kWhiteMix); break;
+        case 27: bowlDropIn("triffle_cream_bowl_move.png", kCreamLayer); break;
+        case 28: bowlDropIn("triffle_last_brownie_move.png", kLastPiece); break;
         default: break;
     }
+}
+
+void Triffle_View::smallBowl(bool shown) {
+    smallBowlBack_->setVisible(shown);
+    smallBowlFront_->setVisible(shown);
+}
+
+void Triffle_View::smallBowlAt(Vec2 at) {
+    smallBowlBack_->setPosition(at);
+    smallBowlFront_->setPosition(at);
+}
+
+eng::Sprite* Triffle_View::pour(const char* format, Vec2 at, unsigned loops) {
+    eng::Sprite* s = prop(this, getFormatedString(format, 1), at);
+    s->runAction(eng::Animate::create(kitchen::frameList(format, {1, 2, 3}, 0.2f, loops)));
+    return s;
 }
 
 // ---- the brownie base -------------------------------------------------------------------------
@@ -295,8 +431,7 @@ void Triffle_View::tipBrowniePieces() {
     rate();
     play(kGlassBowl);
     park(f_.carrier);
-    smallBowlFront_->setVisible(true);
-    smallBowlBack_->setVisible(true);
+    smallBowl(true);
     for (int i = 0; i < 7; ++i) {
         browniePieces_[i]->setVisible(true);
         browniePieces_[i]->runAction(eng::MoveTo::create(1.0, kBrownieLanding[i]));
@@ -306,11 +441,8 @@ void Triffle_View::tipBrowniePieces() {
     browniePieces_[7]->runAction(eng::Sequence::create(
         eng::MoveTo::create(1.0, kBrownieLanding[7]), eng::CallFunc::create([this] {
             for (eng::Sprite* piece : browniePieces_) piece->setVisible(false);
-            Go_Progressbar();
-            smallBowlFront_->setVisible(false);
-            smallBowlBack_->setVisible(false);
-            AddParticle(this, bowlFront_->position());
-            star(1, false);
+            smallBowl(false);
+            starWithoutPraise(1, bowlFront_);
             random_appreciation();  // this rated step also praises
         }),
         eng::DelayTime::create(3.5), eng::CallFunc::create([this] { release(1, 2); })));
@@ -350,15 +482,13 @@ void Triffle_View::emptySpoon() {
         eng::Spawn::create(eng::MoveTo::create(0.5, Vec2(516, 374)), eng::ScaleTo::create(0.5, 0.4f, 1)),
         eng::Spawn::create(eng::MoveTo::create(0.5, Vec2(516, 364)), eng::ScaleTo::create(0.5, 1, 0.2f)),
         eng::CallFunc::create([this] {
-            Go_Progressbar();
             spoonLiquid_->setTexture("triffle_liquid_spoon_2.png");
             spoonLiquid_->setScale(1);
             bowlFront_->setLocalZOrder(1);
             park(f_.carrier);
             for (eng::Sprite* s : {liquidBowlFront_, liquidBowlBack_, liquidBowlLiquid_, liquidBowlShadow_})
                 s->setVisible(false);
-            AddParticle(this, spoonLiquid_->position());
-            star(3, false);
+            starWithoutPraise(3, spoonLiquid_);
         }),
         eng::DelayTime::create(3.5), eng::CallFunc::create([this] {
             for (eng::Node* n : std::vector<eng::Node*>{bowlFront_, bowlBack_, brownieLayer_, spoonLiquid_})
@@ -366,4 +496,440 @@ void Triffle_View::emptySpoon() {
             bowlShadow_->setVisible(false);
             release(3, 4);
         })));
+}
+
+// ---- the stove cycles -------------------------------------------------------------------------
+
+void Triffle_View::stoveIn(int k) {
+    slideIn({stove_.stove(), stove_.knob()}, [this, k] { arriveWithPraise(k, stove_.stove()); },
+            [this, k] { release(k, k + 1); });
+}
+
+// The pan comes in; the knob then lights the burner, and a second later the next tool may be taken.
+void Triffle_View::panIn(int k) {
+    slideIn({panBack_, panFront_}, [this, k] { arriveWithPraise(k, panFront_); },
+            [this, k] {
+                f_.panel.restorePlate(k);
+                ShowHint(3);
+                armed_ = kBurnerOn;
+            });
+}
+
+void Triffle_View::burnerOn() {
+    armed_ = kNone;
+    stove_.lightUp();
+    TapSound();
+    f_.hideHint();
+    f_.carrier->setTag(0);
+    AddParticle(this, kBurner);
+    const int k = current();
+    kitchen::after(stove_.knob(), 1.0f, [this, k] { release(k, k + 1); });
+}
+
+void Triffle_View::pourWater() {
+    rate();
+    const int k = current();
+    f_.carrier->runAction(eng::Animate::create(kitchen::frameRange("triffle_jug_anim_%d.png", 1, 3, 0.4f)));
+    eng::Sprite* stream = hidden(prop(this, "MSV_water_jug_water_anim_1.png", kWaterStream, 100));
+    stream->setScaleX(-1);
+    panContent_->setTexture("triffle_pan_water.png");
+    panContent_->setVisible(true);
+    panContent_->setOpacity(0);
+    panContent_->runAction(eng::Sequence::create(eng::DelayTime::create(0.8),
+                                                 eng::CallFunc::create([] { play("water pour.mp3"); }),
+                                                 eng::FadeIn::create(1.0)));
+    panFront_->setLocalZOrder(111);
+    stream->runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.8), eng::Show::create(),
+        eng::Animate::create(kitchen::frameList("MSV_water_jug_water_anim_%d.png", {1, 2, 3}, 0.2f, 5)),
+        eng::CallFunc::create([this, stream, k] {
+            stream->setVisible(false);
+            stove_.startSteam();
+            panFront_->setLocalZOrder(1);
+            park(f_.carrier);
+            starWithoutPraise(k, panBack_);
+        }),
+        eng::DelayTime::create(3.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+}
+
+void Triffle_View::tipChocolate() {
+    play(kWhitePiece);
+    armed_ = kNone;
+    kitchen::showRating(this, StopProgressBar());  // no click on this tap
+    park(f_.carrier);
+    smallBowl(true);
+    for (int i = 0; i < 6; ++i) {
+        chocolatePieces_[i]->setVisible(true);
+        chocolatePieces_[i]->runAction(eng::MoveTo::create(1.0, kChocolatePan[i]));
+    }
+    chocolatePieces_[1]->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
+            smallBowl(false);
+            panFront_->setLocalZOrder(1);
+            park(f_.carrier);
+            starWithoutPraise(7, panBack_);
+        }),
+        eng::DelayTime::create(3.5), eng::CallFunc::create([this] { release(7, 8); })));
+}
+
+// The spatula comes down into the pan, behind its rim: on the meter for the chocolate and the
+// cream (tools 8 and 13); by itself, without one, for the white chocolate.
+void Triffle_View::spatulaIn(bool rated) {
+    panFront_->setLocalZOrder(111);
+    f_.dropIn("triffle_pan_spatula.png", Vec2(327, 555), false, -1, [this, rated] {
+        if (rated) {
+            meterStart(kStir, false);
+            return;
+        }
+        ShowHint(5);
+        armed_ = kStir;
+        f_.carrier->setTag(kWhiteStirTag);
+    });
+}
+
+void Triffle_View::stir() {
+    for (eng::Sprite* piece : chocolatePieces_) piece->runAction(eng::FadeOut::create(1.0));
+    const bool white = f_.carrier->tag() == kWhiteStirTag;
+    const int k = current();
+    armed_ = kNone;
+    TapSound();
+    f_.hideHint();
+    eng::Sprite* spatula = f_.carrier;
+    spatula->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::MoveBy::create(1.0, Vec2(140, 0)),
+                                                                        eng::MoveBy::create(1.0, Vec2(-140, 0)))));
+    stirSound_ = eng::Audio::getInstance()->playEffect(kStirSound, true);
+    eng::Animation* frames;
+    if (white)
+        frames = kitchen::frameList("triffle_w_choco_anim_%d.png", {1, 2, 3, 4, 3, 4, 5, 4, 5, 6}, 0.3f);
+    else if (k == 13)
+        frames = kitchen::frameList("triffle_cream_anim_%d.png", {1, 2, 3, 4, 3, 4, 5, 4, 5}, 0.3f);
+    else
+        frames = kitchen::frameList("triffle_chocolate_anim_%d.png", {1, 2, 3, 4, 3, 4, 5, 4, 5, 6}, 0.3f);
+    if (!white) kitchen::showRating(this, StopProgressBar());
+    panContent_->runAction(eng::Sequence::create(
+        eng::Animate::create(frames), eng::CallFunc::create([this, spatula, white, k] {
+            eng::Audio::getInstance()->stopEffect(stirSound_);
+            spatula->stopAllActions();
+            if (!white) Go_Progressbar();
+            AddParticle(this, panContent_->position());
+            spatula->setScale(1);
+            park(spatula);
+            panFront_->setLocalZOrder(1);
+            if (!white) star(k, false);
+        }),
+        eng::DelayTime::create(white ? 1.0 : 3.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+}
+
+void Triffle_View::creamIntoPan() {
+    rate();
+    park(f_.carrier);
+    smallBowl(true);
+    creamPour_->setVisible(true);
+    creamPour_->runAction(eng::ProgressTo::create(2.0, 0));
+    eng::Sprite* stream = pour("triffle_creamm_bowl_anim_%d.png", Vec2(347, 465), 3);
+    play(kWhiteLiquid);
+    panContent_->setVisible(true);
+    panContent_->setOpacity(0);
+    panContent_->setTexture("triffle_pan_cream.png");
+    panContent_->setScale(1.2f, 1);
+    panContent_->setPosition(412, 496);
+    panContent_->runAction(eng::Sequence::create(eng::FadeIn::create(2.0), eng::CallFunc::create([this, stream] {
+                                                     stream->setVisible(false);
+                                                     stove_.steam()->setVisible(true);
+                                                     smallBowl(false);
+                                                     starWithoutPraise(12, panFront_);
+                                                 }),
+                                                 eng::DelayTime::create(3.5),
+                                                 eng::CallFunc::create([this] { release(12, 13); })));
+}
+
+// The white chocolate pieces fly from the small bowl into the pan (tool 18) or into the trifle bowl
+// (tool 21); the pan's spatula then comes by itself.
+void Triffle_View::tipWhiteChocolate() {
+    rate();
+    const int k = current();
+    park(f_.carrier);
+    smallBowl(true);
+    const Vec2* to = k == 18 ? kWhitePan : kTrifleChocolate;
+    for (int i = 0; i < 6; ++i) {
+        eng::Sprite* piece = chocolatePieces_[i];
+        piece->setTexture("triffle_single_white_chocolate.png");
+        piece->setVisible(true);
+        piece->setOpacity(255);
+        piece->runAction(eng::MoveTo::create(1.0, to[i]));
+    }
+    chocolatePieces_[1]->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1.0), eng::CallFunc::create([this, k] {
+            play(kWhitePiece);
+            smallBowl(false);
+            if (k == 18) panFront_->setLocalZOrder(1);
+            park(f_.carrier);
+            starWithoutPraise(k, k == 18 ? static_cast<eng::Node*>(panBack_) : bowlFront_);
+        }),
+        eng::DelayTime::create(3.5), eng::CallFunc::create([this, k] {
+            if (k == 21) {
+                release(21, 22);
+                return;
+            }
+            f_.panel.restorePlate(18);
+            spatulaIn(false);
+        })));
+}
+
+// The liquid bowl comes in beside the stove; the knob then puts the burner out and the pan is
+// tipped into the bowl.
+void Triffle_View::liquidBowlIn(int k) {
+    if (k == 9) {
+        liquidBowlShadow_->setPosition(116, 293);
+        for (eng::Sprite* s : {liquidBowlBack_, liquidBowlFront_}) s->setPosition(216 - 1100, 351);
+    }
+    liquidBowlLiquid_->setPosition(115, 387);
+    liquidBowlLiquid_->setScaleX(0.95f);
+    liquidBowlLiquid_->setTexture(k == 9 ? "triffle_chocolate_anim_6.png" : "triffle_cream_anim_5.png");
+    liquidBowlLiquid_->setVisible(true);
+    liquidBowlLiquid_->setOpacity(0);
+    liquidBowlBack_->setVisible(true);
+    liquidBowlFront_->setVisible(true);
+    slideIn({liquidBowlBack_, liquidBowlFront_}, [this, k] { arriveWithPraise(k, liquidBowlBack_, liquidBowlShadow_); },
+            [this, k] {
+                f_.panel.restorePlate(k);
+                ShowHint(3);
+                armed_ = kBurnerOff;
+            });
+}
+
+// While the burner is on its loop plays on through page turns; only this knob touch stops it.
+void Triffle_View::burnerOff() {
+    stove_.turnOff();
+    armed_ = kNone;
+    TapSound();
+    f_.hideHint();
+    f_.carrier->setTag(0);
+    AddParticle(this, kBurner);
+    kitchen::after(this, 1.5f, [this] {
+        ShowHint(4);
+        armed_ = kTipPan;
+    });
+}
+
+void Triffle_View::tipPan() {
+    TapButtonSound();
+    stove_.steam()->setVisible(false);
+    armed_ = kNone;
+    panContent_->setVisible(false);
+    panFill_->setVisible(true);
+    liquidBowlShadow_->setVisible(false);
+    panBack_->setPosition(304, 539);
+    panFront_->setPosition(433, 581);
+    panBack_->setRotation(-40);
+    panFront_->setRotation(-40);
+    TapSound();
+    f_.hideHint();
+    const int k = current();
+    const char* frames = k == 9    ? "triffle_choco_anim_%d.png"
+                         : k == 14 ? "triffle_cream_fall_anim_%d.png"
+                                   : "triffle_white_choco_anim_%d.png";
+    eng::Sprite* stream;
+    if (k == 9) {
+        stream = prop(this, getFormatedString(frames, 1), Vec2(180, 389), 1);
+        liquidBowlFront_->setLocalZOrder(111);
+        panFill_->runAction(eng::ProgressTo::create(2.0, 0));
+        play(kWhiteLiquid);
+        liquidBowlLiquid_->runAction(eng::FadeIn::create(1.7));
+    } else {
+        stream = prop(this, getFormatedString(frames, 1), Vec2(173, 382), 1);
+        panFront_->setLocalZOrder(1);
+        panFront_->setLocalZOrder(111);
+        liquidBowlFront_->setLocalZOrder(111);
+        play(kWhiteLiquid);
+        panFill_->setPercentage(100);
+        panFill_->setSprite(eng::Sprite::create("triffle_cream_anim_r.png"));
+        panFill_->setPosition(327, 500);
+        panFill_->runAction(eng::ProgressTo::create(k == 14 ? 2.2 : 2.4, 0));
+        liquidBowlLiquid_->setPosition(119, 362);
+        liquidBowlLiquid_->runAction(eng::FadeIn::create(1.7));
+    }
+    stream->runAction(eng::Sequence::create(
+        eng::Animate::create(kitchen::frameList(frames, {1, 2, 3}, 0.2f, 4)), eng::CallFunc::create([this, stream, k] {
+            AddParticle(this, liquidBowlFront_->position());
+            stream->setVisible(false);
+            if (k != 9) panFront_->setLocalZOrder(1);
+            panBack_->setPosition(kPanBackHome);
+            panFront_->setPosition(kPanFrontHome);
+            panBack_->setRotation(0);
+            panFront_->setRotation(0);
+            liquidBowlFront_->setLocalZOrder(1);
+        }),
+        eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
+            for (eng::Node* n : std::vector<eng::Node*>{liquidBowlFront_, liquidBowlBack_, liquidBowlLiquid_,
+                                                        stove_.stove(), stove_.knob()})
+                n->runAction(eng::MoveBy::create(0.5, Vec2(-1000, 0)));
+        }),
+        eng::DelayTime::create(0.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+}
+
+// ---- the layering -----------------------------------------------------------------------------
+
+void Triffle_View::bowlDropIn(const char* picture, int armed) {
+    smallBowlAt(kBowlSpot);
+    f_.dropIn(picture, kBowlSpot, true, 111, [this, armed] { meterStart(armed, true); });
+}
+
+void Triffle_View::walnuts() {
+    rate();
+    park(f_.carrier);
+    walnutTimer_->setVisible(true);
+    smallBowl(true);
+    eng::ParticleSystem* fall = eng::ParticleSystem::create("triffle_walnuts_part.plist");
+    addChild(fall);
+    fall->setPosition(372, 469);
+    play(kWhitePiece);
+    walnutLayer_->runAction(eng::FadeIn::create(2.0));
+    walnutTimer_->runAction(eng::Sequence::create(
+        eng::ProgressTo::create(2.0, 20), eng::CallFunc::create([this, fall] {
+            fall->setVisible(false);
+            smallBowl(false);
+            park(f_.carrier);
+            starWithoutPraise(22, bowlFront_);
+        }),
+        eng::DelayTime::create(3.5), eng::CallFunc::create([this] {
+            // No arrow for tool 23, though it may be taken now.
+            KF::HandOver h;
+            h.reHint = false;
+            f_.handOver(22, 23, h);
+        })));
+}
+
+void Triffle_View::creamIntoBowl() {
+    rate();
+    park(f_.carrier);
+    bowlTimer_->setVisible(true);
+    smallBowl(true);
+    creamTop_->runAction(eng::FadeIn::create(2.0));
+    eng::Sprite* stream = pour("triffle_creamm_bowl_anim_%d.png", Vec2(424, 374), 3);
+    play(kWhiteLiquid);
+    bowlTimer_->runAction(eng::Sequence::create(
+        eng::ProgressTo::create(2.0, 20), eng::CallFunc::create([this, stream] {
+            stream->setVisible(false);
+            smallBowl(false);
+            park(f_.carrier);
+            starWithoutPraise(23, bowlFront_);
+        }),
+        eng::DelayTime::create(3.5), eng::CallFunc::create([this] { mixerIn(); })));
+}
+
+// The mixer comes by itself, behind the trifle bowl's rim.
+void Triffle_View::mixerIn() {
+    f_.panel.restorePlate(23);
+    bowlFront_->setLocalZOrder(111);
+    f_.carrier->setRotation(-10);
+    f_.dropIn("mixer_ani1.png", Vec2(354, 429), false, -1, [this] {
+        ShowHint(7);
+        armed_ = kMixer;
+    });
+}
+
+void Triffle_View::mix() {
+    TapSound();
+    armed_ = kNone;
+    f_.hideHint();
+    eng::Sprite* mixer = f_.carrier;
+    mixer->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveBy::create(1.0, Vec2(95, -7)), eng::MoveBy::create(1.0, Vec2(-95, 7)))));
+    mixer->runAction(eng::RepeatForever::create(
+        eng::Animate::create(kitchen::frameList("mixer_ani%d.png", {1, 2}, 0.3f))));
+    creamTop_->runAction(eng::FadeOut::create(1.0));
+    walnutLayer_->runAction(eng::FadeOut::create(1.0));
+    for (eng::Sprite* piece : chocolatePieces_) piece->runAction(eng::FadeTo::create(1.0, 200));
+    stirSound_ = eng::Audio::getInstance()->playEffect("blender.mp3", true);
+    whiteMixLayer_->runAction(eng::Sequence::create(
+        eng::FadeIn::create(0.2),
+        eng::Animate::create(kitchen::frameList("triffle_w_anim_%d.png", {1, 2, 3, 4, 3, 4, 5, 4, 5, 4, 5}, 0.3f)),
+        eng::CallFunc::create([this, mixer] {
+            bowlFront_->setLocalZOrder(1);
+            mixer->stopAllActions();
+            mixer->setRotation(0);
+            park(mixer);
+            eng::Audio::getInstance()->stopEffect(stirSound_);
+            AddParticle(this, whiteMixLayer_->position());
+        }),
+        eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
+            std::vector<eng::Node*> leaving{bowlBack_, bowlFront_, whiteMixLayer_};
+            leaving.insert(leaving.end(), std::begin(chocolatePieces_), std::end(chocolatePieces_));
+            for (eng::Node* n : leaving) n->runAction(eng::MoveBy::create(0.5, Vec2(-1000, 0)));
+            bowlShadow_->setVisible(false);
+        }),
+        eng::DelayTime::create(0.5), eng::CallFunc::create([this] { release(23, 24); })));
+}
+
+// Tools 25 to 27: liquid chocolate, the white mix and cream poured as layers onto the brownie base.
+void Triffle_View::pourLayer() {
+    struct Layer {
+        const char* timer;
+        const char* frames;
+        Vec2 at;
+        eng::Sprite* layer;
+    };
+    const int k = current();
+    const Layer rows[3] = {
+        {"triffle_rotate_choco.png", "triffle_chocolate_bowl_anim_%d.png", Vec2(430, 374), chocolateLayer_},
+        {"triffle_rotate_mix.png", "triffle_ww_bowl_anim_%d.png", Vec2(430, 374), mixLayer_},
+        {"triffle_r_cream.png", "triffle_creamm_bowl_anim_%d.png", Vec2(424, 374), creamLayer_},
+    };
+    const Layer& r = rows[k - 25];
+    rate();
+    park(f_.carrier);
+    bowlTimer_->setPercentage(100);
+    bowlTimer_->setSprite(eng::Sprite::create(r.timer));
+    bowlTimer_->setScale(1);
+    bowlTimer_->setVisible(true);
+    smallBowl(true);
+    eng::Sprite* stream = pour(r.frames, r.at, 3);
+    r.layer->runAction(eng::FadeIn::create(2.0));
+    play(kWhiteLiquid);
+    bowlTimer_->runAction(eng::Sequence::create(
+        eng::ProgressTo::create(2.0, 0), eng::CallFunc::create([this, stream, k] {
+            stream->setVisible(false);
+            smallBowl(false);
+            park(f_.carrier);
+            starWithoutPraise(k, bowlFront_);
+        }),
+        eng::DelayTime::create(3.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+}
+
+void Triffle_View::lastPiece() {
+    rate();
+    park(f_.carrier);
+    smallBowl(true);
+    lastPiece_->setVisible(true);
+    play(kWhitePiece);
+    lastPiece_->runAction(eng::Sequence::create(
+        eng::Spawn::create(eng::MoveTo::create(1.0, Vec2(505, 424)), eng::RotateBy::create(1.0, -50),
+                           eng::ScaleTo::create(1.0, 0.8f)),
+        eng::CallFunc::create([this] {
+            smallBowl(false);
+            starWithoutPraise(28, bowlFront_);
+        }),
+        eng::DelayTime::create(3.5), eng::CallFunc::create([this] { endOfTheDish(); })));
+}
+
+// The trifle moves to the right while the panel leaves at once and the score board opens over it.
+void Triffle_View::endOfTheDish() {
+    f_.panel.restorePlate(28);
+    f_.panel.setNext(-1);
+    ViewCompletParticl(this);
+    CommonPanelExit(f_.panel.layer(), 1);
+    struct Part {
+        eng::Node* node;
+        Vec2 to;
+        float scale;
+    };
+    const Part parts[] = {
+        {lastPiece_, {876, 483}, 1},     {bowlBack_, {870, 404}, 1},       {bowlFront_, {870, 404}, 1},
+        {chocolateLayer_, {869, 415}, 0.9f}, {creamLayer_, {876, 441}, 0.8f}, {mixLayer_, {869, 435}, 0.85f},
+        {brownieLayer_, {869, 389}, 1},  {bowlShadow_, {866, 330}, 1},
+    };
+    for (const Part& p : parts)
+        p.node->runAction(eng::Spawn::create(eng::MoveTo::create(1.0, p.to), eng::ScaleTo::create(1.0, p.scale)));
+    AddScoreBord(this);
 }

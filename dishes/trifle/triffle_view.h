@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/stove.h"
 
 class Triffle_View : public kitchen::KitchenLayer {
 public:
@@ -41,9 +42,6 @@ private:
     void arriveWithPraise(int tool, eng::Node* at, eng::Node* shadow = nullptr);
     void starWithoutPraise(int tool, eng::Node* at);
     void star(int tool, bool praise);
-    // The carried item takes the picture and comes down from 1000 above to land at `at`; z >= 0 is
-    // its local z first.
-    void dropIn(const std::string& picture, eng::Vec2 at, bool ease, int z, std::function<void()> landed);
     void meterStart(int armed, bool carrierTo100);
     void rate();
     void park(eng::Node* n);
@@ -55,9 +53,40 @@ private:
     void spoonOverBowl();
     void emptySpoon();
 
+    // The stove cycles (tools 4 to 19).
+    int current() const;  // the tool whose step runs
+    void stoveIn(int k);
+    void panIn(int k);
+    void burnerOn();
+    void pourWater();
+    void tipChocolate();
+    void spatulaIn(bool rated);
+    void stir();
+    void creamIntoPan();
+    void tipWhiteChocolate();
+    void liquidBowlIn(int k);
+    void burnerOff();
+    void tipPan();
+
+    // The layering (tools 20 to 28).
+    void bowlDropIn(const char* picture, int armed);
+    void walnuts();
+    void creamIntoBowl();
+    void mixerIn();
+    void mix();
+    void pourLayer();
+    void lastPiece();
+    void endOfTheDish();
+
+    void smallBowl(bool shown);
+    void smallBowlAt(eng::Vec2 at);
+    // A pour or stream sprite added to the screen at a point, its frames played once `loops` times.
+    eng::Sprite* pour(const char* format, eng::Vec2 at, unsigned loops);
+
     int armed_ = -1;
-    unsigned stoveSound_ = 0;
-    unsigned stirSound_ = 0;
+    unsigned stirSound_ = 0;  // the stirring or mixing loop while it plays
+    // Stove, knob, flame, steam and the burner's loop (its id kept while the burner is on).
+    kitchen::Stove stove_;
 
     eng::Sprite* bowlBack_ = nullptr;
     eng::Sprite* bowlFront_ = nullptr;
@@ -71,9 +100,6 @@ private:
     eng::Sprite* liquidBowlLiquid_ = nullptr;
     eng::Sprite* liquidBowlShadow_ = nullptr;
     eng::Sprite* spoonLiquid_ = nullptr;
-    eng::Sprite* stove_ = nullptr;
-    eng::Sprite* knob_ = nullptr;
-    eng::Sprite* flame_ = nullptr;
     eng::Sprite* panBack_ = nullptr;
     eng::Sprite* panFront_ = nullptr;
     eng::Sprite* chocolatePieces_[6] = {};
@@ -89,5 +115,4 @@ private:
     eng::Sprite* mixLayer_ = nullptr;
     eng::Sprite* creamLayer_ = nullptr;
     eng::Sprite* lastPiece_ = nullptr;
-    eng::ParticleSystem* steam_ = nullptr;
 };

@@ -181,6 +181,12 @@ eng::Animation* frameRange(const char* format, int from, int to, float delay) {
     return eng::Animation::create(names, delay);
 }
 
+eng::Animation* frameList(const char* format, std::initializer_list<int> numbers, float delay, unsigned loops) {
+    std::vector<std::string> names;
+    for (int n : numbers) names.push_back(getFormatedString(format, n));
+    return eng::Animation::create(names, delay, loops);
+}
+
 void playClick(Click c) {
     switch (c) {
         case Click::Pick: TapButtonSound(); break;

@@ -77,6 +77,8 @@ int firstRingMet(const std::vector<eng::Sprite*>& rings, const eng::Rect& box);
 eng::Sprite* prop(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
 eng::ParticleSystem* stoppedParticle(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
 eng::Animation* frameRange(const char* format, int from, int to, float delay);
+// The same for numbers in a given order (repeats allowed), the whole list played `loops` times.
+eng::Animation* frameList(const char* format, std::initializer_list<int> numbers, float delay, unsigned loops = 1);
 
 // Arrow hints by id: a design point (multiplied by the factors) and an arrow direction.
 struct HintRow {

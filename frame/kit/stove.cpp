@@ -13,7 +13,8 @@ void Stove::build(eng::Node* screen, const Config& c) {
     loop_ = 0;
     stove_ = prop(screen, "BurgerView2StoveImg.png", S(c.at.x, c.at.y));
     if (c.parked) CommonPanelExit(stove_, 1);
-    knob_ = prop(stove_, "BurgerView2StoveImgBtn.png", S(c.knobAt.x, c.knobAt.y));
+    knob_ = prop(c.knobOnScreen ? screen : stove_, "BurgerView2StoveImgBtn.png", S(c.knobAt.x, c.knobAt.y));
+    if (c.parked && c.knobOnScreen) CommonPanelExit(knob_, 1);
     flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(c.flameAt.x, c.flameAt.y));
     flame_->setScale(0);
     flame_->runAction(
@@ -39,7 +40,12 @@ void Stove::turnKnob() {
     knob_->setScaleX(-1);
 }
 
-void Stove::growFlame() { flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(0.2, 1))); }
+void Stove::growFlame() {
+    if (cfg_.flameGrow > 0)
+        flame_->runAction(eng::EaseBackOut(eng::ScaleTo::create(cfg_.flameGrow, 1)));
+    else
+        flame_->setScale(1);
+}
 
 void Stove::startSteam() {
     if (steam_) steam_->resetSystem();
@@ -50,7 +56,7 @@ void Stove::turnOff() {
     stopLoop();
     flame_->setScale(0);
     knob_->setScaleX(1);
-    if (steam_) steam_->stopSystem();
+    if (steam_ && cfg_.offStopsSteam) steam_->stopSystem();
 }
 
 void Stove::stopLoop() {

@@ -24,6 +24,11 @@ public:
         float steamScale = 0.5f;
         int steamZ = 2;
         std::string loop = "stove ideal sound.mp3";  // the burner while it burns (empty: none)
+        // The knob is a node of the screen at knobAt (a screen point) instead of the stove's; it is
+        // parked and moved with the stove by the screen.
+        bool knobOnScreen = false;
+        float flameGrow = 0.2f;      // the flame's ease in on lighting (0: at full size at once)
+        bool offStopsSteam = true;   // turning off stops the steam's emission
     };
 
     Stove() = default;
@@ -38,14 +43,15 @@ public:
     // A point of the screen's space on the knob (tested in the stove's space).
     bool knobHit(eng::Vec2 screenPoint) const;
     // Lit: "stove on off.mp3", the loop (its id kept), the flame grows in with an ease back out in
-    // 0.2 s and the knob turns (x scale -1). The steam is the screen's to start.
+    // flameGrow s and the knob turns (x scale -1). The steam is the screen's to start.
     void lightUp();
     // The two halves of lightUp, for a stove whose knob is turned before a lighter lights it: the
     // knob turned (with the sound and the loop), then the flame grown in.
     void turnKnob();
     void growFlame();
     void startSteam();
-    // Off: "stove on off.mp3", the loop stopped, the flame at scale 0, the knob back, the steam stopped.
+    // Off: "stove on off.mp3", the loop stopped, the flame at scale 0, the knob back, the steam
+    // stopped (unless offStopsSteam is off).
     void turnOff();
     // The loop stopped by its id (id 0, harmless, when it never started).
     void stopLoop();

@@ -442,11 +442,16 @@ public:
     Target toolNode(int k) const {
         return Target(std::function<eng::Node*()>([this, k]() -> eng::Node* { return f().panel.tool(k); }));
     }
-    // The screens with a next-tool index: waits until tool k may be taken (taps allowed, k next, on
-    // view), then taps it.
-    Steps takeNext(int k) const {
-        return {Step::until([this, k] { return !f().toolInUse && f().panel.nextIndex() == k && f().panel.isShown(k); },
-                            "tool " + std::to_string(k) + " usable"),
+    // The screens with a next-tool index: waits until tool k may be taken (taps allowed, k next),
+    // turns to its page with the next-page button when it is on the next one, then taps it.
+    Steps takeNext(int k) {
+        const std::string which = "tool " + std::to_string(k);
+        return {Step::until([this, k] { return !f().toolInUse && f().panel.nextIndex() == k && ready(); },
+                            which + " usable"),
+                Step::call([this, k] {
+                    if (!f().panel.isShown(k)) d.tap(Driver::tapPoint(f().panel.nextButton()));
+                }),
+                Step::until([this, k] { return f().panel.isShown(k) && ready(); }, which + " on view"),
                 Step::tap(toolNode(k))};
     }
     // Plays the rows in order; stops at the first that fails. Returns the rows played.

@@ -433,6 +433,33 @@ TEST_F(Rigs, OilBubblesDrawOnceAndPopAtTheirPlace) {
     }
 }
 
+// The trifle's stove: its knob a node of the screen at a screen point, the flame at full size at
+// once, and the steam left emitting when the burner goes off.
+TEST_F(Rigs, StoveWithItsKnobOnTheScreen) {
+    kitchen::Stove stove;
+    kitchen::Stove::Config c;
+    c.at = Vec2(410, 350);
+    c.knobAt = Vec2(407, 286);
+    c.knobOnScreen = true;
+    c.flameGrow = 0;
+    c.offStopsSteam = false;
+    c.steamAt = Vec2(415, 498);
+    c.steamZ = 1;
+    stove.build(screen, c);
+    EXPECT_EQ(stove.knob()->parent(), screen);
+    EXPECT_EQ(stove.stove()->position(), Vec2(410 + 900, 350));
+    EXPECT_EQ(stove.knob()->position(), Vec2(407 + 900, 286));
+    stove.stove()->setPosition(Vec2(410, 350));
+    stove.knob()->setPosition(Vec2(407, 286));
+    EXPECT_TRUE(stove.knobHit(screen->convertToWorldSpace(Vec2(407, 286))));
+    stove.lightUp();
+    EXPECT_EQ(stove.flame()->scaleX(), 1);
+    stove.startSteam();
+    stove.turnOff();
+    EXPECT_EQ(stove.flame()->scaleX(), 0);
+    EXPECT_TRUE(stove.steam()->isActive());
+}
+
 // ---- the pour stream and the paced sound --------------------------------------------------------
 
 TEST_F(Rigs, PourStreamGrowsFallsLandsOnceAndGoes) {

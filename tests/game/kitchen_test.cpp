@@ -1355,3 +1355,19 @@ TEST_F(KitchenShapes, SlideInAndDropInCallBackOnArrival) {
     EXPECT_FLOAT_EQ(shown.minY(), 0);
     EXPECT_NEAR(shown.size.height, bar->contentSize().height * 0.2f, 0.01f);
 }
+
+// A frame list plays its numbers in their order, repeats and all, the whole list `loops` times, and
+// keeps its last frame.
+TEST_F(KitchenKit, FrameListPlaysItsOrderAndKeepsTheLastFrame) {
+    eng::Sprite* s = eng::Sprite::create("f1.png");
+    bench->addChild(s);
+    s->runAction(eng::Animate::create(kitchen::frameList("f%d.png", {1, 2, 1, 3}, 0.1f, 2)));
+    std::vector<std::string> seen;
+    for (int n = 0; n < 54; ++n) {
+        d.frame();
+        const std::string pic = Driver::pictureOf(s);
+        if (seen.empty() || seen.back() != pic) seen.push_back(pic);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"f1.png", "f2.png", "f1.png", "f3.png", "f1.png", "f2.png", "f1.png",
+                                              "f3.png"}));
+}

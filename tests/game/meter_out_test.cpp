@@ -22,6 +22,7 @@
 #include "tests/game/kitchen_driving.h"
 #include "tests/game/panipuri_driving.h"
 #include "tests/game/spaghetti_driving.h"
+#include "tests/game/trifle_driving.h"
 
 using namespace kitchen_testing;
 
@@ -57,14 +58,17 @@ const std::vector<MeterOutRow>& rows() {
          },
          {},
          false,
-         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "stove ideal sound.mp3")); }},
-        {"TrifleBrowniePieces", 5,
+         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "stove ideal sound.mp3")); },
+         nullptr},
+        {"TrifleBrowniePieces", trifle_testing::kTrifle,
          [](KitchenDriving& t) {
-             auto* v = t.start<Triffle_View>(5, "Triffle_View");
-             t.play(t.takeNext(0) + t.takeNext(1) +
-                    Steps{Step::until([v] { return v->armedStep() == 1; }, "the brownie bowl down")});
+             trifle_testing::startTrifle(t);
+             t.play(t.takeNext(0) + t.takeNext(1) + Steps{trifle_testing::armed(t, 1)});
          },
-         {}},
+         {},
+         true,
+         nullptr,
+         nullptr},
         {"PaniPuriFryingOil", 1,
          [](KitchenDriving& t) {
              auto* v = t.start<PaniPuriStart2>(1, "PaniPuriStart2");
@@ -130,6 +134,17 @@ const std::vector<MeterOutRow>& rows() {
              t.play(spaghetti_testing::upTo(spaghetti_testing::boilingPlay(t), "pick 2"));
          },
          {}},
+        // The water jug of the first stove cycle, with the burner on: its loop plays on under the
+        // board and stops when the board leaves.
+        {"TrifleWaterJugBurnerOn", trifle_testing::kTrifle,
+         [](KitchenDriving& t) {
+             trifle_testing::startTrifle(t);
+             t.play(trifle_testing::toolsSteps(t, 0, 5) + t.takeNext(6) + Steps{trifle_testing::armed(t, 5)});
+         },
+         {kPerfect, kPerfect},
+         true,
+         [](KitchenDriving& t) { EXPECT_TRUE(playing(t, "stove ideal sound.mp3")); },
+         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "stove ideal sound.mp3")); }},
     };
     return all;
 }

@@ -15,6 +15,7 @@
 #include "dishes/burger/burger_view.h"
 #include "dishes/samosa/samosa_screens.h"
 #include "dishes/spaghetti/spaghetti_screens.h"
+#include "dishes/trifle/triffle_view.h"
 #include "engine/platform.h"
 #include "engine/script.h"
 #include "frame/globals.h"
@@ -540,6 +541,10 @@ const std::vector<Start>& starts() {
         {"road-spaghetti-boiling", nullptr, false, "SpaghettiView1", 1, 2, "spaghetti"},
         {"road-spaghetti-board", nullptr, false, "ScoreBoardView", 1, 2, "spaghetti"},
         {"road-spaghetti-book-after-dish", nullptr, false, "LevelScreen", 2, 2, "spaghetti"},
+        {"trifle", &Triffle_View::createScene, false, nullptr, 1, 5},
+        {"road-trifle-screen", nullptr, false, "Triffle_View", 1, 5, "trifle"},
+        {"road-trifle-board", nullptr, false, "ScoreBoardView", 1, 5, "trifle"},
+        {"road-trifle-book-after-dish", nullptr, false, "LevelScreen", 2, 5, "trifle"},
     };
     return all;
 }

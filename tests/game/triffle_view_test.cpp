@@ -2,22 +2,29 @@
 // opening, and the brownie base of its first page up to the pulse that points at the next page.
 #include "dishes/trifle/triffle_view.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/testing/driver.h"
+#include "frame/globals.h"
 #include "frame/kit/hint_animation.h"
+#include "frame/kit/score_board.h"
 #include "frame/kit/setting_panel.h"
 #include "tests/game/kitchen_driving.h"
+#include "tests/game/trifle_driving.h"
 
 using namespace kitchen_testing;
+using trifle_testing::kTrifle;
+using trifle_testing::toolSteps;
+using trifle_testing::toolsSteps;
 
 namespace {
 
-constexpr int kTrifle = 5;
-const Vec2 kSpoonRest(313, 412);
-const Vec2 kSpoonTarget(582, 474);
+const Vec2 kSpoonRest = trifle_testing::kSpoonRest;
+const Vec2 kSpoonTarget = trifle_testing::kSpoonTarget;
 
 class TrifleScreen : public KitchenDriving {
 protected:
@@ -27,29 +34,14 @@ protected:
     }
 
     eng::Sprite* carrier() const { return f().carrier; }
-    Steps take(int k) const { return takeNext(k); }
-    // The armed step is set (the object that rates or acts has come to rest).
-    Step armed(int a) {
-        return Step::until([this, a] { return view->armedStep() == a; }, "armed step " + std::to_string(a));
-    }
-    // A meter step: waits for the armed step, then taps the carried item at the marker height.
-    Steps meterTap(int a, const char* carried, float marker = markerAtTick(kPerfectTick)) {
-        return {armed(a), Step::meter(Target(carried), marker)};
-    }
+    Steps take(int k) { return takeNext(k); }
+    Step armed(int a) const { return trifle_testing::armed(*this, a); }
+    Steps meterTap(int a, const char* carried) const { return trifle_testing::meterTap(*this, a, carried); }
 
     // Tools 0 to 3, a step each: the trifle bowl, the brownie pieces on the meter, the liquid bowl,
     // and the spoon carried over the trifle bowl and emptied on the meter.
-    std::vector<Steps> firstPageSteps() {
-        return {take(0), take(1) + meterTap(1, "triffle_brownie_move_bowl.png"), take(2),
-                take(3) + Steps{armed(2), Step::drag("triffle_spoon.png", world(kSpoonTarget),
-                                                     [this] { return view->armedStep() != 2; }, Step::Gate::None)} +
-                    meterTap(3, "triffle_spoon.png")};
-    }
-    Steps firstPage() {
-        Steps all;
-        for (const Steps& s : firstPageSteps()) all = all + s;
-        return all;
-    }
+    std::vector<Steps> firstPageSteps() { return {toolSteps(*this, 0), toolSteps(*this, 1), toolSteps(*this, 2), toolSteps(*this, 3)}; }
+    Steps firstPage() { return toolsSteps(*this, 0, 3); }
     // A praise word comes up within the time.
     bool praisedWithin(float seconds) {
         return d.until(
@@ -59,6 +51,12 @@ protected:
                 return false;
             },
             int(seconds * 60));
+    }
+    int clicks7 = 0;
+    bool playing(const std::string& file) const {
+        for (unsigned id : d.audio().playingIds())
+            if (d.audio().fileOf(id) == file) return true;
+        return false;
     }
 
     Triffle_View* view = nullptr;
@@ -105,7 +103,9 @@ TEST_F(TrifleScreen, OpensWithTheArrowOnTheFirstToolOfEightPages) {
         view->ShowHint(r.id);
         d.frame();
         EXPECT_EQ(f().hint->hintArrow()->opacity(), r.shown ? 255 : 0);
-        if (r.shown) EXPECT_TRUE(arrowAt(r.at));
+        if (r.shown) {
+            EXPECT_TRUE(arrowAt(r.at));
+        }
     }
     expectPackageComplete();
 }
@@ -235,4 +235,180 @@ TEST_F(TrifleScreen, AMissedSpoonGlidesBackToItsRest) {
     EXPECT_TRUE(f().meter.starting());
     EXPECT_NE(d.findLabel("Tap At The Right Time"), nullptr);
     expectPackageComplete();
+}
+
+// The whole dish: sixteen words, one star and check mark per tool, every loop stopped by its own
+// call-back, and at the end the panel gone at once and the board opening while the trifle still
+// moves to the right.
+TEST_F(TrifleScreen, TheWholeDishToTheScoreBoard) {
+    const Steps all = toolsSteps(*this, 0, 28);
+    ASSERT_EQ(play(all), all.size());
+    ASSERT_TRUE(d.until([&] { return boards() > 0; }, 600));
+    std::vector<Words> perfect(16, kPerfect);
+    expectRatings(perfect);
+    EXPECT_FALSE(ViewFail);
+    auto* board = static_cast<ScoreBoardView*>(d.findClass("ScoreBoardView"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(board->isFailureForm());
+    EXPECT_EQ(d.sceneClass(), "Triffle_View");  // the board lies over the screen
+    EXPECT_FLOAT_EQ(f().panel.layer()->position().x, 900);
+    EXPECT_EQ(f().panel.nextIndex(), -1);
+    eng::Node* bowl = d.find("triffle_bowl_back.png");
+    EXPECT_GT(bowl->numberOfRunningActions(), 0) << "the trifle still moves under the board";
+    d.seconds(1.0);
+    EXPECT_EQ(bowl->position(), Vec2(870, 404));
+    EXPECT_EQ(d.find("triffle_last_tool.png")->position(), Vec2(876, 483));
+    EXPECT_EQ(playCount("ViewCmplt_StarParticle.mp3"), 1);
+
+    // A star and a check mark for every tool (the tips of the stove cycles and the white stir add none).
+    EXPECT_EQ(playCount("ToolCompletionPar.mp3"), 29);
+    for (int k = 0; k < 29; ++k) EXPECT_TRUE(f().panel.mark(k)->isVisible()) << k;
+
+    // Each loop was stopped by its id: the burner three times, the stirs three times, the mixer once.
+    struct Loop {
+        const char* file;
+        int times;
+    };
+    for (const Loop& l : {Loop{"stove ideal sound.mp3", 3}, Loop{"ladle stir in bowl.mp3", 3}, Loop{"blender.mp3", 1}}) {
+        SCOPED_TRACE(l.file);
+        int started = 0, stopped = 0;
+        for (const eng::SoundEvent& e : d.audio().log()) {
+            if (e.kind != eng::SoundEvent::Play || e.file != l.file) continue;
+            ++started;
+            EXPECT_TRUE(e.loop);
+            for (const eng::SoundEvent& s : d.audio().log())
+                if (s.kind == eng::SoundEvent::Stop && s.id == e.id && s.frame >= e.frame) {
+                    ++stopped;
+                    break;
+                }
+        }
+        EXPECT_EQ(started, l.times);
+        EXPECT_EQ(stopped, l.times);
+        EXPECT_FALSE(playing(l.file));
+    }
+    expectPackageComplete();
+}
+
+// The three stove cycles, phase by phase: the flame burns from the knob of the pan step to the knob
+// of the liquid-bowl step, and the knob answers only then; the steam shows after the first water and
+// the cream and hides at each tip, so that the third cycle shows none; the pan's content picture
+// follows what it holds; a touch beside the pan leaves the tip armed.
+TEST_F(TrifleScreen, TheStoveCyclesPhaseByPhase) {
+    struct Cycle {
+        int stove, pan, lastFill, stir, liquidBowl;
+        const char* filled;   // the pan content after the filling
+        const char* stirred;  // ... after the stir
+        bool steam;           // the steam on view after the filling
+    };
+    const Cycle cycles[] = {
+        {4, 5, 7, 8, 9, "triffle_pan_water.png", "triffle_chocolate_anim_6.png", true},
+        {10, 11, 12, 13, 14, "triffle_pan_cream.png", "triffle_cream_anim_5.png", true},
+        {15, 16, 17, 18, 19, "triffle_pan_water.png", "triffle_w_choco_anim_6.png", false},
+    };
+    const Steps firstPage = toolsSteps(*this, 0, 3);
+    ASSERT_EQ(play(firstPage), firstPage.size());
+    eng::Node* content = d.find("triffle_pan_water.png");
+    eng::Node* steam = d.find("FryPanSteamParticleNEW.plist");
+    eng::Node* flame = d.find("BurgerView2StoveImg.png")->children().front();  // its frames run for ever
+    ASSERT_TRUE(content && steam && flame);
+    auto knobClicks = [&] { return playCount("stove on off.mp3"); };
+    for (const Cycle& c : cycles) {
+        SCOPED_TRACE("the cycle of tool " + std::to_string(c.stove));
+        const Steps stoveAndPan = toolSteps(*this, c.stove) + take(c.pan);
+        ASSERT_EQ(play(stoveAndPan), stoveAndPan.size());
+        const int clicks = knobClicks();
+        d.seconds(1.0);  // the pan has come in; its step has not armed the knob yet
+        tapShown(trifle_testing::kKnob);
+        EXPECT_EQ(knobClicks(), clicks);
+        EXPECT_EQ(flame->scaleX(), 0.0f);
+        ASSERT_EQ(play(trifle_testing::touch(*this, 4, trifle_testing::kKnob)), 2u);
+        EXPECT_EQ(knobClicks(), clicks + 1);
+        EXPECT_EQ(flame->scaleX(), 1.0f);
+        EXPECT_TRUE(playing("stove ideal sound.mp3"));
+        if (c.stove == 4) {
+            // A page turn leaves the burner's loop alone.
+            ASSERT_TRUE(d.until([&] { return !f().toolInUse && ready(); }, 300));
+            tapShown("CommonPanelupBtn.png");
+            d.seconds(1.2);
+            EXPECT_EQ(f().panel.page(), 0);
+            EXPECT_TRUE(playing("stove ideal sound.mp3"));
+        }
+
+        Steps filling = toolsSteps(*this, c.pan + 1, c.lastFill);
+        if (c.stove == 4) {
+            // The chocolate's rating tap gives no click.
+            filling = toolSteps(*this, 6) + take(7) + Steps{armed(6), Step::call([this] { clicks7 = playCount("other button.mp3"); })} +
+                      meterTap(6, "triffle_chocolate_bowl.png") +
+                      Steps{Step::call([this] { EXPECT_EQ(playCount("other button.mp3"), clicks7) << "tool 7"; })};
+        }
+        ASSERT_EQ(play(filling), filling.size());
+        tapShown(trifle_testing::kKnob);  // while the filling pours: nothing
+        EXPECT_EQ(knobClicks(), clicks + 1);
+        ASSERT_TRUE(d.until([&] { return !f().toolInUse; }, 900));
+        EXPECT_EQ(Driver::pictureOf(content), c.filled);
+        EXPECT_EQ(steam->isVisible(), c.steam);
+
+        const Steps stir = toolSteps(*this, c.stir);
+        ASSERT_EQ(play(stir), stir.size());
+        ASSERT_TRUE(d.until([&] { return !f().toolInUse && f().panel.nextIndex() == c.liquidBowl; }, 900));
+        EXPECT_EQ(Driver::pictureOf(content), c.stirred);
+        EXPECT_EQ(flame->scaleX(), 1.0f);
+        EXPECT_TRUE(playing("stove ideal sound.mp3")) << "the burner burns until its knob";
+
+        ASSERT_EQ(play(take(c.liquidBowl) + trifle_testing::touch(*this, 8, trifle_testing::kKnob)),
+                  take(c.liquidBowl).size() + 2);
+        EXPECT_EQ(knobClicks(), clicks + 2);
+        EXPECT_EQ(flame->scaleX(), 0.0f);
+        EXPECT_FALSE(playing("stove ideal sound.mp3"));
+        ASSERT_EQ(play(Steps{armed(9)}), 1u);
+        tapShown(trifle_testing::kKnob);  // the knob is done with
+        d.tap(world(700, 250));           // beside the pan
+        EXPECT_EQ(knobClicks(), clicks + 2);
+        EXPECT_EQ(view->armedStep(), 9);
+        tapShown("mac_pan_front.png");
+        EXPECT_EQ(view->armedStep(), -1);
+        EXPECT_FALSE(steam->isVisible());
+        ASSERT_TRUE(d.until([&] { return !f().toolInUse; }, 900));
+        EXPECT_EQ(shown("BurgerView2StoveImg.png"), nullptr) << "the stove left";
+        EXPECT_EQ(shown("triffle_liquid_bowl_back.png"), nullptr) << "the bowl left";
+        EXPECT_EQ(shown("mac_pan_front.png"), nullptr) << "the pan left";
+    }
+    expectRatings(std::vector<Words>(2 + 7, kPerfect));  // tools 1, 3; 6, 7, 8; 12, 13; 17, 18
+    expectPackageComplete();
+}
+
+// Armed steps 12 and 13 (walnuts, cream into the trifle bowl) rate a touch anywhere; 15 to 18 only a
+// touch on the carried item.
+TEST_F(TrifleScreen, WhereALayeringTouchRates) {
+    struct Row {
+        int tool, armed;
+        bool anywhere;
+    };
+    const Row rows[] = {{22, 12, true}, {23, 13, true}, {25, 15, false}, {26, 16, false}, {27, 17, false}, {28, 18, false}};
+    ASSERT_EQ(play(toolsSteps(*this, 0, 21)), toolsSteps(*this, 0, 21).size());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tool);
+        if (r.tool == 25) {
+            ASSERT_EQ(play(toolSteps(*this, 24)), toolSteps(*this, 24).size());
+        }
+        if (r.tool == 23) {
+            // After the walnuts no arrow points at tool 23, and it may be taken all the same.
+            ASSERT_TRUE(d.until([&] { return !f().toolInUse; }, 900));
+            d.seconds(0.5);
+            EXPECT_FALSE(arrowOnTool(23));
+            EXPECT_TRUE(ready());
+        }
+        ASSERT_EQ(play(take(r.tool) + Steps{armed(r.armed)}), 5u);
+        waitTick(199);
+        const size_t words = StoerString.size();
+        d.tap(world(620, 700));  // away from everything
+        EXPECT_EQ(StoerString.size(), words + (r.anywhere ? 1 : 0));
+        EXPECT_EQ(view->armedStep(), r.anywhere ? -1 : r.armed);
+        if (!r.anywhere) tapShown(Driver::pictureOf(carrier()));
+        ASSERT_EQ(StoerString.size(), words + 1);
+        EXPECT_EQ(StoerString.back(), "Perfect");
+        if (r.tool == 23) {
+            ASSERT_EQ(play(trifle_testing::touch(*this, 14, "mixer_ani1.png")), 2u);
+        }
+    }
 }
