@@ -1,0 +1,269 @@
+#include "dishes/macaroni/macarani_view_2.h"
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "frame/globals.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/instructions.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+#include "frame/kit/setting_panel.h"
+
+using eng::Vec2;
+using kitchen::after;
+using kitchen::hits;
+using kitchen::prop;
+
+namespace {
+
+// Object states, as opacities.
+constexpr uint8_t kIdle = 255;
+constexpr uint8_t kDoorClosed = 254;   // closed and empty: a tap opens it
+constexpr uint8_t kDoorLoaded = 250;   // open with the tray inside: a tap shuts it
+constexpr uint8_t kDoorBaked = 253;    // the oven is off: a tap opens it again
+constexpr uint8_t kTrayRaw = 254;      // on the table, to go into the oven
+constexpr uint8_t kTrayBaked = 253;    // in the open oven, to come out
+constexpr uint8_t kSwitchOff = 254;    // loaded and shut: a tap switches it on
+constexpr uint8_t kSwitchDone = 250;   // baking over: a tap switches it off
+
+const kitchen::HintTable kHints = {
+    {0, 542, 535, 2},  // the door
+    {1, 140, 330, 2},  // the tray's place on the table
+    {2, 510, 462, 0},  // the tray's place in the oven
+    {3, 469, 250, 0},  // the open door
+    {4, 833, 462, 2},  // the switch
+};
+
+const Vec2 kTable(140, 248);
+const Vec2 kInOven(536, 410);
+const Vec2 kMissedOut(536, 389);  // where a baked tray let go short of the table lands
+const Vec2 kDoorShut(543, 262);
+const Vec2 kDoorOpen(543, 289);
+
+// Parked to one side, then slid in after 0.2 s.
+void slideIn(eng::Node* n, float dx) {
+    n->setPositionX(n->position().x + dx);
+    n->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
+                                       eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(-dx, 0)))));
+}
+
+void playEffect(const char* file) { eng::Audio::getInstance()->playEffect(file); }
+
+}  // namespace
+
+eng::Scene* macarani_view_2::createScene() { return eng::Scene::with<macarani_view_2>(); }
+
+macarani_view_2* macarani_view_2::create() { return eng::create<macarani_view_2>(); }
+
+bool macarani_view_2::init() {
+    if (!eng::Layer::init()) return false;
+    kitchen::KitchenFrame::Start start;
+    start.name = "macarani_view_2";
+    start.namePanelZ = 112;
+    start.background = "Pizza_bg.png";
+    f_.begin(this, start);
+    f_.hints = kHints;
+
+    oven_ = prop(this, "PizzaView3_Oven.png", Vec2(574, 397));
+    slideIn(oven_, 1000);
+    steam_ = kitchen::stoppedParticle(this, "freezeSteamFeetInIce.plist", Vec2(516, 356));
+    steam_->setScale(0.65f, 0.2f);
+    redOven_ = prop(this, "PizzaView3_Oven_red.png", Vec2(574, 397));
+    redOven_->setOpacity(0);
+    tray_ = prop(this, "mac_final_product.png", kTable);
+    tray_->setScale(0.8f);
+    slideIn(tray_, -500);
+    door_ = prop(this, "PizzaView3_Front.png", kDoorShut, 15);
+    door_->setAnchorPoint(Vec2(0.5f, 0));
+    slideIn(door_, 1000);
+    timer_ = prop(this, "timer_frame1.png", Vec2(804, 507));
+    slideIn(timer_, 1000);
+    switch_ = prop(this, "img_oven_switch.png", Vec2(798, 400));
+    slideIn(switch_, 1000);
+
+    kitchen::KitchenFrame::Finish finish;
+    finish.firstHintDelay = 1;
+    f_.finish(
+        finish,
+        [this] {
+            ShowHint(0);
+            door_->setOpacity(kDoorClosed);
+        },
+        [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); },
+        [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); },
+        [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); },
+        [this](int k, eng::Event* e) { onKeyReleased(k, e); });
+    return true;
+}
+
+void macarani_view_2::sparkle(eng::Node* at) {
+    AddParticle(this, "ToolApplyParticle.plist", at->position(), false, true, 10);
+}
+
+// ---- touches ----------------------------------------------------------------------------------
+
+// Every check runs on every touch, in this order; a step leaves the object it acted on at 255.
+bool macarani_view_2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+    const Vec2 p = f_.touchAt(touch);
+    if (door_->opacity() == kDoorClosed && hits(this, door_, p)) openDoor("Great", 1, kTrayRaw);
+    if (tray_->opacity() == kTrayRaw && hits(this, tray_, p)) pickTray(p, kIntoOven, 2);
+    if (door_->opacity() == kDoorLoaded && hits(this, door_, p)) shutDoor();
+    if (switch_->opacity() == kSwitchOff && hits(this, switch_, p)) switchOn();
+    if (switch_->opacity() == kSwitchDone && hits(this, switch_, p)) switchOff();
+    if (door_->opacity() == kDoorBaked && hits(this, door_, p)) openDoor("Good Job", 2, kTrayBaked);
+    if (tray_->opacity() == kTrayBaked && hits(this, tray_, p)) pickTray(p, kOutOfOven, 1);
+    return true;
+}
+
+void macarani_view_2::onTouchesMoved(eng::Touch* touch, eng::Event*) {
+    const Vec2 p = f_.touchAt(touch);
+    if (!isDragging_) return;
+    tray_->setPosition(p);
+    if (dragMode == kIntoOven && kitchen::dropHit(tray_, Vec2(490, 419)))
+        trayIn();
+    else if (dragMode == kOutOfOven && kitchen::dropHit(tray_, Vec2(99, 248)))
+        trayOut();
+}
+
+void macarani_view_2::onTouchesEnded(eng::Touch* touch, eng::Event*) {
+    f_.touchAt(touch);
+    if (!isDragging_) return;
+    f_.hideHint();
+    isDragging_ = false;
+    if (setting) setting->setVisible(true);
+    if (dragMode == kIntoOven) {
+        kitchen::jumpBack(tray_, kTable, 0.5f, [this] {
+            ShowHint(1);
+            tray_->setLocalZOrder(5);
+        });
+    } else {
+        // Short of the table: it stays draggable where it lands, without a hint.
+        kitchen::jumpBack(tray_, kMissedOut, 0.5f, [] {});
+    }
+}
+
+// ---- the steps --------------------------------------------------------------------------------
+
+// The door flips below its bottom edge at half height; the tray answers 0.2 s later.
+void macarani_view_2::openDoor(const char* caption, int trayHint, uint8_t trayState) {
+    playEffect("oven open.mp3");
+    f_.hideHint();
+    door_->setOpacity(kIdle);
+    sparkle(door_);
+    f_.caption(caption, true, false);
+    door_->runAction(eng::Spawn::create(eng::MoveTo::create(0.1, kDoorOpen), eng::ScaleTo::create(0.1, 1, -0.5f)));
+    after(this, 0.2f, [this, trayHint, trayState] {
+        ShowHint(trayHint);
+        tray_->setOpacity(trayState);
+    });
+}
+
+void macarani_view_2::pickTray(Vec2 p, DragMode mode, int hint) {
+    f_.hideHint();
+    TapSound();
+    ShowHint(hint);
+    dragMode = mode;
+    tray_->setLocalZOrder(20);
+    isDragging_ = true;
+    if (setting) setting->setVisible(false);
+    tray_->setPosition(p);
+}
+
+void macarani_view_2::trayIn() {
+    isDragging_ = false;
+    if (setting) setting->setVisible(true);
+    tray_->setLocalZOrder(5);  // behind the door
+    f_.hideHint();
+    tray_->setPosition(kInOven);
+    sparkle(tray_);
+    f_.caption("Nice", true, false);
+    tray_->setOpacity(kIdle);
+    ShowHint(3);
+    door_->setOpacity(kDoorLoaded);
+}
+
+void macarani_view_2::shutDoor() {
+    f_.hideHint();
+    playEffect("oven open.mp3");
+    door_->setOpacity(kIdle);
+    sparkle(door_);
+    f_.caption("Good", true, false);
+    door_->runAction(eng::Spawn::create(eng::MoveTo::create(0.3, kDoorShut), eng::ScaleTo::create(0.3, 1, 1)));
+    after(this, 0.36f, [this] {
+        ShowHint(4);
+        switch_->setOpacity(kSwitchOff);
+    });
+}
+
+// 9.6 s of timer frames (it stays on the last), the glow over 9.5 s, the bell at 9.7 s.
+void macarani_view_2::switchOn() {
+    playEffect("oven on off.mp3");
+    ScaleInOutEffectOnce(switch_);
+    f_.hideHint();
+    switch_->setOpacity(kIdle);
+    switch_->setTexture("img_oven_switch_on.png");
+    sparkle(switch_);
+    f_.caption("Well Done", true, false);
+    steam_->resetSystem();
+    timer_->runAction(eng::Animate::create(kitchen::frameRange("timer_frame%d.png", 1, 12, 0.8f)));
+    redOven_->runAction(eng::FadeTo::create(9.5, 255));
+    after(this, 9.7f, [this] {
+        sparkle(redOven_);
+        f_.caption("Great Work", true, false);
+        switch_->setOpacity(kSwitchDone);
+        playEffect("oven time finish bell.mp3");
+        ShowHint(4);
+    });
+}
+
+// The switch keeps its state, so a later tap repeats this step (and re-arms the door) while the
+// tray is inside.
+void macarani_view_2::switchOff() {
+    ScaleInOutEffectOnce(switch_);
+    eng::Audio::getInstance()->stopAllEffects();
+    playEffect("oven on off.mp3");
+    f_.hideHint();
+    switch_->setTexture("img_oven_switch.png");
+    redOven_->setTexture("PizzaView3_Oven.png");
+    ShowHint(0);
+    steam_->stopSystem();
+    door_->setOpacity(kDoorBaked);
+}
+
+// On the table: nothing re-arms the oven any more, so the tray cannot be taken out twice.
+void macarani_view_2::trayOut() {
+    isDragging_ = false;
+    if (setting) setting->setVisible(true);
+    f_.hideHint();
+    tray_->setPosition(kTable);
+    f_.caption("Outstanding", true, false);
+    sparkle(tray_);
+    tray_->setOpacity(kIdle);
+    switch_->setOpacity(kIdle);
+    door_->setOpacity(kIdle);
+    after(this, 1.0f, [this] { finale(); });
+}
+
+// The oven leaves, the tray comes to the middle, the stars burst and the board opens 1.25 s later.
+void macarani_view_2::finale() {
+    for (eng::Node* n : {static_cast<eng::Node*>(oven_), static_cast<eng::Node*>(redOven_),
+                         static_cast<eng::Node*>(door_), static_cast<eng::Node*>(timer_),
+                         static_cast<eng::Node*>(switch_)})
+        n->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
+                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(1000, 0)))));
+    tray_->runAction(eng::Sequence::create(eng::DelayTime::create(0.65), eng::CallFunc::create([this] {
+                                               tray_->setScale(1.1f);
+                                               after(f_.background, 0.6f, [this] {
+                                                   playEffect("ViewCmplt_StarParticle.mp3");
+                                                   eng::ParticleSystem* stars =
+                                                       eng::ParticleSystem::create("ViewCmplt_StarParticle.plist");
+                                                   stars->setPosition(512, 100);
+                                                   stars->setScale(kitchen::sx(), kitchen::sy());
+                                                   tray_->runAction(eng::Spawn::create(
+                                                       eng::ScaleTo::create(0.5, 0.7f), eng::MoveBy::create(0.5, Vec2(350, 70))));
+                                                   AddScoreBord(this);
+                                                   addChild(stars, 10000);
+                                               });
+                                           }),
+                                           eng::MoveTo::create(0.5, Vec2(512, 384))));
+}

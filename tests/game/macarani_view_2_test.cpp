@@ -1,0 +1,227 @@
+// The macaroni oven screen from its createScene: door, tray and switch by taps and drags, the bake,
+// the finale and the board. Pictures take the package's listed sizes.
+#include "dishes/macaroni/macarani_view_2.h"
+
+#include "engine/testing/driver.h"
+#include "frame/kit/captions.h"
+#include "frame/kit/setting_panel.h"
+#include "tests/game/kitchen_driving.h"
+
+using namespace kitchen_testing;
+
+namespace {
+
+class OvenScreen : public KitchenDriving {
+protected:
+    void SetUp() override {
+        view = start<macarani_view_2>(3, "macarani_view_2", [] { StoerString = {"Great", "Perfect"}; });
+        ASSERT_NE(view, nullptr);
+    }
+
+    eng::Sprite* door() const { return view->door(); }
+    eng::Sprite* tray() const { return view->tray(); }
+    eng::Sprite* ovenSwitch() const { return view->ovenSwitch(); }
+    Target doorNode() { return Target(std::function<eng::Node*()>([this] { return door(); })); }
+    Target trayNode() { return Target(std::function<eng::Node*()>([this] { return tray(); })); }
+    Target switchNode() { return Target(std::function<eng::Node*()>([this] { return ovenSwitch(); })); }
+    static Step until(eng::Sprite* s, uint8_t opacity) {
+        return Step::until([s, opacity] { return s->opacity() == opacity; });
+    }
+
+    // The newest caption on the screen.
+    std::string caption() const {
+        std::string text;
+        for (eng::Node* n : view->children())
+            if (n->tag() == kCaptionTag) text = Driver::pictureOf(n);
+        return text;
+    }
+    // A row that notes the newest caption when it is a new one.
+    Step noteCaption() {
+        return Step::call([this] {
+            const std::string c = caption();
+            if (!c.empty() && (captions.empty() || captions.back() != c)) captions.push_back(c);
+        });
+    }
+    // The tray dragged toward a design point of the screen until its step takes it (opacity 255).
+    Step trayTo(float x, float y) {
+        return Step::drag(trayNode(), world(x, y), [this] {
+            if (tray()->opacity() != 255) return false;
+            placed = d.frameCount();  // the drag ends at the first frame this holds
+            return true;
+        });
+    }
+
+    // Up to the tray in the oven, the door shut and the switch armed.
+    Steps loadAndShut() {
+        return {until(door(), 254), Step::tap(doorNode()), noteCaption(),
+                until(tray(), 254), trayTo(515, 444),      noteCaption(),
+                Step::tap(doorNode()), noteCaption(),      until(ovenSwitch(), 254)};
+    }
+    // The bake, the oven switched off, the door open again and the tray armed to come out.
+    Steps bakeAndOpen() {
+        return {Step::tap(switchNode()), noteCaption(), until(ovenSwitch(), 250), noteCaption(),
+                Step::tap(switchNode()), until(door(), 253), Step::tap(doorNode()), noteCaption(),
+                until(tray(), 253)};
+    }
+
+    macarani_view_2* view = nullptr;
+    std::vector<std::string> captions;
+    uint64_t placed = 0;  // the frame the last dragged tray was taken
+};
+
+}  // namespace
+
+TEST_F(OvenScreen, BakesTheTrayAndOpensTheBoardAfterTheFinale) {
+    ASSERT_EQ(play(loadAndShut()), loadAndShut().size());
+    EXPECT_EQ(playCount("oven open.mp3"), 2);  // opening and shutting
+
+    uint64_t on = 0;
+    const Steps bake = {Step::tap(switchNode()), Step::call([&] { on = d.frameCount(); }), noteCaption(),
+                        until(ovenSwitch(), 250), noteCaption()};
+    ASSERT_EQ(play(bake), bake.size());
+    EXPECT_NEAR(double(d.frameCount() - on), 9.7 * 60, 2);
+    EXPECT_NE(d.findVisible("timer_frame12.png"), nullptr) << "the timer stays on its last frame";
+    EXPECT_EQ(d.find("PizzaView3_Oven_red.png")->opacity(), 255);
+    EXPECT_TRUE(played("oven time finish bell.mp3"));
+    EXPECT_TRUE(arrowAtDesign(833, 462));
+
+    // Off: every effect stopped, then the switch's own click; the arrow back on the door.
+    d.tap(Driver::tapPoint(ovenSwitch()));
+    std::vector<std::string> playing;
+    for (unsigned id : d.audio().playingIds()) playing.push_back(d.audio().fileOf(id));
+    EXPECT_EQ(playing, std::vector<std::string>{"oven on off.mp3"});
+    EXPECT_EQ(Driver::pictureOf(d.find("PizzaView3_Oven_red.png")), "");  // the glow gone
+    EXPECT_EQ(door()->opacity(), 253);
+    EXPECT_TRUE(arrowAtDesign(542, 535));
+
+    const Steps out = {Step::tap(doorNode()), noteCaption(), until(tray(), 253), trayTo(124, 273), noteCaption()};
+    ASSERT_EQ(play(out), out.size());
+    EXPECT_EQ(tray()->position(), Vec2(140, 248));
+    ASSERT_TRUE(d.until([&] { return boards() > 0; }, 300));
+    EXPECT_NEAR(double(d.frameCount() - placed), 2.25 * 60, 1) << "1.0 s, 0.65 s and 0.6 s after the tray is out";
+    EXPECT_FALSE(ViewFail);
+
+    EXPECT_EQ(captions, (std::vector<std::string>{"Great", "Nice", "Good", "Well Done", "Great Work", "Good Job",
+                                                  "Outstanding"}));
+    EXPECT_EQ(StoerString, (std::vector<std::string>{"Great", "Perfect"})) << "no caption of this screen is recorded";
+    d.seconds(3);
+    EXPECT_EQ(boards(), 1);
+    expectPackageComplete();
+}
+
+// The door is armed after a second: earlier taps on the door, the tray or the switch do nothing.
+TEST_F(OvenScreen, TouchesInTheFirstSecondDoNothing) {
+    d.seconds(0.5);
+    for (eng::Sprite* s : {door(), tray(), ovenSwitch()}) d.tap(Driver::tapPoint(s));
+    EXPECT_FALSE(played("oven open.mp3"));
+    EXPECT_FALSE(played("other button.mp3"));
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(caption(), "");
+    ASSERT_TRUE(d.until([&] { return door()->opacity() == 254; }, 60));
+    EXPECT_NEAR(double(d.frameCount()), 60, 2);
+    EXPECT_TRUE(arrowAtDesign(542, 535));
+    d.tap(Driver::tapPoint(door()));
+    EXPECT_TRUE(played("oven open.mp3"));
+}
+
+// Open, the door hangs below its bottom edge at half height, and a tap on it there shuts it.
+TEST_F(OvenScreen, TheOpenDoorHangsBelowItsFootAndShutsOnATap) {
+    const Steps open = {until(door(), 254), Step::tap(doorNode()), Step::wait(0.2)};
+    ASSERT_EQ(play(open), open.size());
+    const eng::Rect box = door()->boundingBox();
+    EXPECT_NEAR(box.maxY(), 289, 0.01);
+    EXPECT_NEAR(box.size.height, door()->contentSize().height / 2, 0.01);
+    const Steps load = {until(tray(), 254), trayTo(515, 444), Step::tap(doorNode()), Step::wait(0.4)};
+    ASSERT_EQ(play(load), load.size());
+    EXPECT_EQ(playCount("oven open.mp3"), 2);
+    EXPECT_EQ(caption(), "Good");
+    EXPECT_EQ(door()->position(), Vec2(543, 262));
+    EXPECT_FLOAT_EQ(door()->scaleY(), 1);
+    EXPECT_EQ(ovenSwitch()->opacity(), 254);
+    EXPECT_TRUE(arrowAtDesign(833, 462));
+}
+
+// A tray let go short of its target jumps back and can be carried again: the raw tray to its place
+// on the table with the arrow back on it; the baked one to 21 units below its place in the oven,
+// still armed, without an arrow.
+TEST_F(OvenScreen, ATrayLetGoShortOfItsTargetJumpsBackAndStaysDraggable) {
+    struct Row {
+        const char* what;
+        bool baked;
+        Vec2 lands;
+        uint8_t opacity;
+        int z;
+        bool arrowOnTable;
+    };
+    const Row rows[] = {
+        {"into the oven", false, {140, 248}, 254, 5, true},
+        {"out of the oven", true, {536, 389}, 253, 20, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.baked) {
+            SetUp();
+            ASSERT_EQ(play(loadAndShut()), loadAndShut().size());
+            ASSERT_EQ(play(bakeAndOpen()), bakeAndOpen().size());
+        } else {
+            const Steps open = {until(door(), 254), Step::tap(doorNode()), until(tray(), 254)};
+            ASSERT_EQ(play(open), open.size());
+        }
+        carryAndRelease(tray(), world(300, 600));
+        EXPECT_FALSE(view->isDragging());
+        d.seconds(0.55);
+        EXPECT_EQ(tray()->position(), r.lands);
+        EXPECT_EQ(tray()->opacity(), r.opacity);
+        EXPECT_EQ(tray()->localZ(), r.z);
+        EXPECT_EQ(arrowAtDesign(140, 330), r.arrowOnTable);
+        EXPECT_EQ(boards(), 0);
+        const Steps again = {r.baked ? trayTo(124, 273) : trayTo(515, 444)};
+        ASSERT_EQ(play(again), again.size());
+        EXPECT_EQ(tray()->opacity(), 255);
+    }
+    ASSERT_TRUE(d.until([&] { return boards() > 0; }, 300));
+}
+
+// While the tray is inside, the switch keeps its state: a second off tap repeats the off step and
+// the door opens again.
+TEST_F(OvenScreen, ASecondSwitchOffTapRepeatsTheOffStep) {
+    ASSERT_EQ(play(loadAndShut()), loadAndShut().size());
+    ASSERT_EQ(play(bakeAndOpen()), bakeAndOpen().size());
+    const int clicks = playCount("oven on off.mp3");
+    const int opens = playCount("oven open.mp3");
+    d.tap(Driver::tapPoint(ovenSwitch()));
+    EXPECT_EQ(playCount("oven on off.mp3"), clicks + 1);
+    EXPECT_EQ(door()->opacity(), 253);
+    EXPECT_TRUE(arrowAtDesign(542, 535));
+    d.tap(Driver::tapPoint(door()));
+    EXPECT_EQ(playCount("oven open.mp3"), opens + 1);
+    EXPECT_EQ(caption(), "Good Job");
+    d.seconds(0.3);
+    EXPECT_EQ(tray()->opacity(), 253);
+    const Steps out = {trayTo(124, 273), Step::until([&] { return boards() > 0; })};
+    ASSERT_EQ(play(out), out.size());
+}
+
+// Once the tray is on the table, neither the switch nor the door arms anything again: the tray
+// cannot be taken out a second time, and one board opens.
+TEST_F(OvenScreen, TheTrayOutOfTheOvenIsTakenOutOnce) {
+    ASSERT_EQ(play(loadAndShut()), loadAndShut().size());
+    ASSERT_EQ(play(bakeAndOpen()), bakeAndOpen().size());
+    d.tap(Driver::tapPoint(ovenSwitch()));  // the repeat while the tray is inside arms the door again
+    ASSERT_EQ(door()->opacity(), 253);
+    const Steps out = {trayTo(124, 273)};
+    ASSERT_EQ(play(out), out.size());
+    const int clicks = playCount("oven on off.mp3");
+    const int opens = playCount("oven open.mp3");
+    d.tap(Driver::tapPoint(door()));
+    d.tap(Driver::tapPoint(ovenSwitch()));
+    d.tap(Driver::tapPoint(door()));
+    d.seconds(0.3);
+    carryAndRelease(tray(), world(124, 273));
+    EXPECT_EQ(playCount("oven on off.mp3"), clicks);
+    EXPECT_EQ(playCount("oven open.mp3"), opens);
+    EXPECT_EQ(tray()->opacity(), 255);
+    ASSERT_TRUE(d.until([&] { return boards() > 0; }, 300));
+    d.seconds(4);
+    EXPECT_EQ(boards(), 1);
+}
