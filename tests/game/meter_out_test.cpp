@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dishes/macaroni/macaroni_view.h"
 #include "dishes/panipuri/pani_puri_start2.h"
 #include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/samosa/samosa_view3.h"
@@ -20,6 +21,7 @@
 #include "frame/globals.h"
 #include "frame/kit/score_board.h"
 #include "tests/game/kitchen_driving.h"
+#include "tests/game/macaroni_driving.h"
 #include "tests/game/panipuri_driving.h"
 #include "tests/game/spaghetti_driving.h"
 #include "tests/game/trifle_driving.h"
@@ -145,6 +147,35 @@ const std::vector<MeterOutRow>& rows() {
          true,
          [](KitchenDriving& t) { EXPECT_TRUE(playing(t, "stove ideal sound.mp3")); },
          [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "stove ideal sound.mp3")); }},
+        // The milk's meter runs with the stove on: its loop plays on under the failure board.
+        {"MacaroniMilk", 3,
+         [](KitchenDriving& t) {
+             t.start<Macaroni_view>(3, "Macaroni_view");
+             t.play(macaroni_testing::before(macaroni_testing::MacaroniPlay(t).all(), "milk"));
+         },
+         {},
+         true,
+         [](KitchenDriving& t) { EXPECT_TRUE(playing(t, "stove ideal sound.mp3")); },
+         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "stove ideal sound.mp3")); }},
+        // The pepper shaker held down past the top.
+        {"MacaroniPepperHeld", 3,
+         [](KitchenDriving& t) {
+             t.start<Macaroni_view>(3, "Macaroni_view");
+             macaroni_testing::MacaroniPlay m(t);
+             t.play(macaroni_testing::before(m.all(), "pepper"));
+             t.waitReady();
+             t.d.down(Driver::tapPoint(m.carried()));
+             t.d.frame();
+         },
+         std::vector<Words>(10, kPerfect),
+         true,
+         [](KitchenDriving& t) {
+             // The finger comes off; the screen's listener is off and hears nothing of it.
+             t.d.up(Vec2(512, 384));
+             t.d.frame();
+             EXPECT_FALSE(t.f().meter.ticking());
+         },
+         {}},
     };
     return all;
 }

@@ -1,0 +1,158 @@
+// The first macaroni kitchen screen: twenty panel tools on five pages, used in a fixed order over
+// three stages on one scene. The wok infuses the milk (macaroni_view_wok.cpp), the pan makes the
+// cheese sauce (macaroni_view_sauce.cpp) and the cheeses and macaroni are mixed in and poured into
+// the serving bowl (macaroni_view_bowl.cpp); the oven screen follows.
+//
+// The frame (macaroni_view.cpp) builds the whole scene once, with every piece of the later stages
+// hidden or parked off-screen, takes the tools by a next-tool index, and dispatches each touch by
+// stage and by the carried item's tag: the carried item is an image-less sprite that shows the
+// tool in hand, and its tag is the current sub-step of the stage (0 or -1: nothing to do).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/widgets.h"
+#include "frame/kit/kitchen_layer.h"
+
+class Macaroni_view : public kitchen::KitchenLayer {
+public:
+    ENG_CLASS(Macaroni_view)
+    static eng::Scene* createScene();
+    static Macaroni_view* create();
+
+    bool init() override;
+    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
+    // Ids 1 to 10 of the screen's table; others do nothing.
+    void ShowHint(int id) override;
+
+    // -1 until the wok has arrived, then 1 (wok), 2 (pan), 3 (bowl).
+    int stage() const { return stage_; }
+    // The carried item; its tag is the sub-step.
+    eng::Sprite* carried() const { return f_.carrier; }
+    // The looping stove and stir sounds while they play (0 before the first and after each stop).
+    unsigned stoveSound() const { return stoveSound_; }
+    unsigned stirSound() const { return stirSound_; }
+
+private:
+    using Pieces = std::vector<eng::Sprite*>;
+
+    // ---- the frame (macaroni_view.cpp) ----
+    void buildScene();
+    void buildPanel();
+    // Sprites of one picture at the points, hidden (z as given).
+    Pieces pieces(const char* picture, const std::vector<eng::Vec2>& at, int z);
+    // The tool's entry, by stage.
+    void toolEntry(int k);
+    // The carried item takes a picture, is placed at `from` and eases back out to `to` in 0.5 s;
+    // then `arrived` runs.
+    void carryIn(const char* picture, eng::Vec2 from, eng::Vec2 to, std::function<void()> arrived);
+    // A timed step's meter comes in (hold: the press starts the marker) and the sub-step is set.
+    void meterArrival(int subStep, bool hold = false);
+    // The meter stopped: its word shown and recorded.
+    void rate();
+    // A step's end: the burst, the meter out (when it ran), the star to the tool's check mark, and
+    // `then` 3.5 s later (by default the next tool).
+    void stepDone(int tool, eng::Vec2 burstAt, bool meter, bool praise = false, std::function<void()> then = {});
+    // The tool's back plate plain, the next tool armed, the page-down pulse when it opens a page.
+    void nextTool(int finished);
+    // Parks the carried item far away.
+    void park();
+    // The carried item follows the finger; true when its box covers the drop point.
+    bool carriedOver(eng::Vec2 touch, eng::Vec2 dropPoint);
+    // Drops the carried item at a point in `seconds`, then runs `then`.
+    void settle(eng::Vec2 at, float seconds, std::function<void()> then);
+    void stoveOff();
+    // The wok or the pan comes onto the stove with a star and a praise word; 3.5 s later the stage
+    // begins with the knob.
+    void vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* front, int stage);
+    // The pieces shown and flown to their targets in 1 s (turning by `turn` on the way); the last
+    // one runs `last` when it lands.
+    void flyIn(const Pieces& pieces, const std::vector<eng::Vec2>& targets, float turn, std::function<void()> last);
+    // A full bar progress timer of the picture that empties towards its bottom edge.
+    eng::ProgressTimer* drain(eng::Node* parent, const char* picture, eng::Vec2 at);
+
+    // ---- the wok (macaroni_view_wok.cpp) ----
+    void wokEntry(int k);
+    void wokTouch(eng::Vec2 p);
+    void wokDrag(eng::Vec2 p);
+    void wokRelease();
+    void showWok(bool shown);
+    void tipBowl(const Pieces& pieces, const std::vector<eng::Vec2>& targets, int tool);
+
+    // ---- the cheese sauce (macaroni_view_sauce.cpp) ----
+    void sauceEntry(int k);
+    void sauceTouch(eng::Vec2 p);
+    void sauceDrag(eng::Vec2 p);
+    void sauceRelease();
+    void addSpice(int tool, eng::ParticleSystem* dust, eng::Sprite* layer, const char* drainPicture);
+    void pressShaker(eng::Sprite* layer, eng::ParticleSystem* dust);
+    void releaseShaker(int tool, eng::Sprite* layer, eng::ParticleSystem* dust);
+    void mix(const char* format, const std::vector<int>& frames, std::function<void()> then);
+    void stopStir();
+    void giveBack(eng::Vec2 place, bool jump, std::function<void()> then);
+    void toTheBowlStage();
+
+    // ---- the bowl (macaroni_view_bowl.cpp) ----
+    void bowlEntry(int k);
+    void bowlTouch(eng::Vec2 p);
+    void tipIntoPan(const Pieces& pieces, const std::vector<eng::Vec2>& targets, float turn, int tool);
+    void pour();
+
+    int stage_ = -1;
+    unsigned stoveSound_ = 0;
+    unsigned stirSound_ = 0;
+
+    // In the carried item.
+    eng::ParticleSystem* milkStream_ = nullptr;
+    eng::ParticleSystem* flourDust_ = nullptr;
+    eng::ParticleSystem* pepperDust_ = nullptr;
+    eng::ParticleSystem* saltDust_ = nullptr;
+
+    // The stove and the wok.
+    eng::Sprite* stove_ = nullptr;
+    eng::Sprite* knob_ = nullptr;  // x scale 1 off, -1 on
+    eng::Sprite* flame_ = nullptr;
+    eng::Sprite* wokBack_ = nullptr;
+    eng::Sprite* wokMilk_ = nullptr;
+    eng::ParticleSystem* wokSteam_ = nullptr;
+    eng::Sprite* wokFront_ = nullptr;
+    eng::Sprite* bowlBack_ = nullptr;
+    Pieces onions_, thyme_, garlic_;
+    eng::ProgressTimer* spiceDrain_ = nullptr;
+    eng::ParticleSystem* nutmegDust_ = nullptr;
+    eng::ParticleSystem* cayenneDust_ = nullptr;
+    Pieces cheddar_, parmesan_, macaroni_, cubes_;
+    eng::Sprite* bowlFront_ = nullptr;
+    eng::Sprite* setAsideWok_ = nullptr;  // tag 1 while carried to the strainer, -1 there, 0 back
+    eng::ParticleSystem* setAsideSteam_ = nullptr;
+
+    // The pan.
+    eng::Sprite* panBack_ = nullptr;
+    eng::Sprite* panContents_ = nullptr;
+    eng::Sprite* flourLayer_ = nullptr;
+    eng::Sprite* butter_ = nullptr;
+    eng::Sprite* nutmegLayer_ = nullptr;
+    eng::Sprite* cayenneLayer_ = nullptr;
+    eng::Sprite* pepperLayer_ = nullptr;  // tag 10 while the shaker is held
+    eng::Sprite* saltLayer_ = nullptr;    // tag 10 while the shaker is held
+    eng::Sprite* spoon_ = nullptr;
+    eng::Sprite* panFront_ = nullptr;
+    eng::Sprite* flourBag_ = nullptr;     // tag 0 waits, 1 the spoon carried, -1 in the pan
+    eng::Sprite* strainer_ = nullptr;
+    eng::Sprite* strainerFront_ = nullptr;
+    eng::Sprite* tiltedWokBack_ = nullptr;
+    eng::ProgressTimer* milkDrain_ = nullptr;
+    eng::Sprite* onionMix_ = nullptr;
+    eng::ParticleSystem* milkPour_ = nullptr;
+    eng::Sprite* tiltedWokFront_ = nullptr;
+    eng::Sprite* handMixer_ = nullptr;    // tag 10 while carried back to the pan
+
+    // The serving bowl.
+    eng::Sprite* finalShadow_ = nullptr;
+    eng::Sprite* finalBack_ = nullptr;
+    eng::Sprite* finalFront_ = nullptr;
+};

@@ -1,0 +1,482 @@
+// Stage 2 of the first macaroni screen: the cheese-sauce base in the pan. The pan comes in, the
+// knob goes on, butter and spoon, a spoonful of flour, the set-aside milk strained into the pan,
+// the first mixing, nutmeg and cayenne, pepper and salt shaken while held, the hand mixer taken up
+// again for a second mixing, and the knob off, after which everything moves to its stage-3 place.
+// Sub-steps (the carried item's tag): 1 knob on, 2 stir the butter, 3 flour bag, 4 flour spoon in
+// the pan, 5 set-aside wok, 6 wok over the strainer, 7 first mixing, 8 nutmeg, 9 cayenne, 10 pepper
+// held, 11 salt held, 15 pick the hand mixer up again, 12 second mixing, 13 knob off.
+#include "dishes/macaroni/macaroni_view.h"
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/kit/kit_particles.h"
+
+using eng::Vec2;
+using kitchen::after;
+using kitchen::hits;
+using kitchen::S;
+
+namespace {
+
+constexpr int kHeld = 10;  // a shaker's layer tag, and the hand mixer's, while held
+
+const Vec2 kKnobBurst(418, 392);
+const Vec2 kFlourDrop(496, 585);
+const Vec2 kFlourRest(798, 441);
+const Vec2 kStrainDrop(576, 653);
+const Vec2 kMixerDrop(515, 558);
+const Vec2 kSpiceBowl(560, 635);
+const Vec2 kShakerRest(547, 647);
+const eng::Rect kFlourBagTop(700, 400, 200, 140);
+
+eng::Action* mixForever() {
+    return eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveBy::create(1, Vec2(-140, 0)), eng::MoveBy::create(1, Vec2(140, 0))));
+}
+
+}  // namespace
+
+void Macaroni_view::sauceEntry(int k) {
+    eng::Sprite* c = f_.carrier;
+    switch (k) {
+        case 5: vesselOnStove(5, panBack_, panFront_, 2); break;
+        case 6:
+            butter_->runAction(eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(0, -1000)), eng::CallFunc::create([this] {
+                wokSteam_->setVisible(true);
+                wokSteam_->setTotalParticles(60);
+                stepDone(6, butter_->position(), false, true);
+            })));
+            break;
+        case 7:
+            spoon_->runAction(eng::Sequence::create(
+                eng::MoveBy::create(0.5, Vec2(0, -1000)),
+                eng::CallFunc::create([this] { AddParticle(this, butter_->position()); }), eng::DelayTime::create(1),
+                eng::CallFunc::create([this] { meterArrival(2); })));
+            break;
+        case 8:
+            c->setTexture("MSV_move_flour.png");
+            c->setPosition(1551, 372);
+            c->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, Vec2(751, 372)), eng::CallFunc::create([this] {
+                AddParticle(this, f_.carrier->position());
+                ShowHint(4);
+                f_.carrier->setTag(3);
+                park();
+                flourBag_->setVisible(true);
+            })));
+            break;
+        case 9:
+            strainerFront_->runAction(eng::MoveBy::create(0.5, Vec2(-800, 0)));
+            strainer_->runAction(eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(-800, 0)), eng::CallFunc::create([this] {
+                AddParticle(this, strainer_->position());
+                ShowHint(6);
+                f_.carrier->setTag(5);
+                park();
+            })));
+            break;
+        case 10:
+            c->setTexture("MSV_hand_mixer.png");
+            c->setPosition(515, 1558);
+            c->setScale(-1, 1);
+            panFront_->setLocalZOrder(111);
+            c->runAction(eng::Sequence::create(
+                eng::MoveBy::create(0.5, Vec2(0, -1000)),
+                eng::CallFunc::create([this] { AddParticle(this, f_.carrier->position()); }), eng::DelayTime::create(1),
+                eng::CallFunc::create([this] { meterArrival(7); })));
+            break;
+        case 11:
+        case 12:
+            c->setPosition(kSpiceBowl.x, kSpiceBowl.y + 1000);
+            bowlBack_->setPosition(kSpiceBowl);
+            bowlFront_->setPosition(kSpiceBowl);
+            bowlBack_->setVisible(false);
+            bowlFront_->setVisible(false);
+            carryIn(k == 11 ? "mac_move_nutmeg.png" : "mac_move_cayenne.png", c->position(), kSpiceBowl,
+                    [this, k] { meterArrival(k == 11 ? 8 : 9); });
+            break;
+        case 13:
+        case 14:
+            c->setPosition(kShakerRest.x, kShakerRest.y + 1000);
+            c->setTexture(k == 13 ? "mac_paper_bottle.png" : "BurgerViewMainSolat.png");
+            c->setAnchorPoint(Vec2(1, 0));
+            c->runAction(eng::Sequence::create(
+                eng::Spawn::create(eng::EaseBackOut(eng::MoveTo::create(0.5, kShakerRest)), eng::RotateTo::create(0.5, -120)),
+                eng::CallFunc::create([this, k] { meterArrival(k == 13 ? 10 : 11, true); })));
+            break;
+        default: break;
+    }
+}
+
+void Macaroni_view::sauceTouch(Vec2 p) {
+    eng::Sprite* c = f_.carrier;
+    auto* audio = eng::Audio::getInstance();
+    switch (c->tag()) {
+        case 1:  // knob on
+            if (!hits(this, knob_, p)) return;
+            TapSound();
+            audio->playEffect("stove on off.mp3");
+            stoveSound_ = audio->playEffect("stove ideal sound.mp3", true);
+            f_.hideHint();
+            c->setTag(0);
+            knob_->setScaleX(-1);
+            flame_->setScale(1);
+            AddParticle(this, kKnobBurst);
+            after(knob_, 1, [this] { nextTool(5); });
+            return;
+        case 2: {  // stir the butter
+            if (!hits(this, spoon_, p)) return;
+            wokSteam_->setTotalParticles(200);
+            TapSound();
+            c->setTag(0);
+            rate();
+            after(this, 1, [this] { Go_Progressbar(); });
+            spoon_->setTexture("BurgerViewMainSpoonMix2.png");
+            spoon_->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::MoveBy::create(1, Vec2(-120, 0)), eng::MoveBy::create(1, Vec2(120, 0)))));
+            butter_->runAction(eng::Sequence::create(eng::MoveBy::create(4, Vec2(0, -50)), eng::FadeOut::create(1)));
+            runAction(eng::Repeat::create(
+                eng::Sequence::create(eng::CallFunc::create([] {
+                                          eng::Audio::getInstance()->playEffect("mixture add in small bowl.mp3");
+                                      }),
+                                      eng::DelayTime::create(0.97)),
+                5));
+            std::vector<std::string> melt = {"mac_butter_anim_1.png", "mac_butter_anim_2.png", "mac_butter_anim_3.png"};
+            for (int i = 0; i < 9; ++i) {
+                melt.push_back("mac_butter_anim_4.png");
+                melt.push_back("mac_butter_anim_5.png");
+            }
+            panContents_->runAction(eng::Sequence::create(
+                eng::ScaleTo::create(4, 1), eng::Animate::create(eng::Animation::create(melt, 0.3f)),
+                eng::CallFunc::create([this] {
+                    spoon_->stopAllActions();
+                    spoon_->setPosition(100000, 100000);
+                    stepDone(7, butter_->position(), false);
+                })));
+            return;
+        }
+        case 3:  // a spoonful from the flour bag
+            if (flourBag_->tag() != 0 || !kFlourBagTop.containsPoint(p)) return;
+            TapSound();
+            f_.hideHint();
+            f_.objectDrag = true;
+            HideOnShare();
+            ShowHint(5);
+            flourBag_->setTag(1);
+            flourBag_->setTexture("MSV_flour_use.png");
+            c->setTexture("MSV_flour_spoon_2.png");
+            c->setPosition(p);
+            return;
+        case 4: {  // pour the flour, once the meter's start has run
+            if (!hits(this, c, p) || numberOfRunningActions() > 0) return;
+            TapSound();
+            c->setTag(-1);
+            rate();
+            flourBag_->setTag(-1);
+            f_.hideHint();
+            audio->playEffect("flour pour.mp3");
+            c->setTexture("MSV_flour_spoon_3.png");
+            c->setPosition(c->position() + Vec2(4, 30));
+            c->setRotation(-10);
+            flourDust_->setRotation(10);
+            flourDust_->resetSystem();
+            eng::ProgressTimer* spoonful = drain(c, "MSV_flour_1.png", Vec2(34, 47));
+            spoonful->setScale(0.75f);
+            spoonful->runAction(eng::ProgressTo::create(2, 0));
+            panFront_->setLocalZOrder(111);
+            flourLayer_->runAction(eng::Sequence::create(eng::FadeIn::create(2), eng::CallFunc::create([this] {
+                flourDust_->stopSystem();
+                flourDust_->setVisible(false);
+                f_.carrier->setRotation(0);
+                park();
+                flourBag_->setVisible(false);
+                flourBag_->setPosition(100000, 100000);
+                panFront_->setLocalZOrder(1);
+                stepDone(8, flourLayer_->position(), true);
+            })));
+            return;
+        }
+        case 5:  // fetch the milk from its place
+            if (!hits(this, setAsideWok_, p)) return;
+            TapSound();
+            f_.hideHint();
+            setAsideWok_->setVisible(false);
+            setAsideSteam_->setVisible(false);
+            f_.objectDrag = true;
+            HideOnShare();
+            ShowHint(7);
+            setAsideWok_->setTag(1);
+            c->setScale(0.75f);
+            c->setTexture("mac_kadhai_done.png");
+            c->setPosition(p);
+            return;
+        case 6:  // strain the milk into the pan
+            if (!hits(this, c, p)) return;
+            c->setTag(-1);
+            rate();
+            TapSound();
+            f_.hideHint();
+            milkPour_->resetSystem();
+            c->setScale(1);
+            park();
+            tiltedWokBack_->setVisible(true);
+            audio->playEffect("ingredient add in milk.mp3");
+            tiltedWokFront_->setVisible(true);
+            milkDrain_->runAction(eng::ProgressTo::create(2, 0));
+            milkDrain_->setVisible(true);
+            onionMix_->setVisible(true);
+            panContents_->setTexture("mac_pan_flour_anim_1.png");
+            panContents_->setPositionY(panContents_->position().y - 7);
+            flourLayer_->runAction(eng::FadeOut::create(2));
+            onionMix_->runAction(eng::Spawn::create(eng::MoveTo::create(2, Vec2(438, 539)), eng::ScaleTo::create(2, 0.6f, 0.8f)));
+            onionMix_->runAction(eng::Sequence::create(
+                eng::DelayTime::create(1), eng::RotateBy::create(1, 50), eng::CallFunc::create([this] {
+                    milkPour_->setVisible(false);
+                    for (eng::Node* n :
+                         {static_cast<eng::Node*>(onionMix_), static_cast<eng::Node*>(flourLayer_),
+                          static_cast<eng::Node*>(milkDrain_), static_cast<eng::Node*>(tiltedWokBack_),
+                          static_cast<eng::Node*>(tiltedWokFront_), static_cast<eng::Node*>(strainer_),
+                          static_cast<eng::Node*>(strainerFront_)})
+                        n->setPosition(100000, 100000);
+                    stepDone(9, panContents_->position(), true);
+                })));
+            return;
+        case 7:  // first mixing
+            if (!hits(this, c, p)) return;
+            c->setTag(-1);
+            TapSound();
+            rate();
+            f_.hideHint();
+            mix("mac_pan_flour_anim_%d.png", {1, 2, 3, 4, 3, 4, 3, 4, 3, 4}, [this] {
+                handMixer_->setVisible(true);
+                f_.carrier->stopAllActions();
+                stopStir();
+                f_.carrier->setScale(1);
+                park();
+                panFront_->setLocalZOrder(1);
+                stepDone(10, panContents_->position(), true);
+            });
+            return;
+        case 8:
+            if (hits(this, c, p)) addSpice(11, nutmegDust_, nutmegLayer_, nullptr);
+            return;
+        case 9:
+            if (hits(this, c, p)) addSpice(12, cayenneDust_, cayenneLayer_, "mac_bowl_cayenne.png");
+            return;
+        case 10:
+            if (hits(this, c, p)) pressShaker(pepperLayer_, pepperDust_);
+            return;
+        case 11:
+            if (hits(this, c, p)) pressShaker(saltLayer_, saltDust_);
+            return;
+        case 15:  // the hand mixer taken up again, once it is back at rest
+            if (!hits(this, handMixer_, p) || c->numberOfRunningActions() > 0) return;
+            f_.hideHint();
+            f_.objectDrag = true;
+            HideOnShare();
+            c->setScale(-1, 1);
+            c->setTexture("MSV_hand_mixer.png");
+            c->setPosition(p);
+            c->setRotation(0);
+            handMixer_->setTag(kHeld);
+            handMixer_->setVisible(false);
+            ShowHint(9);
+            return;
+        case 12:  // second mixing; no star
+            if (!hits(this, c, p)) return;
+            c->setTag(-1);
+            TapSound();
+            rate();
+            f_.hideHint();
+            for (eng::Sprite* layer : {saltLayer_, pepperLayer_, cayenneLayer_, nutmegLayer_})
+                layer->runAction(eng::FadeOut::create(0.5));
+            mix("mac_pan_last_anim_%d.png", {1, 2, 3, 4, 3, 4, 3, 4, 3, 4, 5}, [this] {
+                f_.carrier->stopAllActions();
+                AddParticle(this, panContents_->position());
+                Go_Progressbar();
+                f_.carrier->setScale(1);
+                park();
+                panFront_->setLocalZOrder(1);
+                stopStir();
+                after(panContents_, 1, [this] {
+                    ShowHint(1);
+                    f_.carrier->setTag(13);
+                });
+            });
+            return;
+        case 13:  // knob off: the stove leaves and the pan moves down for the bowl stage
+            if (!hits(this, knob_, p)) return;
+            TapSound();
+            f_.hideHint();
+            c->setTag(0);
+            audio->playEffect("ingredient add in milk.mp3");
+            stoveOff();
+            knob_->setScaleX(1);
+            flame_->setScale(0);
+            AddParticle(this, kKnobBurst);
+            toTheBowlStage();
+            return;
+        default: return;
+    }
+}
+
+// The carried item mixes in the pan with the stir loop while the pan contents play their frames;
+// then `then` runs.
+void Macaroni_view::mix(const char* format, const std::vector<int>& frames, std::function<void()> then) {
+    f_.carrier->runAction(mixForever());
+    stirSound_ = eng::Audio::getInstance()->playEffect("ladle stir in bowl.mp3", true);
+    std::vector<std::string> names;
+    for (int n : frames) names.push_back(getFormatedString(format, n));
+    panContents_->runAction(eng::Sequence::create(eng::Animate::create(eng::Animation::create(names, 0.3f)),
+                                                  eng::CallFunc::create(std::move(then))));
+}
+
+void Macaroni_view::stopStir() {
+    eng::Audio::getInstance()->stopEffect(stirSound_);
+    stirSound_ = 0;
+}
+
+// Nutmeg or cayenne shaken from its bowl: the drain empties the bowl in 2 s while the layer comes
+// up in the pan. The carried item leaves its sub-step at once, so that the next spice's bowl, the
+// same sprite coming in, does not answer for this one.
+void Macaroni_view::addSpice(int tool, eng::ParticleSystem* dust, eng::Sprite* layer, const char* drainPicture) {
+    rate();
+    TapSound();
+    eng::Audio::getInstance()->playEffect("ingredient add in milk.mp3");
+    f_.hideHint();
+    f_.carrier->setScale(1);
+    f_.carrier->setTag(0);
+    park();
+    dust->resetSystem();
+    bowlBack_->setVisible(true);
+    bowlFront_->setVisible(true);
+    spiceDrain_->setVisible(true);
+    layer->runAction(eng::FadeIn::create(2));
+    if (drainPicture) spiceDrain_->setSprite(eng::Sprite::create(drainPicture));
+    spiceDrain_->runAction(eng::Sequence::create(eng::ProgressTo::create(2, 0), eng::CallFunc::create([this, tool, dust] {
+        spiceDrain_->setPercentage(100);
+        spiceDrain_->setVisible(false);
+        dust->setVisible(false);
+        bowlFront_->setVisible(false);
+        bowlBack_->setVisible(false);
+        stepDone(tool, nutmegLayer_->position(), true);
+    })));
+}
+
+// A shaker pressed: the meter rises while it is held, and it swings over the pan.
+void Macaroni_view::pressShaker(eng::Sprite* layer, eng::ParticleSystem* dust) {
+    f_.objectDrag = true;
+    HideOnShare();
+    panFront_->setLocalZOrder(111);
+    f_.meter.startTick();
+    kitchen::shakeOver(f_.carrier, dust, f_.background, S(603, 679), S(547, 647));
+    layer->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1)));
+    layer->setTag(kHeld);
+}
+
+void Macaroni_view::releaseShaker(int tool, eng::Sprite* layer, eng::ParticleSystem* dust) {
+    ShowOnShare();
+    dust->stopSystem();
+    eng::Sprite* c = f_.carrier;
+    c->setAnchorPoint(Vec2(0.5f, 0.5f));
+    c->setTag(-1);
+    c->stopAllActions();
+    c->setRotation(0);
+    layer->setTag(0);
+    panFront_->setLocalZOrder(1);
+    rate();
+    park();
+    after(this, 1, [this, tool] {
+        std::function<void()> then;
+        if (tool == 14)
+            then = [this] {
+                // The hand mixer is taken up from its rest, not from the panel: the panel stays locked.
+                f_.panel.restorePlate(14);
+                f_.carrier->setTag(15);
+                ShowHint(8);
+            };
+        stepDone(tool, pepperLayer_->position(), true, false, then);
+    });
+}
+
+void Macaroni_view::toTheBowlStage() {
+    auto later = [](float wait, eng::Action* move) { return eng::Sequence::create(eng::DelayTime::create(wait), move); };
+    knob_->runAction(later(1, eng::MoveBy::create(0.5, Vec2(-800, 0))));
+    stove_->runAction(later(1, eng::MoveTo::create(0.5, Vec2(-800, 0))));
+    panFront_->runAction(later(1.5f, eng::MoveTo::create(0.5, Vec2(284, 399))));
+    panBack_->runAction(later(1.5f, eng::MoveTo::create(0.5, Vec2(411, 451))));
+    wokSteam_->runAction(later(1.5f, eng::MoveBy::create(0.5, Vec2(-1, 75))));
+    panContents_->runAction(eng::Sequence::create(eng::DelayTime::create(1.5), eng::MoveTo::create(0.5, Vec2(405, 431)),
+                                                  eng::CallFunc::create([this] {
+                                                      stage_ = 3;
+                                                      nextTool(14);
+                                                  })));
+}
+
+void Macaroni_view::sauceDrag(Vec2 p) {
+    if (flourBag_->tag() == 1 && carriedOver(p, kFlourDrop)) {
+        f_.hideHint();
+        flourBag_->setTag(-1);
+        f_.objectDrag = false;
+        ShowOnShare();
+        settle(kFlourDrop, 0.2f, [this] { meterArrival(4); });
+    }
+    if (setAsideWok_->tag() == 1 && carriedOver(p, kStrainDrop)) {
+        f_.hideHint();
+        setAsideWok_->setTag(-1);
+        f_.objectDrag = false;
+        ShowOnShare();
+        settle(kStrainDrop, 0.2f, [this] { meterArrival(6); });
+    }
+    if (handMixer_->tag() == kHeld && carriedOver(p, kMixerDrop)) {
+        f_.hideHint();
+        handMixer_->setTag(0);
+        f_.objectDrag = false;
+        ShowOnShare();
+        settle(kMixerDrop, 0.2f, [this] {
+            panFront_->setLocalZOrder(111);
+            meterArrival(12);
+        });
+    }
+}
+
+// Let go: a carried spoon, wok or mixer short of its drop point goes back; a held shaker stops
+// its meter.
+void Macaroni_view::sauceRelease() {
+    if (flourBag_->tag() == 1)
+        giveBack(kFlourRest, true, [this] {
+            flourBag_->setTag(0);
+            flourBag_->setTexture("MSV_move_flour.png");
+            ShowHint(4);
+        });
+    if (setAsideWok_->tag() == 1)
+        giveBack(setAsideWok_->position(), true, [this] {
+            setAsideSteam_->setVisible(true);
+            setAsideWok_->setVisible(true);
+            setAsideWok_->setTag(0);
+            ShowHint(6);
+        });
+    if (pepperLayer_->tag() == kHeld) releaseShaker(13, pepperLayer_, pepperDust_);
+    if (saltLayer_->tag() == kHeld) releaseShaker(14, saltLayer_, saltDust_);
+    if (handMixer_->tag() == kHeld) {
+        handMixer_->setTag(0);
+        giveBack(handMixer_->position(), false, [this] {
+            handMixer_->setVisible(true);
+            ShowHint(8);
+        });
+    }
+}
+
+// The carried thing goes back to its place (a jump, or a move) and is parked there; then `then`.
+void Macaroni_view::giveBack(Vec2 place, bool jump, std::function<void()> then) {
+    ShowOnShare();
+    f_.hideHint();
+    auto done = [this, then = std::move(then)] {
+        park();
+        then();
+    };
+    if (jump)
+        kitchen::jumpBack(f_.carrier, place, 0.5f, done);
+    else
+        settle(place, 0.5f, done);
+}
