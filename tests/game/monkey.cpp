@@ -8,6 +8,8 @@
 #include <iterator>
 #include <map>
 
+#include "dishes/macaroni/macarani_view_2.h"
+#include "dishes/macaroni/macaroni_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/noodles/noodles_view1.h"
 #include "dishes/panipuri/panipuri_screens.h"
@@ -525,6 +527,8 @@ const std::vector<Start>& starts() {
         {"panipuri-serving", makePanipuriView2Scene, false, nullptr, 1, 1},
         {"noodles-slicing", NoodlesView::createScene, false, nullptr, 1, 4},
         {"noodles-bowl", NoodlesView1::createScene, false, nullptr, 1, 4},
+        {"macaroni", &Macaroni_view::createScene, false, nullptr, 1, 3},
+        {"macaroni-oven", &macarani_view_2::createScene, false, nullptr, 1, 3},
         {"road-supermarket", nullptr, false, "SupermarketView1", 1},
         {"road-board", nullptr, false, "ScoreBoardView", 1},
         {"road-book-after-dish", nullptr, false, "LevelScreen", 2},
