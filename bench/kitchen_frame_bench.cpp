@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "dishes/macaroni/macaroni_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/panipuri/panipuri_screens.h"
 #include "dishes/spaghetti/spaghetti_view.h"
@@ -84,6 +85,14 @@ const std::vector<KitchenRow>& rows() {
              return false;
          },
          nullptr, 0, 120},
+        // The twenty-tool screen at its first mixing: every stage's pieces on the scene, the hand
+        // mixer stirring with its loop and the pan's frames (the mixing lasts 180 frames).
+        {"Macaroni_view/first-mixing", "macaroni",
+         [](Driver& d) {
+             auto* v = dynamic_cast<Macaroni_view*>(d.findClass("Macaroni_view"));
+             return v && running(d, "Macaroni_view") && v->stirSound() != 0;
+         },
+         nullptr, 3, 140},
     };
     return all;
 }

@@ -1,5 +1,6 @@
 #include "supermarket/dish_entry.h"
 
+#include "dishes/macaroni/macaroni_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/burger/burger_view.h"
 #include "dishes/samosa/samosa_view.h"
@@ -18,7 +19,6 @@ eng::Scene* standIn() {
 
 constexpr char kPaniPuri[] = "PaniPuriStart1";
 constexpr char kSpaghetti[] = "SpaghettiView";
-constexpr char kMacaroni[] = "Macaroni_view";
 constexpr char kBrownie[] = "Brownie_View";
 constexpr char kMilkshake[] = "milkshakeview";
 constexpr char kSalad[] = "Rainbow_Salad_View";
@@ -32,7 +32,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {"SamosaView", &SamosaView::createScene},
     {kPaniPuri, &standIn<kPaniPuri>},
     {kSpaghetti, &SpaghettiView::createScene},
-    {kMacaroni, &standIn<kMacaroni>},
+    {"Macaroni_view", &Macaroni_view::createScene},
     {"NoodlesView", &NoodlesView::createScene},
     {"Triffle_View", &Triffle_View::createScene},
     {kBrownie, &standIn<kBrownie>},

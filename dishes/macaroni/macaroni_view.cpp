@@ -73,29 +73,14 @@ bool Macaroni_view::init() {
     buildPanel();
     buildScene();
 
-    kitchen::KitchenFrame::Finish finish;
-    f_.finish(
-        finish,
-        [this] {
-            f_.panel.setNext(0);
-            f_.toolInUse = false;
-            ViewCompletAfterHint();
-        },
-        [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); },
-        [this](int k, eng::Event* e) { onKeyReleased(k, e); });
+    f_.finish(kitchen::KitchenFrame::Finish{}, this, [this] { f_.startTaps(); });
     return true;
 }
 
 void Macaroni_view::buildPanel() {
-    kitchen::ToolPanel::Config c;
-    for (int k = 1; k <= kTools; ++k) c.pictures.push_back(getFormatedString("mac_panel_tool_%d.png", k));
-    c.order = kitchen::ToolPanel::Order::Index;
-    c.slotX = 956;
-    c.platesFollowPages = true;
-    c.layerZ = 99;
-    f_.panel.build(this, c);
+    std::vector<std::string> pictures;
+    for (int k = 1; k <= kTools; ++k) pictures.push_back(getFormatedString("mac_panel_tool_%d.png", k));
+    f_.panel.build(this, kitchen::ToolPanel::Config::nextIndex(pictures));
 }
 
 Macaroni_view::Pieces Macaroni_view::pieces(const char* picture, const std::vector<Vec2>& at, int z) {
@@ -136,7 +121,7 @@ void Macaroni_view::buildScene() {
         g->setRotation(float(eng::randomInt(0, 30)));
         g->setScale(1.25f);
     }
-    spiceDrain_ = drain(this, "mac_bowl_nutmeg.png", Vec2(554, 642));
+    spiceDrain_ = kitchen::drainBar(this, "mac_bowl_nutmeg.png", Vec2(554, 642));
     spiceDrain_->setVisible(false);
     nutmegDust_ = kitchen::stoppedParticle(this, "nutmeg_powder.plist", Vec2(511, 587), 1);
     cayenneDust_ = kitchen::stoppedParticle(this, "redChili.plist", Vec2(511, 587), 1);
@@ -186,7 +171,7 @@ void Macaroni_view::buildScene() {
     tiltedWokBack_->setRotation(-50);
     tiltedWokBack_->setScale(0.75f);
     tiltedWokBack_->setVisible(false);
-    milkDrain_ = drain(this, "mac_kadhai_r_milk.png", Vec2(551, 652));
+    milkDrain_ = kitchen::drainBar(this, "mac_kadhai_r_milk.png", Vec2(551, 652));
     milkDrain_->setScale(0.75f);
     milkDrain_->setVisible(false);
     onionMix_ = prop(this, "mac_onion_mix.png", Vec2(541, 654));
@@ -262,12 +247,8 @@ void Macaroni_view::toolEntry(int k) {
         bowlEntry(k);
 }
 
-void Macaroni_view::carryIn(const char* picture, Vec2 from, Vec2 to, std::function<void()> arrived) {
-    eng::Sprite* c = f_.carrier;
-    c->setTexture(picture);
-    c->setPosition(from);
-    c->runAction(eng::Sequence::create(eng::EaseBackOut(eng::MoveTo::create(0.5, to)),
-                                       eng::CallFunc::create(std::move(arrived))));
+void Macaroni_view::dropIn(const char* picture, Vec2 at, std::function<void()> arrived) {
+    f_.dropIn(picture, at, true, -1, std::move(arrived));
 }
 
 void Macaroni_view::meterArrival(int subStep, bool hold) {
@@ -283,10 +264,10 @@ void Macaroni_view::meterArrival(int subStep, bool hold) {
 void Macaroni_view::rate() { kitchen::showRating(this, StopProgressBar()); }
 
 void Macaroni_view::stepDone(int tool, Vec2 burstAt, bool meter, bool praise, std::function<void()> then) {
+    AddParticle(this, burstAt);
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
-    d.applyBurst = true;
-    d.burstAt = burstAt;
+    d.burst = false;  // the point is the layer's own, not a design point to scale
     d.meter = meter;
     d.holdOff = 0;
     d.starDelay = 1.0f;
@@ -313,17 +294,15 @@ void Macaroni_view::settle(Vec2 at, float seconds, std::function<void()> then) {
 }
 
 void Macaroni_view::vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* front, int stage) {
-    back->runAction(eng::EaseBackOut(eng::MoveBy::create(0.5, Vec2(1000, 0))));
-    front->runAction(eng::Sequence::create(
-        eng::EaseBackOut(eng::MoveBy::create(0.5, Vec2(1000, 0))), eng::CallFunc::create([this, tool, stage] {
-            stepDone(tool, wokFront_->position(), false, true, [this, tool, stage] {
-                // The knob comes first: the panel stays locked.
-                f_.panel.restorePlate(tool);
-                stage_ = stage;
-                f_.carrier->setTag(1);
-                ShowHint(1);
-            });
-        })));
+    kitchen::slideIn({back, front}, Vec2(1000, 0), true, [this, tool, stage] {
+        stepDone(tool, wokFront_->position(), false, true, [this, tool, stage] {
+            // The knob comes first: the panel stays locked.
+            f_.panel.restorePlate(tool);
+            stage_ = stage;
+            f_.carrier->setTag(1);
+            ShowHint(1);
+        });
+    }, {});
 }
 
 void Macaroni_view::flyIn(const Pieces& pieces, const std::vector<Vec2>& targets, float turn, std::function<void()> last) {
@@ -337,17 +316,6 @@ void Macaroni_view::flyIn(const Pieces& pieces, const std::vector<Vec2>& targets
         else
             s->runAction(eng::Sequence::create(fly, eng::CallFunc::create(last)));
     }
-}
-
-eng::ProgressTimer* Macaroni_view::drain(eng::Node* parent, const char* picture, Vec2 at) {
-    eng::ProgressTimer* bar = eng::ProgressTimer::create(eng::Sprite::create(picture));
-    bar->setBarType();
-    bar->setBarChangeRate(Vec2(0, 1));
-    bar->setMidpoint(Vec2(0.5f, 0));
-    bar->setPercentage(100);
-    bar->setPosition(at);
-    parent->addChild(bar);
-    return bar;
 }
 
 void Macaroni_view::stoveOff() {

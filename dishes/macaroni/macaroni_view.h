@@ -47,9 +47,8 @@ private:
     Pieces pieces(const char* picture, const std::vector<eng::Vec2>& at, int z);
     // The tool's entry, by stage.
     void toolEntry(int k);
-    // The carried item takes a picture, is placed at `from` and eases back out to `to` in 0.5 s;
-    // then `arrived` runs.
-    void carryIn(const char* picture, eng::Vec2 from, eng::Vec2 to, std::function<void()> arrived);
+    // The carried item takes the picture and drops in onto `at` (ease-back-out); then `arrived`.
+    void dropIn(const char* picture, eng::Vec2 at, std::function<void()> arrived);
     // A timed step's meter comes in (hold: the press starts the marker) and the sub-step is set.
     void meterArrival(int subStep, bool hold = false);
     // The meter stopped: its word shown and recorded.
@@ -72,8 +71,6 @@ private:
     // The pieces shown and flown to their targets in 1 s (turning by `turn` on the way); the last
     // one runs `last` when it lands.
     void flyIn(const Pieces& pieces, const std::vector<eng::Vec2>& targets, float turn, std::function<void()> last);
-    // A full bar progress timer of the picture that empties towards its bottom edge.
-    eng::ProgressTimer* drain(eng::Node* parent, const char* picture, eng::Vec2 at);
 
     // ---- the wok (macaroni_view_wok.cpp) ----
     void wokEntry(int k);

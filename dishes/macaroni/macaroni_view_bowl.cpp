@@ -30,19 +30,17 @@ const std::vector<Vec2> kCubesInPan = {{483, 446}, {455, 436}, {424, 446}, {403,
 void Macaroni_view::bowlEntry(int k) {
     static const char* const bowls[] = {"mac_bowl_cheddar_grated.png", "mac_parmesan_bowl.png",
                                         "mac_macaroni_bowl.png", "mac_cube_chedder_bowl.png"};
-    eng::Sprite* c = f_.carrier;
     if (k >= 15 && k <= 18) {
-        carryIn(bowls[k - 15], Vec2(kBowlPlace.x, kBowlPlace.y + 1000), kBowlPlace, [this, k] { meterArrival(k - 14); });
+        dropIn(bowls[k - 15], kBowlPlace, [this, k] { meterArrival(k - 14); });
         return;
     }
     if (k != 19) return;
-    c->setTexture("MSV_hand_mixer.png");
-    c->setPosition(520, 1476);
-    c->setScale(-1, 1);
+    f_.carrier->setScale(-1, 1);
     panFront_->setLocalZOrder(111);
-    c->runAction(eng::Sequence::create(
-        eng::MoveBy::create(0.5, Vec2(0, -1000)), eng::CallFunc::create([this] { AddParticle(this, f_.carrier->position()); }),
-        eng::DelayTime::create(1), eng::CallFunc::create([this] { meterArrival(5); })));
+    f_.dropIn("MSV_hand_mixer.png", Vec2(520, 476), false, -1, [this] {
+        AddParticle(this, f_.carrier->position());
+        after(f_.carrier, 1, [this] { meterArrival(5); });
+    });
 }
 
 void Macaroni_view::bowlTouch(Vec2 p) {
@@ -76,13 +74,11 @@ void Macaroni_view::bowlTouch(Vec2 p) {
                 panFront_->setLocalZOrder(1);
                 stepDone(19, panContents_->position(), true, false, [this] {
                     f_.panel.restorePlate(19);
-                    for (eng::Sprite* s : {finalBack_, finalFront_, finalShadow_})
-                        s->runAction(eng::EaseBackOut(eng::MoveBy::create(0.5, Vec2(-800, 0))));
                     // The pan answers once the bowl has come to rest.
-                    after(finalFront_, 0.5f, [this] {
+                    kitchen::slideIn({finalBack_, finalFront_, finalShadow_}, Vec2(-800, 0), true, [this] {
                         ShowHint(10);
                         f_.carrier->setTag(6);
-                    });
+                    }, {});
                 });
             });
             return;

@@ -43,17 +43,17 @@ void Macaroni_view::sauceEntry(int k) {
     switch (k) {
         case 5: vesselOnStove(5, panBack_, panFront_, 2); break;
         case 6:
-            butter_->runAction(eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(0, -1000)), eng::CallFunc::create([this] {
+            kitchen::slideIn({butter_}, Vec2(0, -1000), false, [this] {
                 wokSteam_->setVisible(true);
                 wokSteam_->setTotalParticles(60);
                 stepDone(6, butter_->position(), false, true);
-            })));
+            }, {});
             break;
         case 7:
-            spoon_->runAction(eng::Sequence::create(
-                eng::MoveBy::create(0.5, Vec2(0, -1000)),
-                eng::CallFunc::create([this] { AddParticle(this, butter_->position()); }), eng::DelayTime::create(1),
-                eng::CallFunc::create([this] { meterArrival(2); })));
+            kitchen::slideIn({spoon_}, Vec2(0, -1000), false, [this] {
+                AddParticle(this, butter_->position());
+                after(spoon_, 1, [this] { meterArrival(2); });
+            }, {});
             break;
         case 8:
             c->setTexture("MSV_move_flour.png");
@@ -67,33 +67,29 @@ void Macaroni_view::sauceEntry(int k) {
             })));
             break;
         case 9:
-            strainerFront_->runAction(eng::MoveBy::create(0.5, Vec2(-800, 0)));
-            strainer_->runAction(eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(-800, 0)), eng::CallFunc::create([this] {
+            kitchen::slideIn({strainerFront_, strainer_}, Vec2(-800, 0), false, [this] {
                 AddParticle(this, strainer_->position());
                 ShowHint(6);
                 f_.carrier->setTag(5);
                 park();
-            })));
+            }, {});
             break;
         case 10:
-            c->setTexture("MSV_hand_mixer.png");
-            c->setPosition(515, 1558);
             c->setScale(-1, 1);
             panFront_->setLocalZOrder(111);
-            c->runAction(eng::Sequence::create(
-                eng::MoveBy::create(0.5, Vec2(0, -1000)),
-                eng::CallFunc::create([this] { AddParticle(this, f_.carrier->position()); }), eng::DelayTime::create(1),
-                eng::CallFunc::create([this] { meterArrival(7); })));
+            f_.dropIn("MSV_hand_mixer.png", Vec2(515, 558), false, -1, [this] {
+                AddParticle(this, f_.carrier->position());
+                after(f_.carrier, 1, [this] { meterArrival(7); });
+            });
             break;
         case 11:
         case 12:
-            c->setPosition(kSpiceBowl.x, kSpiceBowl.y + 1000);
             bowlBack_->setPosition(kSpiceBowl);
             bowlFront_->setPosition(kSpiceBowl);
             bowlBack_->setVisible(false);
             bowlFront_->setVisible(false);
-            carryIn(k == 11 ? "mac_move_nutmeg.png" : "mac_move_cayenne.png", c->position(), kSpiceBowl,
-                    [this, k] { meterArrival(k == 11 ? 8 : 9); });
+            dropIn(k == 11 ? "mac_move_nutmeg.png" : "mac_move_cayenne.png", kSpiceBowl,
+                   [this, k] { meterArrival(k == 11 ? 8 : 9); });
             break;
         case 13:
         case 14:
@@ -180,7 +176,7 @@ void Macaroni_view::sauceTouch(Vec2 p) {
             c->setRotation(-10);
             flourDust_->setRotation(10);
             flourDust_->resetSystem();
-            eng::ProgressTimer* spoonful = drain(c, "MSV_flour_1.png", Vec2(34, 47));
+            eng::ProgressTimer* spoonful = kitchen::drainBar(c, "MSV_flour_1.png", Vec2(34, 47));
             spoonful->setScale(0.75f);
             spoonful->runAction(eng::ProgressTo::create(2, 0));
             panFront_->setLocalZOrder(111);

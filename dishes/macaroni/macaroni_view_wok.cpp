@@ -58,10 +58,10 @@ const std::vector<Vec2>& thymeInWok() {
 void Macaroni_view::wokEntry(int k) {
     switch (k) {
         case 0: vesselOnStove(0, wokBack_, wokFront_, 1); break;
-        case 1: carryIn("MSV_milk_bottle.png", Vec2(525, 1561), Vec2(525, 561), [this] { meterArrival(2); }); break;
-        case 2: carryIn("mac_move_onion_bowl.png", Vec2(562, 1578), Vec2(562, 578), [this] { meterArrival(3); }); break;
-        case 3: carryIn("mac_thyme_bowl.png", Vec2(562, 1578), Vec2(562, 578), [this] { meterArrival(4); }); break;
-        case 4: carryIn("mac_garlic_bowl.png", Vec2(562, 1578), Vec2(562, 578), [this] { meterArrival(5); }); break;
+        case 1: dropIn("MSV_milk_bottle.png", Vec2(525, 561), [this] { meterArrival(2); }); break;
+        case 2: dropIn("mac_move_onion_bowl.png", Vec2(562, 578), [this] { meterArrival(3); }); break;
+        case 3: dropIn("mac_thyme_bowl.png", Vec2(562, 578), [this] { meterArrival(4); }); break;
+        case 4: dropIn("mac_garlic_bowl.png", Vec2(562, 578), [this] { meterArrival(5); }); break;
         default: break;
     }
 }

@@ -193,6 +193,213 @@ inline Steps insertAfter(Steps all, const std::string& note, const Steps& extra)
     return all;
 }
 
+// The rows before the one with the note (the rows up to the moment it would be played).
+inline Steps before(const Steps& all, const std::string& note) {
+    Steps out = upTo(all, note);
+    if (!out.empty() && out.back().note == note) out.pop_back();
+    return out;
+}
+
+// Where a step table's input goes: straight to the driver, or through a recorder that writes it
+// down as it is sent (the road's player). Each press, move and release is followed by a frame.
+class Input {
+public:
+    virtual ~Input() = default;
+    // A tap at a point; `aimed` is the node the row names (null for a bare point).
+    virtual void tap(Vec2 at, eng::Node* aimed) = 0;
+    virtual void down(Vec2 at) = 0;
+    virtual void move(Vec2 at) = 0;
+    virtual void up(Vec2 at) = 0;
+    virtual void seconds(double t) = 0;
+    // Frames until cond holds (checked after each frame); false when cap ran out.
+    virtual bool until(const std::function<bool()>& cond, int cap) = 0;
+};
+
+class DriverInput : public Input {
+public:
+    explicit DriverInput(Driver& d) : d_(d) {}
+    void tap(Vec2 at, eng::Node*) override { d_.tap(at); }
+    void down(Vec2 at) override {
+        d_.down(at);
+        d_.frame();
+    }
+    void move(Vec2 at) override {
+        d_.move(at);
+        d_.frame();
+    }
+    void up(Vec2 at) override {
+        d_.up(at);
+        d_.frame();
+    }
+    void seconds(double t) override { d_.seconds(t); }
+    bool until(const std::function<bool()>& cond, int cap) override { return d_.until(cond, cap); }
+
+private:
+    Driver& d_;
+};
+
+// Plays step tables on the running kitchen screen (its frame as `frame` returns it): finds each
+// row's target on view, waits for its gate and sends the row's input.
+class StepRunner {
+public:
+    StepRunner(const Driver& d, std::function<const kitchen::KitchenFrame*()> frame, Input& in)
+        : d_(d), frame_(std::move(frame)), in_(in) {}
+
+    const kitchen::KitchenFrame& f() const { return *frame_(); }
+    // The listener is on and the busy lock is off.
+    bool ready() const { return f().gate.touchEnabled() && !f().gate.busy(); }
+
+    // The node showing a picture that is visible and whose centre is on the screen.
+    eng::Node* shown(const std::string& picture) const {
+        for (eng::Node* n : d_.findAll(picture)) {
+            Vec2 c = Driver::tapPoint(n);
+            if (n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return n;
+        }
+        return nullptr;
+    }
+    eng::Node* resolve(const Target& t) const {
+        if (t.node) return t.node();
+        if (!t.picture.empty()) return shown(t.picture);
+        return nullptr;
+    }
+    // The target's point in design (world) coordinates.
+    bool pointOf(const Target& t, Vec2& p) const {
+        if (t.node || !t.picture.empty()) {
+            eng::Node* n = resolve(t);
+            if (!n) return false;
+            p = Driver::tapPoint(n);
+            return true;
+        }
+        p = t.where ? t.where() : t.point;
+        return true;
+    }
+    static std::string describe(const Target& t) {
+        if (!t.picture.empty()) return t.picture;
+        if (t.node) return "(a node)";
+        char b[64];
+        std::snprintf(b, sizeof b, "(%g, %g)", double(t.point.x), double(t.point.y));
+        return b;
+    }
+
+    // Presses at `from`, moves toward `to` a frame at a time until dropped() holds (or the way is
+    // done), releases at `to`. Returns the frame of the drop, 0 when it never happened.
+    uint64_t dragFrom(Vec2 from, Vec2 to, const std::function<bool()>& dropped, int steps = 30) {
+        in_.down(from);
+        uint64_t at = 0;
+        for (int k = 1; k <= steps && !at; ++k) {
+            in_.move(from + (to - from) * (float(k) / float(steps)));
+            if (dropped && dropped()) at = d_.frameCount();
+        }
+        in_.up(to);
+        return at;
+    }
+    // Presses at a point, rubs left and right across `over` (width wide, a move a frame, on rows 6
+    // apart spanning `height`) until done() holds or `maxMoves` ran out, then lets go. Returns the
+    // moves made.
+    int rub(Vec2 from, Vec2 over, float width, const std::function<bool()>& done, int maxMoves = 1200,
+            float height = 12) {
+        const int rows = int(height / 6) + 1;
+        in_.down(from);
+        in_.move(over);
+        int moves = 1;
+        for (; moves < maxMoves && !(done && done()); ++moves) {
+            const float phase = float(moves % 8) / 8.0f;
+            const float dx = (phase < 0.5f ? phase * 4 - 1 : 3 - phase * 4) * width / 2;
+            in_.move(over + Vec2(dx, float((moves / 8) % rows) * 6 - height / 2));
+        }
+        in_.up(over);
+        return moves;
+    }
+
+    // Plays one row; false (with a test failure) when it could not be done.
+    bool play(const Step& s, size_t row = 0) {
+        const std::string where = "row " + std::to_string(row) + " " + describe(s.target) +
+                                  (s.note.empty() ? "" : " (" + s.note + ")") + " on " + d_.sceneClass();
+        if (s.gate != Step::Gate::None || s.when) {
+            const bool ok = in_.until(
+                [&] {
+                    if (s.when && !s.when()) return false;
+                    if (s.gate == Step::Gate::None) return true;
+                    if (!ready()) return false;
+                    eng::Node* n = resolve(s.target);
+                    if ((s.target.node || !s.target.picture.empty()) && !n) return false;
+                    return s.gate != Step::Gate::Still || !n || n->numberOfRunningActions() == 0;
+                },
+                1800);
+            if (!ok) {
+                ADD_FAILURE() << where << ": never ready";
+                return false;
+            }
+        }
+        Vec2 at, to;
+        switch (s.act) {
+            case Step::Act::Wait: in_.seconds(s.value); return true;
+            case Step::Act::Until:
+                if (!in_.until(s.done, 3600)) {
+                    ADD_FAILURE() << where << ": never came";
+                    return false;
+                }
+                return true;
+            case Step::Act::Do: s.run(); return true;
+            case Step::Act::Meter:
+                if (!in_.until([&] { return f().meter.markerY() >= s.value; }, 900)) {
+                    ADD_FAILURE() << where << ": marker below " << s.value;
+                    return false;
+                }
+                break;
+            default: break;
+        }
+        if (!pointOf(s.target, at)) {
+            ADD_FAILURE() << where << ": not on view";
+            return false;
+        }
+        switch (s.act) {
+            case Step::Act::Tap:
+            case Step::Act::Meter: in_.tap(at, resolve(s.target)); return true;
+            case Step::Act::Drag:
+                if (!pointOf(s.to, to)) {
+                    ADD_FAILURE() << where << ": no drop point " << describe(s.to);
+                    return false;
+                }
+                if (!dragFrom(at, to, s.done) && s.done) {
+                    ADD_FAILURE() << where << ": never dropped at " << describe(s.to);
+                    return false;
+                }
+                return true;
+            case Step::Act::Rub:
+                if (!pointOf(s.to, to)) {
+                    ADD_FAILURE() << where << ": nothing to rub over " << describe(s.to);
+                    return false;
+                }
+                rub(at, to, s.value, s.done, 1200, s.height);
+                if (s.done && !s.done()) {
+                    ADD_FAILURE() << where << ": rubbing never finished";
+                    return false;
+                }
+                return true;
+            case Step::Act::Hold: {
+                in_.down(at);
+                const bool ok = in_.until([&] { return s.done ? s.done() : f().meter.markerY() >= s.value; }, 900);
+                in_.up(at);
+                if (!ok) ADD_FAILURE() << where << ": hold never ended";
+                return ok;
+            }
+            default: return true;
+        }
+    }
+    // Plays the rows in order; stops at the first that fails. Returns the rows played.
+    size_t play(const Steps& steps) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (!play(steps[i], i)) return i;
+        return steps.size();
+    }
+
+private:
+    const Driver& d_;
+    std::function<const kitchen::KitchenFrame*()> frame_;
+    Input& in_;
+};
+
 // The members are public so that tables of cases (lambdas outside the class) can drive it.
 class KitchenDriving : public ::testing::Test {
 protected:
@@ -239,13 +446,7 @@ public:
     Vec2 world(Vec2 p) const { return screen_->convertToWorldSpace(p); }
 
     // The node showing a picture that is visible and whose centre is on the screen.
-    eng::Node* shown(const std::string& picture) const {
-        for (eng::Node* n : d.findAll(picture)) {
-            Vec2 c = Driver::tapPoint(n);
-            if (n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return n;
-        }
-        return nullptr;
-    }
+    eng::Node* shown(const std::string& picture) const { return runner_.shown(picture); }
     void tapShown(const std::string& picture) {
         eng::Node* n = shown(picture);
         ASSERT_NE(n, nullptr) << picture << " not on view";
@@ -273,7 +474,7 @@ public:
     void waitTick(int n) { waitMarker(markerAtTick(n)); }
     void waitTouch() { ASSERT_TRUE(d.until([&] { return f().gate.touchEnabled(); }, 900)); }
     // The listener is on and the busy lock is off.
-    bool ready() const { return f().gate.touchEnabled() && !f().gate.busy(); }
+    bool ready() const { return runner_.ready(); }
     void waitReady() { ASSERT_TRUE(d.until([&] { return ready(); }, 1800)) << "the screen never took touches again"; }
 
     // Presses the node, moves toward `to` a frame at a time until dropped() holds (or the way is
@@ -282,17 +483,7 @@ public:
         return dragFrom(Driver::tapPoint(n), to, dropped, steps);
     }
     uint64_t dragFrom(Vec2 from, Vec2 to, const std::function<bool()>& dropped, int steps = 30) {
-        d.down(from);
-        d.frame();
-        uint64_t at = 0;
-        for (int k = 1; k <= steps && !at; ++k) {
-            d.move(from + (to - from) * (float(k) / float(steps)));
-            d.frame();
-            if (dropped && dropped()) at = d.frameCount();
-        }
-        d.up(to);
-        d.frame();
-        return at;
+        return runner_.dragFrom(from, to, dropped, steps);
     }
     // Carries a node to `to` and lets go there without a drop test (a missed drop).
     void carryAndRelease(eng::Node* n, Vec2 to) {
@@ -309,21 +500,7 @@ public:
     // moves made.
     int rub(Vec2 from, Vec2 over, float width, const std::function<bool()>& done, int maxMoves = 1200,
             float height = 12) {
-        const int rows = int(height / 6) + 1;
-        d.down(from);
-        d.frame();
-        d.move(over);
-        d.frame();
-        int moves = 1;
-        for (; moves < maxMoves && !(done && done()); ++moves) {
-            const float phase = float(moves % 8) / 8.0f;
-            const float dx = (phase < 0.5f ? phase * 4 - 1 : 3 - phase * 4) * width / 2;
-            d.move(over + Vec2(dx, float((moves / 8) % rows) * 6 - height / 2));
-            d.frame();
-        }
-        d.up(over);
-        d.frame();
-        return moves;
+        return runner_.rub(from, over, width, done, maxMoves, height);
     }
     // Presses the node, keeps it down until the marker reaches y (or `until` holds), lets go.
     void holdUntil(eng::Node* n, float y, const std::function<bool()>& until = {}) {
@@ -337,107 +514,12 @@ public:
 
     // ---- the step table ----------------------------------------------------------------------
 
-    eng::Node* resolve(const Target& t) const {
-        if (t.node) return t.node();
-        if (!t.picture.empty()) return shown(t.picture);
-        return nullptr;
-    }
+    eng::Node* resolve(const Target& t) const { return runner_.resolve(t); }
     // The target's point in design (world) coordinates.
-    bool pointOf(const Target& t, Vec2& p) const {
-        if (t.node || !t.picture.empty()) {
-            eng::Node* n = resolve(t);
-            if (!n) return false;
-            p = Driver::tapPoint(n);
-            return true;
-        }
-        p = t.where ? t.where() : t.point;
-        return true;
-    }
-    static std::string describe(const Target& t) {
-        if (!t.picture.empty()) return t.picture;
-        if (t.node) return "(a node)";
-        char b[64];
-        std::snprintf(b, sizeof b, "(%g, %g)", double(t.point.x), double(t.point.y));
-        return b;
-    }
+    bool pointOf(const Target& t, Vec2& p) const { return runner_.pointOf(t, p); }
+    static std::string describe(const Target& t) { return StepRunner::describe(t); }
     // Plays one row; false (with a test failure) when it could not be done.
-    bool play(const Step& s, size_t row = 0) {
-        const std::string where = "row " + std::to_string(row) + " " + describe(s.target) +
-                                  (s.note.empty() ? "" : " (" + s.note + ")") + " on " + d.sceneClass();
-        if (s.gate != Step::Gate::None || s.when) {
-            const bool ok = d.until(
-                [&] {
-                    if (s.when && !s.when()) return false;
-                    if (s.gate == Step::Gate::None) return true;
-                    if (!ready()) return false;
-                    eng::Node* n = resolve(s.target);
-                    if ((s.target.node || !s.target.picture.empty()) && !n) return false;
-                    return s.gate != Step::Gate::Still || !n || n->numberOfRunningActions() == 0;
-                },
-                1800);
-            if (!ok) {
-                ADD_FAILURE() << where << ": never ready";
-                return false;
-            }
-        }
-        Vec2 at, to;
-        switch (s.act) {
-            case Step::Act::Wait: d.seconds(s.value); return true;
-            case Step::Act::Until:
-                if (!d.until(s.done, 3600)) {
-                    ADD_FAILURE() << where << ": never came";
-                    return false;
-                }
-                return true;
-            case Step::Act::Do: s.run(); return true;
-            case Step::Act::Meter:
-                if (!d.until([&] { return f().meter.markerY() >= s.value; }, 900)) {
-                    ADD_FAILURE() << where << ": marker below " << s.value;
-                    return false;
-                }
-                break;
-            default: break;
-        }
-        if (!pointOf(s.target, at)) {
-            ADD_FAILURE() << where << ": not on view";
-            return false;
-        }
-        switch (s.act) {
-            case Step::Act::Tap:
-            case Step::Act::Meter: d.tap(at); return true;
-            case Step::Act::Drag:
-                if (!pointOf(s.to, to)) {
-                    ADD_FAILURE() << where << ": no drop point " << describe(s.to);
-                    return false;
-                }
-                if (!dragFrom(at, to, s.done) && s.done) {
-                    ADD_FAILURE() << where << ": never dropped at " << describe(s.to);
-                    return false;
-                }
-                return true;
-            case Step::Act::Rub:
-                if (!pointOf(s.to, to)) {
-                    ADD_FAILURE() << where << ": nothing to rub over " << describe(s.to);
-                    return false;
-                }
-                rub(at, to, s.value, s.done, 1200, s.height);
-                if (s.done && !s.done()) {
-                    ADD_FAILURE() << where << ": rubbing never finished";
-                    return false;
-                }
-                return true;
-            case Step::Act::Hold: {
-                d.down(at);
-                d.frame();
-                const bool ok = d.until([&] { return s.done ? s.done() : f().meter.markerY() >= s.value; }, 900);
-                d.up(at);
-                d.frame();
-                if (!ok) ADD_FAILURE() << where << ": hold never ended";
-                return ok;
-            }
-            default: return true;
-        }
-    }
+    bool play(const Step& s, size_t row = 0) { return runner_.play(s, row); }
     // Panel tool k as a step target (whatever its picture).
     Target toolNode(int k) const {
         return Target(std::function<eng::Node*()>([this, k]() -> eng::Node* { return f().panel.tool(k); }));
@@ -455,11 +537,7 @@ public:
                 Step::tap(toolNode(k))};
     }
     // Plays the rows in order; stops at the first that fails. Returns the rows played.
-    size_t play(const Steps& steps) {
-        for (size_t i = 0; i < steps.size(); ++i)
-            if (!play(steps[i], i)) return i;
-        return steps.size();
-    }
+    size_t play(const Steps& steps) { return runner_.play(steps); }
 
     // ---- what a play left ----------------------------------------------------------------------
 
@@ -486,6 +564,10 @@ public:
     Driver d;
     eng::Node* screen_ = nullptr;
     const kitchen::KitchenFrame* frame_ = nullptr;
+
+private:
+    DriverInput direct_{d};
+    StepRunner runner_{d, [this] { return frame_; }, direct_};
 };
 
 }  // namespace kitchen_testing

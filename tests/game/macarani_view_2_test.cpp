@@ -5,9 +5,9 @@
 #include "engine/testing/driver.h"
 #include "frame/kit/captions.h"
 #include "frame/kit/setting_panel.h"
-#include "tests/game/kitchen_driving.h"
+#include "tests/game/macaroni_driving.h"
 
-using namespace kitchen_testing;
+using namespace macaroni_testing;
 
 namespace {
 
@@ -21,9 +21,6 @@ protected:
     eng::Sprite* door() const { return view->door(); }
     eng::Sprite* tray() const { return view->tray(); }
     eng::Sprite* ovenSwitch() const { return view->ovenSwitch(); }
-    Target doorNode() { return Target(std::function<eng::Node*()>([this] { return door(); })); }
-    Target trayNode() { return Target(std::function<eng::Node*()>([this] { return tray(); })); }
-    Target switchNode() { return Target(std::function<eng::Node*()>([this] { return ovenSwitch(); })); }
     static Step until(eng::Sprite* s, uint8_t opacity) {
         return Step::until([s, opacity] { return s->opacity() == opacity; });
     }
@@ -42,31 +39,12 @@ protected:
             if (!c.empty() && (captions.empty() || captions.back() != c)) captions.push_back(c);
         });
     }
-    // The tray dragged toward a design point of the screen until its step takes it (opacity 255).
-    Step trayTo(float x, float y) {
-        return Step::drag(trayNode(), world(x, y), [this] {
-            if (tray()->opacity() != 255) return false;
-            placed = d.frameCount();  // the drag ends at the first frame this holds
-            return true;
-        });
-    }
-
-    // Up to the tray in the oven, the door shut and the switch armed.
-    Steps loadAndShut() {
-        return {until(door(), 254), Step::tap(doorNode()), noteCaption(),
-                until(tray(), 254), trayTo(515, 444),      noteCaption(),
-                Step::tap(doorNode()), noteCaption(),      until(ovenSwitch(), 254)};
-    }
-    // The bake, the oven switched off, the door open again and the tray armed to come out.
-    Steps bakeAndOpen() {
-        return {Step::tap(switchNode()), noteCaption(), until(ovenSwitch(), 250), noteCaption(),
-                Step::tap(switchNode()), until(door(), 253), Step::tap(doorNode()), noteCaption(),
-                until(tray(), 253)};
-    }
+    Steps loadAndShut() { return oven.loadAndShut(noteCaption()); }
+    Steps bakeAndOpen() { return oven.bakeAndOpen(noteCaption()); }
 
     macarani_view_2* view = nullptr;
+    OvenPlay oven{d, [this] { return view; }};
     std::vector<std::string> captions;
-    uint64_t placed = 0;  // the frame the last dragged tray was taken
 };
 
 }  // namespace
@@ -76,7 +54,7 @@ TEST_F(OvenScreen, BakesTheTrayAndOpensTheBoardAfterTheFinale) {
     EXPECT_EQ(playCount("oven open.mp3"), 2);  // opening and shutting
 
     uint64_t on = 0;
-    const Steps bake = {Step::tap(switchNode()), Step::call([&] { on = d.frameCount(); }), noteCaption(),
+    const Steps bake = {Step::tap(oven.ovenSwitch()), Step::call([&] { on = d.frameCount(); }), noteCaption(),
                         until(ovenSwitch(), 250), noteCaption()};
     ASSERT_EQ(play(bake), bake.size());
     EXPECT_NEAR(double(d.frameCount() - on), 9.7 * 60, 2);
@@ -94,11 +72,11 @@ TEST_F(OvenScreen, BakesTheTrayAndOpensTheBoardAfterTheFinale) {
     EXPECT_EQ(door()->opacity(), 253);
     EXPECT_TRUE(arrowAtDesign(542, 535));
 
-    const Steps out = {Step::tap(doorNode()), noteCaption(), until(tray(), 253), trayTo(124, 273), noteCaption()};
+    const Steps out = {Step::tap(oven.door()), noteCaption(), until(tray(), 253), oven.trayOut(), noteCaption()};
     ASSERT_EQ(play(out), out.size());
     EXPECT_EQ(tray()->position(), Vec2(140, 248));
     ASSERT_TRUE(d.until([&] { return boards() > 0; }, 300));
-    EXPECT_NEAR(double(d.frameCount() - placed), 2.25 * 60, 1) << "1.0 s, 0.65 s and 0.6 s after the tray is out";
+    EXPECT_NEAR(double(d.frameCount() - oven.placed()), 2.25 * 60, 1) << "1.0 s, 0.65 s and 0.6 s after the tray is out";
     EXPECT_FALSE(ViewFail);
 
     EXPECT_EQ(captions, (std::vector<std::string>{"Great", "Nice", "Good", "Well Done", "Great Work", "Good Job",
@@ -126,12 +104,12 @@ TEST_F(OvenScreen, TouchesInTheFirstSecondDoNothing) {
 
 // Open, the door hangs below its bottom edge at half height, and a tap on it there shuts it.
 TEST_F(OvenScreen, TheOpenDoorHangsBelowItsFootAndShutsOnATap) {
-    const Steps open = {until(door(), 254), Step::tap(doorNode()), Step::wait(0.2)};
+    const Steps open = {until(door(), 254), Step::tap(oven.door()), Step::wait(0.2)};
     ASSERT_EQ(play(open), open.size());
     const eng::Rect box = door()->boundingBox();
     EXPECT_NEAR(box.maxY(), 289, 0.01);
     EXPECT_NEAR(box.size.height, door()->contentSize().height / 2, 0.01);
-    const Steps load = {until(tray(), 254), trayTo(515, 444), Step::tap(doorNode()), Step::wait(0.4)};
+    const Steps load = {until(tray(), 254), oven.trayTo(515, 444), Step::tap(oven.door()), Step::wait(0.4)};
     ASSERT_EQ(play(load), load.size());
     EXPECT_EQ(playCount("oven open.mp3"), 2);
     EXPECT_EQ(caption(), "Good");
@@ -164,7 +142,7 @@ TEST_F(OvenScreen, ATrayLetGoShortOfItsTargetJumpsBackAndStaysDraggable) {
             ASSERT_EQ(play(loadAndShut()), loadAndShut().size());
             ASSERT_EQ(play(bakeAndOpen()), bakeAndOpen().size());
         } else {
-            const Steps open = {until(door(), 254), Step::tap(doorNode()), until(tray(), 254)};
+            const Steps open = {until(door(), 254), Step::tap(oven.door()), until(tray(), 254)};
             ASSERT_EQ(play(open), open.size());
         }
         carryAndRelease(tray(), world(300, 600));
@@ -175,7 +153,7 @@ TEST_F(OvenScreen, ATrayLetGoShortOfItsTargetJumpsBackAndStaysDraggable) {
         EXPECT_EQ(tray()->localZ(), r.z);
         EXPECT_EQ(arrowAtDesign(140, 330), r.arrowOnTable);
         EXPECT_EQ(boards(), 0);
-        const Steps again = {r.baked ? trayTo(124, 273) : trayTo(515, 444)};
+        const Steps again = {r.baked ? oven.trayOut() : oven.trayTo(515, 444)};
         ASSERT_EQ(play(again), again.size());
         EXPECT_EQ(tray()->opacity(), 255);
     }
@@ -198,7 +176,7 @@ TEST_F(OvenScreen, ASecondSwitchOffTapRepeatsTheOffStep) {
     EXPECT_EQ(caption(), "Good Job");
     d.seconds(0.3);
     EXPECT_EQ(tray()->opacity(), 253);
-    const Steps out = {trayTo(124, 273), Step::until([&] { return boards() > 0; })};
+    const Steps out = {oven.trayOut(), Step::until([&] { return boards() > 0; })};
     ASSERT_EQ(play(out), out.size());
 }
 
@@ -209,7 +187,7 @@ TEST_F(OvenScreen, TheTrayOutOfTheOvenIsTakenOutOnce) {
     ASSERT_EQ(play(bakeAndOpen()), bakeAndOpen().size());
     d.tap(Driver::tapPoint(ovenSwitch()));  // the repeat while the tray is inside arms the door again
     ASSERT_EQ(door()->opacity(), 253);
-    const Steps out = {trayTo(124, 273)};
+    const Steps out = {oven.trayOut()};
     ASSERT_EQ(play(out), out.size());
     const int clicks = playCount("oven on off.mp3");
     const int opens = playCount("oven open.mp3");

@@ -1,12 +1,14 @@
-// Driving the first macaroni screen in tests: its three stages as step tables, each row aimed at
-// a node on view, every meter stopped at a marker height (Perfect unless given). A stage's table
-// ends where the next one begins; the timed rows are named (`note`) so that a test can play a
-// table up to one of them (before()).
+// Driving the macaroni screens in tests: the first screen's three stages and the oven as step
+// tables, each row aimed at a node on view, every meter stopped at a marker height (Perfect unless
+// given). A table ends where the next one begins; the first screen's timed rows are named (`note`)
+// so that a test can play a table up to one of them (before()). The tables read the screen through
+// a getter, so that a screen test and the road (through its recording player) play the same rows.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "dishes/macaroni/macarani_view_2.h"
 #include "dishes/macaroni/macaroni_view.h"
 #include "tests/game/kitchen_driving.h"
 
@@ -16,21 +18,14 @@ using namespace kitchen_testing;
 
 inline std::string tool(int k) { return KitchenDriving::picture("mac_panel_tool_%d.png", k + 1); }
 
-// The rows of a table before the first one with that note (all of them when none has it).
-inline Steps before(const Steps& all, const std::string& note) {
-    Steps out;
-    for (const Step& s : all) {
-        if (s.note == note) break;
-        out.push_back(s);
-    }
-    return out;
-}
-
 class MacaroniPlay {
 public:
-    explicit MacaroniPlay(KitchenDriving& t) : t_(t) {}
+    // The play reads the screen through `view` (null while another screen runs).
+    MacaroniPlay(const Driver& d, std::function<Macaroni_view*()> view) : d_(d), view_(std::move(view)) {}
 
-    Macaroni_view* view() const { return static_cast<Macaroni_view*>(t_.screen_); }
+    Macaroni_view* view() const { return view_(); }
+    const kitchen::KitchenFrame& f() const { return view()->frame(); }
+    Vec2 world(float x, float y) const { return view()->convertToWorldSpace(Vec2(x, y)); }
     eng::Sprite* carried() const { return view()->carried(); }
     Target carriedNode() const {
         return Target(std::function<eng::Node*()>([this] { return static_cast<eng::Node*>(carried()); }));
@@ -41,14 +36,14 @@ public:
     }
     // Frames until tool k may be taken.
     Step armed(int k) const {
-        return Step::until([this, k] { return !t_.f().toolInUse && t_.f().panel.nextIndex() == k; },
+        return Step::until([this, k] { return !f().toolInUse && f().panel.nextIndex() == k; },
                            "tool " + std::to_string(k) + " armed");
     }
     Step pageDown() const { return Step::tap("CommonPaneldownBtn.png").because("page down"); }
     Step meter(const std::string& note) const { return Step::meter(carriedNode(), marker_).because(note); }
     Step hold(const std::string& note) const { return Step::hold(carriedNode(), marker_).because(note); }
     Step dragTo(Target from, float x, float y) const {
-        return Step::drag(std::move(from), t_.world(x, y), [this] { return !t_.f().objectDrag; });
+        return Step::drag(std::move(from), world(x, y), [this] { return !f().objectDrag; });
     }
     // Every meter of the tables stops at this marker height.
     void stopAt(float marker) { marker_ = marker; }
@@ -70,7 +65,7 @@ public:
                 armed(6), Step::tap(tool(6)), armed(7), Step::tap(tool(7)), sub(2),
                 Step::meter("BurgerViewMainSpoonMix.png", marker_).because("butter"),
                 armed(8), pageDown(), Step::tap(tool(8)), sub(3),
-                dragTo(t_.world(780, 470), 496, 585).because("flour spoon"), sub(4), meter("flour"),
+                dragTo(world(780, 470), 496, 585).because("flour spoon"), sub(4), meter("flour"),
                 armed(9), Step::tap(tool(9)), sub(5), dragTo("mac_kadhai_done.png", 576, 653).because("milk fetched"),
                 sub(6), meter("strain"),
                 armed(10), Step::tap(tool(10)), sub(7), meter("first mixing"),
@@ -90,17 +85,63 @@ public:
                 armed(18), Step::tap(tool(18)), sub(4), meter("cubes"),
                 armed(19), Step::tap(tool(19)), sub(5), meter("mixing"),
                 sub(6), Step::tap("mac_pan_front.png").because("pour"),
-                Step::until([this] { return t_.d.sceneClass() == "macarani_view_2"; }, "the oven screen")};
+                Step::until([this] { return d_.sceneClass() == "macarani_view_2"; }, "the oven screen")};
     }
-    Steps all() const {
-        Steps s = wok();
-        for (const Steps& more : {sauce(), bowl()}) s.insert(s.end(), more.begin(), more.end());
-        return s;
+    Steps all() const { return wok() + sauce() + bowl(); }
+
+private:
+    const Driver& d_;
+    std::function<Macaroni_view*()> view_;
+    float marker_ = markerAtTick(kPerfectTick);
+};
+
+// The oven screen: the door, the tray and the switch aimed at as nodes, the waits on their states
+// (opacities). `each` is played after every row that acts (a caption check, say).
+class OvenPlay {
+public:
+    OvenPlay(const Driver& d, std::function<macarani_view_2*()> view) : d_(d), view_(std::move(view)) {}
+
+    macarani_view_2* view() const { return view_(); }
+    Vec2 world(float x, float y) const { return view()->convertToWorldSpace(Vec2(x, y)); }
+    Target door() const { return node([this] { return view()->door(); }); }
+    Target tray() const { return node([this] { return view()->tray(); }); }
+    Target ovenSwitch() const { return node([this] { return view()->ovenSwitch(); }); }
+    // The frame the tray was last taken where it was carried to.
+    uint64_t placed() const { return placed_; }
+
+    // Up to the tray in the oven, the door shut and the switch armed.
+    Steps loadAndShut(const Step& each = Step::call([] {})) const {
+        return {at(&macarani_view_2::door, 254), Step::tap(door()), each, at(&macarani_view_2::tray, 254),
+                trayTo(515, 444), each, Step::tap(door()), each, at(&macarani_view_2::ovenSwitch, 254)};
+    }
+    // The bake, the switch off, the door open again and the tray armed to come out.
+    Steps bakeAndOpen(const Step& each = Step::call([] {})) const {
+        return {Step::tap(ovenSwitch()), each, at(&macarani_view_2::ovenSwitch, 250), each,
+                Step::tap(ovenSwitch()), at(&macarani_view_2::door, 253), Step::tap(door()), each,
+                at(&macarani_view_2::tray, 253)};
+    }
+    // The tray carried out onto the table until its step takes it; the finale follows.
+    Step trayOut() const { return trayTo(124, 273); }
+    // The tray carried toward a design point of the screen until its step takes it (opacity 255).
+    Step trayTo(float x, float y) const {
+        return Step::drag(tray(), world(x, y), [this] {
+            if (view()->tray()->opacity() != 255) return false;
+            placed_ = d_.frameCount();  // the drag ends at the first frame this holds
+            return true;
+        });
     }
 
 private:
-    KitchenDriving& t_;
-    float marker_ = markerAtTick(kPerfectTick);
+    static Target node(std::function<eng::Sprite*()> get) {
+        return Target(std::function<eng::Node*()>([get] { return static_cast<eng::Node*>(get()); }));
+    }
+    Step at(eng::Sprite* (macarani_view_2::*part)() const, uint8_t opacity) const {
+        return Step::until([this, part, opacity] { return (view()->*part)()->opacity() == opacity; });
+    }
+
+    const Driver& d_;
+    std::function<macarani_view_2*()> view_;
+    mutable uint64_t placed_ = 0;
 };
 
 }  // namespace macaroni_testing

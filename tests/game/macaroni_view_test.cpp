@@ -40,7 +40,7 @@ protected:
     }
 
     Macaroni_view* view = nullptr;
-    MacaroniPlay play_{*this};
+    MacaroniPlay play_{d, [this] { return view; }};
 };
 
 }  // namespace

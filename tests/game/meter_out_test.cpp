@@ -150,8 +150,8 @@ const std::vector<MeterOutRow>& rows() {
         // The milk's meter runs with the stove on: its loop plays on under the failure board.
         {"MacaroniMilk", 3,
          [](KitchenDriving& t) {
-             t.start<Macaroni_view>(3, "Macaroni_view");
-             t.play(macaroni_testing::before(macaroni_testing::MacaroniPlay(t).all(), "milk"));
+             auto* v = t.start<Macaroni_view>(3, "Macaroni_view");
+             t.play(before(macaroni_testing::MacaroniPlay(t.d, [v] { return v; }).all(), "milk"));
          },
          {},
          true,
@@ -160,9 +160,9 @@ const std::vector<MeterOutRow>& rows() {
         // The pepper shaker held down past the top.
         {"MacaroniPepperHeld", 3,
          [](KitchenDriving& t) {
-             t.start<Macaroni_view>(3, "Macaroni_view");
-             macaroni_testing::MacaroniPlay m(t);
-             t.play(macaroni_testing::before(m.all(), "pepper"));
+             auto* v = t.start<Macaroni_view>(3, "Macaroni_view");
+             macaroni_testing::MacaroniPlay m(t.d, [v] { return v; });
+             t.play(before(m.all(), "pepper"));
              t.waitReady();
              t.d.down(Driver::tapPoint(m.carried()));
              t.d.frame();

@@ -549,6 +549,9 @@ const std::vector<Start>& starts() {
         {"road-trifle-screen", nullptr, false, "Triffle_View", 1, 5, "trifle"},
         {"road-trifle-board", nullptr, false, "ScoreBoardView", 1, 5, "trifle"},
         {"road-trifle-book-after-dish", nullptr, false, "LevelScreen", 2, 5, "trifle"},
+        {"road-macaroni-oven", nullptr, false, "macarani_view_2", 1, 3, "macaroni"},
+        {"road-macaroni-board", nullptr, false, "ScoreBoardView", 1, 3, "macaroni"},
+        {"road-macaroni-book-after-dish", nullptr, false, "LevelScreen", 2, 3, "macaroni"},
     };
     return all;
 }

@@ -25,6 +25,7 @@
 #include "frame/level_screen.h"
 #include "frame/main_screen.h"
 #include "supermarket/supermarket_view.h"
+#include "tests/game/kitchen_driving.h"
 #include "tests/game/monkey.h"
 
 namespace road_testing {
@@ -160,6 +161,28 @@ private:
 
     Driver& d_;
     std::vector<std::string> lines_;
+};
+
+// A kitchen screen's step table (tests/game/kitchen_driving.h) played through the recording
+// player: a tap on a node the row names is written as a tap on its picture where the runner finds
+// the same node by it.
+class PlayerInput : public kitchen_testing::Input {
+public:
+    explicit PlayerInput(Player& p) : p_(p) {}
+    void tap(Vec2 at, eng::Node* aimed) override {
+        if (aimed)
+            p_.tapNode(aimed);
+        else
+            p_.tap(at);
+    }
+    void down(Vec2 at) override { p_.down(at); }
+    void move(Vec2 at) override { p_.move(at); }
+    void up(Vec2 at) override { p_.up(at); }
+    void seconds(double t) override { p_.wait(t); }
+    bool until(const std::function<bool()>& cond, int cap) override { return p_.until(cond, cap); }
+
+private:
+    Player& p_;
 };
 
 class RoadDriving : public ::testing::Test {

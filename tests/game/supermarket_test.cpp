@@ -465,7 +465,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "SamosaView",
         "PaniPuriStart1 (stand-in)",
         "SpaghettiView",
-        "Macaroni_view (stand-in)",
+        "Macaroni_view",
         "NoodlesView",
         "Triffle_View",
         "Brownie_View (stand-in)",
