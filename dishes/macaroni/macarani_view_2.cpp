@@ -37,15 +37,6 @@ const kitchen::HintTable kHints = {
 const Vec2 kTable(140, 248);
 const Vec2 kInOven(536, 410);
 const Vec2 kMissedOut(536, 389);  // where a baked tray let go short of the table lands
-const Vec2 kDoorShut(543, 262);
-const Vec2 kDoorOpen(543, 289);
-
-// Parked to one side, then slid in after 0.2 s.
-void slideIn(eng::Node* n, float dx) {
-    n->setPositionX(n->position().x + dx);
-    n->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                       eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(-dx, 0)))));
-}
 
 void playEffect(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
@@ -64,22 +55,25 @@ bool macarani_view_2::init() {
     f_.begin(this, start);
     f_.hints = kHints;
 
-    oven_ = prop(this, "PizzaView3_Oven.png", Vec2(574, 397));
-    slideIn(oven_, 1000);
-    steam_ = kitchen::stoppedParticle(this, "freezeSteamFeetInIce.plist", Vec2(516, 356));
-    steam_->setScale(0.65f, 0.2f);
-    redOven_ = prop(this, "PizzaView3_Oven_red.png", Vec2(574, 397));
-    redOven_->setOpacity(0);
+    // The tray goes between the glow and the door; opening and shutting sound the same, and the
+    // bake ends with the bell.
+    kitchen::Oven::Config oven;
+    oven.doorZ = 15;
+    oven.closeSound = "oven open.mp3";
+    oven.bakedSound = "oven time finish bell.mp3";
+    oven.bakedLoops = false;
+    oven_.attach(this, oven);
+    oven_.addBody();
+    oven_.addSteam();
+    oven_.addGlow();
     tray_ = prop(this, "mac_final_product.png", kTable);
     tray_->setScale(0.8f);
-    slideIn(tray_, -500);
-    door_ = prop(this, "PizzaView3_Front.png", kDoorShut, 15);
-    door_->setAnchorPoint(Vec2(0.5f, 0));
-    slideIn(door_, 1000);
-    timer_ = prop(this, "timer_frame1.png", Vec2(804, 507));
-    slideIn(timer_, 1000);
-    switch_ = prop(this, "img_oven_switch.png", Vec2(798, 400));
-    slideIn(switch_, 1000);
+    tray_->setPositionX(tray_->position().x - 500);
+    tray_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
+                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(500, 0)))));
+    oven_.addDoor();
+    oven_.addTimer();
+    oven_.addSwitch();
 
     kitchen::KitchenFrame::Finish finish;
     finish.firstHintDelay = 1;
@@ -87,7 +81,7 @@ bool macarani_view_2::init() {
         finish,
         [this] {
             ShowHint(0);
-            door_->setOpacity(kDoorClosed);
+            door()->setOpacity(kDoorClosed);
         },
         [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); },
         [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); },
@@ -105,12 +99,14 @@ void macarani_view_2::sparkle(eng::Node* at) {
 // Every check runs on every touch, in this order; a step leaves the object it acted on at 255.
 bool macarani_view_2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
-    if (door_->opacity() == kDoorClosed && hits(this, door_, p)) openDoor("Great", 1, kTrayRaw);
+    eng::Sprite* door = this->door();
+    eng::Sprite* sw = ovenSwitch();
+    if (door->opacity() == kDoorClosed && hits(this, door, p)) openDoor("Great", 1, kTrayRaw);
     if (tray_->opacity() == kTrayRaw && hits(this, tray_, p)) pickTray(p, kIntoOven, 2);
-    if (door_->opacity() == kDoorLoaded && hits(this, door_, p)) shutDoor();
-    if (switch_->opacity() == kSwitchOff && hits(this, switch_, p)) switchOn();
-    if (switch_->opacity() == kSwitchDone && hits(this, switch_, p)) switchOff();
-    if (door_->opacity() == kDoorBaked && hits(this, door_, p)) openDoor("Good Job", 2, kTrayBaked);
+    if (door->opacity() == kDoorLoaded && hits(this, door, p)) shutDoor();
+    if (sw->opacity() == kSwitchOff && hits(this, sw, p)) switchOn();
+    if (sw->opacity() == kSwitchDone && hits(this, sw, p)) switchOff();
+    if (door->opacity() == kDoorBaked && hits(this, door, p)) openDoor("Good Job", 2, kTrayBaked);
     if (tray_->opacity() == kTrayBaked && hits(this, tray_, p)) pickTray(p, kOutOfOven, 1);
     return true;
 }
@@ -146,12 +142,11 @@ void macarani_view_2::onTouchesEnded(eng::Touch* touch, eng::Event*) {
 
 // The door flips below its bottom edge at half height; the tray answers 0.2 s later.
 void macarani_view_2::openDoor(const char* caption, int trayHint, uint8_t trayState) {
-    playEffect("oven open.mp3");
+    oven_.openDoor();
     f_.hideHint();
-    door_->setOpacity(kIdle);
-    sparkle(door_);
+    door()->setOpacity(kIdle);
+    sparkle(door());
     f_.caption(caption, true, false);
-    door_->runAction(eng::Spawn::create(eng::MoveTo::create(0.1, kDoorOpen), eng::ScaleTo::create(0.1, 1, -0.5f)));
     after(this, 0.2f, [this, trayHint, trayState] {
         ShowHint(trayHint);
         tray_->setOpacity(trayState);
@@ -179,55 +174,42 @@ void macarani_view_2::trayIn() {
     f_.caption("Nice", true, false);
     tray_->setOpacity(kIdle);
     ShowHint(3);
-    door_->setOpacity(kDoorLoaded);
+    door()->setOpacity(kDoorLoaded);
 }
 
 void macarani_view_2::shutDoor() {
     f_.hideHint();
-    playEffect("oven open.mp3");
-    door_->setOpacity(kIdle);
-    sparkle(door_);
+    oven_.closeDoor();
+    door()->setOpacity(kIdle);
+    sparkle(door());
     f_.caption("Good", true, false);
-    door_->runAction(eng::Spawn::create(eng::MoveTo::create(0.3, kDoorShut), eng::ScaleTo::create(0.3, 1, 1)));
     after(this, 0.36f, [this] {
         ShowHint(4);
-        switch_->setOpacity(kSwitchOff);
+        ovenSwitch()->setOpacity(kSwitchOff);
     });
 }
 
 // 9.6 s of timer frames (it stays on the last), the glow over 9.5 s, the bell at 9.7 s.
 void macarani_view_2::switchOn() {
-    playEffect("oven on off.mp3");
-    ScaleInOutEffectOnce(switch_);
     f_.hideHint();
-    switch_->setOpacity(kIdle);
-    switch_->setTexture("img_oven_switch_on.png");
-    sparkle(switch_);
-    f_.caption("Well Done", true, false);
-    steam_->resetSystem();
-    timer_->runAction(eng::Animate::create(kitchen::frameRange("timer_frame%d.png", 1, 12, 0.8f)));
-    redOven_->runAction(eng::FadeTo::create(9.5, 255));
-    after(this, 9.7f, [this] {
-        sparkle(redOven_);
+    ovenSwitch()->setOpacity(kIdle);
+    oven_.switchOn([this] {
+        sparkle(oven_.glow());
         f_.caption("Great Work", true, false);
-        switch_->setOpacity(kSwitchDone);
-        playEffect("oven time finish bell.mp3");
+        ovenSwitch()->setOpacity(kSwitchDone);
         ShowHint(4);
     });
+    sparkle(ovenSwitch());
+    f_.caption("Well Done", true, false);
 }
 
 // The switch keeps its state, so a later tap repeats this step (and re-arms the door) while the
 // tray is inside.
 void macarani_view_2::switchOff() {
-    ScaleInOutEffectOnce(switch_);
-    eng::Audio::getInstance()->stopAllEffects();
-    playEffect("oven on off.mp3");
+    oven_.switchOff();
     f_.hideHint();
-    switch_->setTexture("img_oven_switch.png");
-    redOven_->setTexture("PizzaView3_Oven.png");
     ShowHint(0);
-    steam_->stopSystem();
-    door_->setOpacity(kDoorBaked);
+    door()->setOpacity(kDoorBaked);
 }
 
 // On the table: nothing re-arms the oven any more, so the tray cannot be taken out twice.
@@ -239,18 +221,14 @@ void macarani_view_2::trayOut() {
     f_.caption("Outstanding", true, false);
     sparkle(tray_);
     tray_->setOpacity(kIdle);
-    switch_->setOpacity(kIdle);
-    door_->setOpacity(kIdle);
+    ovenSwitch()->setOpacity(kIdle);
+    door()->setOpacity(kIdle);
     after(this, 1.0f, [this] { finale(); });
 }
 
 // The oven leaves, the tray comes to the middle, the stars burst and the board opens 1.25 s later.
 void macarani_view_2::finale() {
-    for (eng::Node* n : {static_cast<eng::Node*>(oven_), static_cast<eng::Node*>(redOven_),
-                         static_cast<eng::Node*>(door_), static_cast<eng::Node*>(timer_),
-                         static_cast<eng::Node*>(switch_)})
-        n->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(1000, 0)))));
+    oven_.leave();
     tray_->runAction(eng::Sequence::create(eng::DelayTime::create(0.65), eng::CallFunc::create([this] {
                                                tray_->setScale(1.1f);
                                                after(f_.background, 0.6f, [this] {

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/oven.h"
 
 class macarani_view_2 : public kitchen::KitchenLayer {
 public:
@@ -21,9 +22,9 @@ public:
     void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
-    eng::Sprite* door() const { return door_; }
+    eng::Sprite* door() const { return oven_.door(); }
     eng::Sprite* tray() const { return tray_; }
-    eng::Sprite* ovenSwitch() const { return switch_; }
+    eng::Sprite* ovenSwitch() const { return oven_.ovenSwitch(); }
     bool isDragging() const { return isDragging_; }
 
 private:
@@ -43,11 +44,6 @@ private:
     bool isDragging_ = false;
     int dragMode = 0;
 
-    eng::Sprite* oven_ = nullptr;
-    eng::ParticleSystem* steam_ = nullptr;
-    eng::Sprite* redOven_ = nullptr;
+    kitchen::Oven oven_;
     eng::Sprite* tray_ = nullptr;
-    eng::Sprite* door_ = nullptr;
-    eng::Sprite* timer_ = nullptr;
-    eng::Sprite* switch_ = nullptr;
 };

@@ -95,17 +95,20 @@ Macaroni_view::Pieces Macaroni_view::pieces(const char* picture, const std::vect
 
 void Macaroni_view::buildScene() {
     // The stove and the wok.
-    stove_ = prop(this, "BurgerView2StoveImg.png", Vec2(410, 350));
-    knob_ = prop(this, "BurgerView2StoveImgBtn.png", Vec2(407, 286));
-    flame_ = prop(stove_, "BurgerView2FlameFrame1.png", S(172, 195));
-    flame_->setScale(0);
-    flame_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
+    kitchen::Stove::Config stove;
+    stove.at = Vec2(410, 350);
+    stove.knobAt = Vec2(407, 286);
+    stove.knobOnScreen = true;
+    stove.parked = false;
+    stove.flameGrow = 0;
+    stove.steamAt = Vec2(415, 498);  // the steam over the wok, and later over the pan
+    stove.steamZ = 1;
+    stove.offStopsSteam = false;
+    stove_.build(this, stove);
+    wokSteam_ = stove_.steam();
     wokBack_ = prop(this, "mac_kadai_back.png", Vec2(-590, 494));
     wokMilk_ = prop(this, "mac_kadhai_milk.png", Vec2(411, 477));
     wokMilk_->setOpacity(0);
-    wokSteam_ = kitchen::stoppedParticle(this, "FryPanSteamParticleNEW.plist", S(415, 498), 1);
-    wokSteam_->setScale(0.5f);
     wokFront_ = prop(this, "mac_kadai_front.png", Vec2(-589, 462), 1);
 
     // The ingredient bowl and what it tips into the wok or the pan.
@@ -316,9 +319,4 @@ void Macaroni_view::flyIn(const Pieces& pieces, const std::vector<Vec2>& targets
         else
             s->runAction(eng::Sequence::create(fly, eng::CallFunc::create(last)));
     }
-}
-
-void Macaroni_view::stoveOff() {
-    eng::Audio::getInstance()->stopEffect(stoveSound_);
-    stoveSound_ = 0;
 }

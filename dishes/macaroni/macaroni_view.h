@@ -15,6 +15,7 @@
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
+#include "frame/kit/stove.h"
 
 class Macaroni_view : public kitchen::KitchenLayer {
 public:
@@ -34,7 +35,7 @@ public:
     // The carried item; its tag is the sub-step.
     eng::Sprite* carried() const { return f_.carrier; }
     // The looping stove and stir sounds while they play (0 before the first and after each stop).
-    unsigned stoveSound() const { return stoveSound_; }
+    unsigned stoveSound() const { return stove_.loopId(); }
     unsigned stirSound() const { return stirSound_; }
 
 private:
@@ -64,7 +65,6 @@ private:
     bool carriedOver(eng::Vec2 touch, eng::Vec2 dropPoint);
     // Drops the carried item at a point in `seconds`, then runs `then`.
     void settle(eng::Vec2 at, float seconds, std::function<void()> then);
-    void stoveOff();
     // The wok or the pan comes onto the stove with a star and a praise word; 3.5 s later the stage
     // begins with the knob.
     void vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* front, int stage);
@@ -100,7 +100,6 @@ private:
     void pour();
 
     int stage_ = -1;
-    unsigned stoveSound_ = 0;
     unsigned stirSound_ = 0;
 
     // In the carried item.
@@ -110,9 +109,7 @@ private:
     eng::ParticleSystem* saltDust_ = nullptr;
 
     // The stove and the wok.
-    eng::Sprite* stove_ = nullptr;
-    eng::Sprite* knob_ = nullptr;  // x scale 1 off, -1 on
-    eng::Sprite* flame_ = nullptr;
+    kitchen::Stove stove_;  // its knob stands on the screen, apart from the stove
     eng::Sprite* wokBack_ = nullptr;
     eng::Sprite* wokMilk_ = nullptr;
     eng::ParticleSystem* wokSteam_ = nullptr;

@@ -109,16 +109,13 @@ void Macaroni_view::sauceTouch(Vec2 p) {
     auto* audio = eng::Audio::getInstance();
     switch (c->tag()) {
         case 1:  // knob on
-            if (!hits(this, knob_, p)) return;
+            if (!stove_.knobHit(p)) return;
             TapSound();
-            audio->playEffect("stove on off.mp3");
-            stoveSound_ = audio->playEffect("stove ideal sound.mp3", true);
+            stove_.lightUp();
             f_.hideHint();
             c->setTag(0);
-            knob_->setScaleX(-1);
-            flame_->setScale(1);
             AddParticle(this, kKnobBurst);
-            after(knob_, 1, [this] { nextTool(5); });
+            after(stove_.knob(), 1, [this] { nextTool(5); });
             return;
         case 2: {  // stir the butter
             if (!hits(this, spoon_, p)) return;
@@ -301,14 +298,11 @@ void Macaroni_view::sauceTouch(Vec2 p) {
             });
             return;
         case 13:  // knob off: the stove leaves and the pan moves down for the bowl stage
-            if (!hits(this, knob_, p)) return;
+            if (!stove_.knobHit(p)) return;
             TapSound();
             f_.hideHint();
             c->setTag(0);
-            audio->playEffect("ingredient add in milk.mp3");
-            stoveOff();
-            knob_->setScaleX(1);
-            flame_->setScale(0);
+            stove_.turnOff("ingredient add in milk.mp3");
             AddParticle(this, kKnobBurst);
             toTheBowlStage();
             return;
@@ -397,8 +391,8 @@ void Macaroni_view::releaseShaker(int tool, eng::Sprite* layer, eng::ParticleSys
 
 void Macaroni_view::toTheBowlStage() {
     auto later = [](float wait, eng::Action* move) { return eng::Sequence::create(eng::DelayTime::create(wait), move); };
-    knob_->runAction(later(1, eng::MoveBy::create(0.5, Vec2(-800, 0))));
-    stove_->runAction(later(1, eng::MoveTo::create(0.5, Vec2(-800, 0))));
+    stove_.knob()->runAction(later(1, eng::MoveBy::create(0.5, Vec2(-800, 0))));
+    stove_.stove()->runAction(later(1, eng::MoveTo::create(0.5, Vec2(-800, 0))));
     panFront_->runAction(later(1.5f, eng::MoveTo::create(0.5, Vec2(284, 399))));
     panBack_->runAction(later(1.5f, eng::MoveTo::create(0.5, Vec2(411, 451))));
     wokSteam_->runAction(later(1.5f, eng::MoveBy::create(0.5, Vec2(-1, 75))));

@@ -68,18 +68,14 @@ void Macaroni_view::wokEntry(int k) {
 
 void Macaroni_view::wokTouch(Vec2 p) {
     eng::Sprite* c = f_.carrier;
-    auto* audio = eng::Audio::getInstance();
     switch (c->tag()) {
         case 1:  // knob on (no tap sound here)
-            if (!hits(this, knob_, p)) return;
+            if (!stove_.knobHit(p)) return;
             f_.hideHint();
             c->setTag(0);
-            knob_->setScaleX(-1);
-            flame_->setScale(1);
-            audio->playEffect("stove on off.mp3");
-            stoveSound_ = audio->playEffect("stove ideal sound.mp3", true);
+            stove_.lightUp();
             AddParticle(this, kKnobBurst);
-            after(knob_, 1, [this] { nextTool(0); });
+            after(stove_.knob(), 1, [this] { nextTool(0); });
             return;
         case 2:  // pour the milk
             if (!hits(this, c, p)) return;
@@ -90,7 +86,7 @@ void Macaroni_view::wokTouch(Vec2 p) {
             milkStream_->resetSystem();
             milkStream_->setRotation(70);
             wokFront_->setLocalZOrder(111);
-            audio->playEffect("milk pour.mp3");
+            eng::Audio::getInstance()->playEffect("milk pour.mp3");
             rate();
             wokMilk_->runAction(eng::Sequence::create(eng::FadeIn::create(2), eng::CallFunc::create([this] {
                 wokSteam_->resetSystem();
@@ -113,16 +109,13 @@ void Macaroni_view::wokTouch(Vec2 p) {
             if (hits(this, c, p)) tipBowl(garlic_, garlicInWok(), 4);
             return;
         case 6:  // knob off
-            if (!hits(this, knob_, p)) return;
+            if (!stove_.knobHit(p)) return;
             TapSound();
             f_.hideHint();
             c->setTag(0);
-            knob_->setScaleX(1);
-            audio->playEffect("stove on off.mp3");
-            stoveOff();
-            flame_->setScale(0);
+            stove_.turnOff();
             AddParticle(this, kKnobBurst);
-            after(knob_, 1, [this] {
+            after(stove_.knob(), 1, [this] {
                 ShowHint(2);
                 f_.carrier->setTag(7);
             });

@@ -51,8 +51,8 @@ void Stove::startSteam() {
     if (steam_) steam_->resetSystem();
 }
 
-void Stove::turnOff() {
-    eng::Audio::getInstance()->playEffect("stove on off.mp3");
+void Stove::turnOff(const std::string& click) {
+    eng::Audio::getInstance()->playEffect(click);
     stopLoop();
     flame_->setScale(0);
     knob_->setScaleX(1);

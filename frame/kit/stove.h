@@ -50,9 +50,9 @@ public:
     void turnKnob();
     void growFlame();
     void startSteam();
-    // Off: "stove on off.mp3", the loop stopped, the flame at scale 0, the knob back, the steam
-    // stopped (unless offStopsSteam is off).
-    void turnOff();
+    // Off: the click ("stove on off.mp3" unless given), the loop stopped, the flame at scale 0, the
+    // knob back, the steam stopped (unless offStopsSteam is off).
+    void turnOff(const std::string& click = "stove on off.mp3");
     // The loop stopped by its id (id 0, harmless, when it never started).
     void stopLoop();
     unsigned loopId() const { return loop_; }

@@ -434,7 +434,7 @@ TEST_F(Rigs, OilBubblesDrawOnceAndPopAtTheirPlace) {
 }
 
 // The trifle's stove: its knob a node of the screen at a screen point, the flame at full size at
-// once, and the steam left emitting when the burner goes off.
+// once, and the steam left emitting when the burner goes off; the knob-off may click otherwise.
 TEST_F(Rigs, StoveWithItsKnobOnTheScreen) {
     kitchen::Stove stove;
     kitchen::Stove::Config c;
@@ -458,6 +458,12 @@ TEST_F(Rigs, StoveWithItsKnobOnTheScreen) {
     stove.turnOff();
     EXPECT_EQ(stove.flame()->scaleX(), 0);
     EXPECT_TRUE(stove.steam()->isActive());
+    stove.lightUp();
+    stove.turnOff("ingredient add in milk.mp3");
+    EXPECT_EQ(plays("ingredient add in milk.mp3"), 1);
+    EXPECT_EQ(plays("stove on off.mp3"), 3);
+    EXPECT_EQ(stove.loopId(), 0u);
+    EXPECT_FALSE(stove.lit());
 }
 
 // ---- the pour stream and the paced sound --------------------------------------------------------
