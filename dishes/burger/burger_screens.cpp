@@ -1,8 +1,9 @@
 #include "dishes/burger/burger_screens.h"
 
 #include "dishes/burger/burger_view1.h"
+#include "dishes/burger/burger_view2.h"
+#include "dishes/burger/burger_view3.h"
 #include "frame/kit/kit_effects.h"
-#include "frame/stand_in.h"
 
 namespace burger {
 
@@ -34,5 +35,5 @@ kitchen::KitchenFrame::Finish finish() {
 }  // namespace burger
 
 eng::Scene* makeBurgerView1Scene() { return BurgerView1::createScene(); }
-eng::Scene* makeBurgerView2Scene() { return StandInScene::createScene("BurgerView2"); }
-eng::Scene* makeBurgerView3Scene() { return StandInScene::createScene("BurgerView3"); }
+eng::Scene* makeBurgerView2Scene() { return BurgerView2::createScene(); }
+eng::Scene* makeBurgerView3Scene() { return BurgerView3::createScene(); }

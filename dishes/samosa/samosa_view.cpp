@@ -124,8 +124,7 @@ void SamosaView::buildProps() {
     panOil_ = prop(pan_, "BurgerView2PanOilImg.png", S(119, 65));
     panOil_->setOpacity(0);
     oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
-    for (Vec2 p : {Vec2(28, 7), Vec2(78, 8), Vec2(46, 16), Vec2(58, 7)})
-        oilBubbles_.push_back(kitchen::stoppedParticle(panOil_, "FryPanOilBubbleFastSmallBunchCorner.plist", S(p.x, p.y), 2));
+    oilBubbles_ = kitchen::panOilBubbles(panOil_);
     fryBurst_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
     cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
 

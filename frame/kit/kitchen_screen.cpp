@@ -187,6 +187,13 @@ eng::Animation* frameList(const char* format, std::initializer_list<int> numbers
     return eng::Animation::create(names, delay, loops);
 }
 
+std::vector<eng::ParticleSystem*> panOilBubbles(eng::Node* panOil) {
+    std::vector<eng::ParticleSystem*> v;
+    for (eng::Vec2 p : {eng::Vec2(28, 7), eng::Vec2(78, 8), eng::Vec2(46, 16), eng::Vec2(58, 7)})
+        v.push_back(stoppedParticle(panOil, "FryPanOilBubbleFastSmallBunchCorner.plist", S(p.x, p.y), 2));
+    return v;
+}
+
 void playClick(Click c) {
     switch (c) {
         case Click::Pick: TapButtonSound(); break;

@@ -79,6 +79,8 @@ eng::ParticleSystem* stoppedParticle(eng::Node* parent, const std::string& file,
 eng::Animation* frameRange(const char* format, int from, int to, float delay);
 // The same for numbers in a given order (repeats allowed), the whole list played `loops` times.
 eng::Animation* frameList(const char* format, std::initializer_list<int> numbers, float delay, unsigned loops = 1);
+// The four bubbling corners of a frying pan's oil (children of the oil at z 2, stopped).
+std::vector<eng::ParticleSystem*> panOilBubbles(eng::Node* panOil);
 
 // Arrow hints by id: a design point (multiplied by the factors) and an arrow direction.
 struct HintRow {

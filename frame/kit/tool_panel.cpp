@@ -49,10 +49,6 @@ void ToolPanel::build(eng::Node* screen, Config c) {
     panel_->setPosition(955 * sx() + float(I5_Width), 418 * sy());
     layer_->addChild(panel_);
     CommonPanelExit(panel_, 1);
-    if (cfg_.panelSound)
-        CommonPanelEntryPanel(panel_, 1);
-    else
-        CommonPanelEntry(panel_, 1);
 
     if (cfg_.pagingButtons) {
         eng::Size ps = panel_->contentSize();
@@ -96,27 +92,35 @@ void ToolPanel::build(eng::Node* screen, Config c) {
         tools_.push_back(tool);
         marks_.push_back(mark);
     }
-    if (n == 0) return;
-    setNext(0);
-
+    if (n > 0) setNext(0);
     for (eng::Sprite* plate : plates_) {
-        if (cfg_.plates == PlateEntry::KitEntry) {
+        if (cfg_.plates == PlateEntry::KitEntry)
             CommonPanelExit(plate, 1);
-            CommonPanelEntry(plate, 1);
-        } else {
+        else
             plate->setPositionX(plate->position().x + cfg_.plateSlide);
-            plate->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0.2),
-                eng::EaseBackInOut(eng::MoveBy::create(0.5, eng::Vec2(-cfg_.plateSlide, 0)))));
-        }
     }
-    int first = int(n) < cfg_.perPage ? int(n) : cfg_.perPage;
+    const int first = int(n) < cfg_.perPage ? int(n) : cfg_.perPage;
     CommonPanelToolExit(first, tools_.data(), 1);
-    CommonPanelToolEntry(first, tools_.data(), 1);
-    if (cfg_.marksFlyIn) {
-        CommonPanelToolExit(first, marks_.data(), 1);
-        CommonPanelToolEntry(first, marks_.data(), 1);
+    if (cfg_.marksFlyIn) CommonPanelToolExit(first, marks_.data(), 1);
+    if (!cfg_.entersLater) enter();
+}
+
+void ToolPanel::enter() {
+    if (cfg_.panelSound)
+        CommonPanelEntryPanel(panel_, 1);
+    else
+        CommonPanelEntry(panel_, 1);
+    if (tools_.empty()) return;
+    for (eng::Sprite* plate : plates_) {
+        if (cfg_.plates == PlateEntry::KitEntry)
+            CommonPanelEntry(plate, 1);
+        else
+            plate->runAction(eng::Sequence::create(
+                eng::DelayTime::create(0.2), eng::EaseBackInOut(eng::MoveBy::create(0.5, eng::Vec2(-cfg_.plateSlide, 0)))));
     }
+    const int first = count() < cfg_.perPage ? count() : cfg_.perPage;
+    CommonPanelToolEntry(first, tools_.data(), 1);
+    if (cfg_.marksFlyIn) CommonPanelToolEntry(first, marks_.data(), 1);
 }
 
 int ToolPanel::pageCount() const {
@@ -196,7 +200,7 @@ void ToolPanel::setNext(int k) {
 }
 
 bool ToolPanel::answers(int k) const {
-    if (cfg_.order != Order::Index) return true;
+    if (cfg_.order != Order::Index) return cfg_.dimmedAnswer || tool(k)->opacity() == 255;
     return tool(k)->opacity() == 255 && tool(k)->isVisible();
 }
 

@@ -51,6 +51,11 @@ public:
         // Tools from this index on stand, with their plates and check marks, at the far-away slot
         // (kFarAway, kFarAway), so that no page shows them (-1: none).
         int parkedFrom = -1;
+        // Built parked, the panel slides in only with enter() (a screen whose panel comes later).
+        bool entersLater = false;
+        // With kept tags a dimmed (used) tool answers a tap with the wrong-tap shake; false: it
+        // takes no tap at all.
+        bool dimmedAnswer = true;
 
         // The two later shapes' panels (slot x 956, plates following the pages): kept tags with the
         // plates and the first page's check marks coming in by the kit's entry; a next-tool index.
@@ -62,8 +67,11 @@ public:
     ToolPanel(const ToolPanel&) = delete;
     ToolPanel& operator=(const ToolPanel&) = delete;
 
-    // Builds the panel on the screen and starts its slide-in. Tool 0 becomes the next tool.
+    // Builds the panel on the screen and starts its slide-in (or leaves it parked until enter()).
+    // Tool 0 becomes the next tool.
     void build(eng::Node* screen, Config c);
+    // The slide-in of a panel built to enter later: panel, plates, the first page's tools (and marks).
+    void enter();
     const Config& config() const { return cfg_; }
 
     int count() const { return int(tools_.size()); }

@@ -8,6 +8,8 @@
 
 #include "dishes/burger/burger_view.h"
 #include "dishes/burger/burger_view1.h"
+#include "dishes/burger/burger_view2.h"
+#include "dishes/burger/burger_view3.h"
 #include "tests/game/kitchen_driving.h"
 
 namespace burger_testing {
@@ -62,10 +64,109 @@ inline Steps mixingPlay(kitchen_testing::KitchenDriving& t) {
     return s;
 }
 
+// A row aiming at a node the screen hands out.
+template <class View>
+Target nodeOf(kitchen_testing::KitchenDriving& t, eng::Node* (*get)(View*)) {
+    return Target(std::function<eng::Node*()>([&t, get]() -> eng::Node* { return get(static_cast<View*>(t.screen_)); }));
+}
+
+// The third screen up to the spatula with the patty on the plate; the oil tapped at tick 202.
+inline Steps fryingPlay(kitchen_testing::KitchenDriving& t) {
+    auto at = [&t](float x, float y) { return Target(t.world(x, y)); };
+    auto item = [](int n) { return kitchen_testing::KitchenDriving::picture("BurgerView2PanelImg%d.png", n); };
+    auto state = [&t](int s) { return [&t, s] { return t.f().stepState == s; }; };
+    const Target spatula = nodeOf<BurgerView2>(t, [](BurgerView2* v) -> eng::Node* { return v->spatula(); });
+    const Target panSpatula = nodeOf<BurgerView2>(t, [](BurgerView2* v) -> eng::Node* { return v->panSpatula(); });
+    Steps s;
+    takeTool(t, s, item(1), 0);
+    takeTool(t, s, item(2), 1);
+    s.push_back(Step::until(state(7), "the knob's turn"));
+    s.push_back(Step::tap("BurgerView2StoveImgBtn.png").because("the knob"));
+    takeTool(t, s, item(3), 2);
+    s.push_back(Step::meter("BurgerViewMainOilBottle.png").because("oil tap"));
+    takeTool(t, s, item(4), 3);
+    s.push_back(Step::drag("BurgerView2PlatPeti.png", at(512, 510), landedOn(t)).because("the patty into the pan"));
+    s.push_back(Step::tap("CommonPaneldownBtn.png").because("page 2"));
+    takeTool(t, s, item(5), 4);
+    s.push_back(Step::drag(spatula, at(512, 480), state(10)).because("the spatula into the pan"));
+    s.push_back(Step::tap(panSpatula).because("flip"));
+    s.push_back(Step::tap(panSpatula).because("flip"));
+    s.push_back(Step::until(state(11), "the patty on the spatula"));
+    s.push_back(Step::drag(spatula, at(625, 480), landedOn(t)).because("the patty onto the plate"));
+    return s;
+}
+
 class BurgerDriving : public kitchen_testing::KitchenDriving {
 public:
     BurgerView* chopping() { return start<BurgerView>(kDish, "BurgerView"); }
     BurgerView1* mixing() { return start<BurgerView1>(kDish, "BurgerView1"); }
+    BurgerView2* frying() { return start<BurgerView2>(kDish, "BurgerView2"); }
+    BurgerView3* stacking() { return start<BurgerView3>(kDish, "BurgerView3"); }
+    BurgerView3* bun() const { return static_cast<BurgerView3*>(screen_); }
+
+    // The bun knife's stroke: pressed on the placed knife, `moves` move events `step` apart to the
+    // left (or to the right), released.
+    void bunStroke(int moves, float step, Vec2 press = Vec2()) {
+        const Vec2 from = press == Vec2() ? Driver::tapPoint(bun()->knife()) : press;
+        d.down(from);
+        d.frame();
+        for (int k = 1; k <= moves; ++k) {
+            d.move(from - Vec2(step * float(k), 0));
+            d.frame();
+        }
+        d.up(from - Vec2(step * float(moves), 0));
+        d.frame();
+    }
+    // Pressed on the brush's panel item, the brush carried over the bun row by row (a move a frame)
+    // until `done` holds or the rows run out, then lifted.
+    void butter(const std::function<bool()>& done, float rowStep = 8, float moveStep = 4) {
+        const Vec2 from = Driver::tapPoint(f().panel.tool(0));
+        d.down(from);
+        d.frame();
+        bool right = true;
+        for (float y = 321; y <= 380 && !done(); y += rowStep, right = !right)
+            for (float x = right ? 430 : 610; (right ? x <= 610 : x >= 430) && !done(); x += right ? moveStep : -moveStep) {
+                d.move(world(x, y));
+                d.frame();
+            }
+        d.up(world(520, 700));
+        d.frame();
+    }
+    Step step(std::function<void()> fn, std::string note) {
+        Step s = Step::call(std::move(fn));
+        s.gate = Step::Gate::Ready;
+        s.note = std::move(note);
+        return s;
+    }
+
+    // The fourth screen up to the score board; the sauces poured at tick 202.
+    Steps stackingPlay() {
+        auto item = [](int n) { return picture("BurgerView3PanelImg%d.png", n); };
+        Steps s;
+        s.push_back(Step::drag("BurgerViewPanelKinfe.png", at(656, 322), [this] { return !f().objectDrag; })
+                        .because("the knife onto the bun"));
+        s.push_back(Step::until([this] { return bun()->knife()->tag() == 10; }, "the knife placed"));
+        s.push_back(step([this] { bunStroke(135, 1); }, "the cut"));
+        s.push_back(Step::drag("BurgerView4BurgerUpPart.png", at(168, 400), landed()).because("the top bun aside"));
+        s.push_back(Step::until([this] { return ready() && f().stepState == 0 && f().panel.isShown(0); }, "the brush"));
+        s.push_back(step([this] { butter([this] { return bun()->patchesDone() == BurgerView3::kPatches; }); },
+                         "the butter"));
+        for (int k = 1; k <= 7; ++k) {
+            if (k == 4) {
+                s.push_back(Step::until([this] { return ready() && f().panel.isNext(4); }));
+                s.push_back(Step::tap("CommonPaneldownBtn.png").because("page 2"));
+            }
+            takeTool(s, item(k + 1), k);
+        }
+        s.push_back(Step::drag("BurgerViewBottle1.png", at(531, 420), landed()).because("bottle 1 onto the burger"));
+        s.push_back(Step::meter("BurgerViewBottleUsed1.png").because("sauce 1"));
+        s.push_back(Step::until([this] { return ready() && arrowAtDesign(774, 532); }, "sauce 1 poured, bottle 1 back"));
+        s.push_back(Step::drag("BurgerViewBottle2.png", at(531, 420), landed()).because("bottle 2 onto the burger"));
+        s.push_back(Step::meter("BurgerViewBottleUsed2.png").because("sauce 2"));
+        s.push_back(Step::until([this] { return ready() && bun()->bottle(1)->opacity() == 250; }, "sauce 2 poured"));
+        s.push_back(Step::drag("BurgerView4BurgerUpPart.png", at(524, 456), landed()).because("the top bun on top"));
+        return s;
+    }
 
     // A landing: the screen's busy lock starts as the carried thing lands.
     std::function<bool()> landed() {
@@ -162,6 +263,7 @@ public:
     void takeTool(Steps& s, const std::string& picture, int k) { burger_testing::takeTool(*this, s, picture, k); }
     // The second screen up to the mix on the plate; every timed tap and hold at tick 202.
     Steps mixingPlay() { return burger_testing::mixingPlay(*this); }
+    Steps fryingPlay() { return burger_testing::fryingPlay(*this); }
 };
 
 }  // namespace burger_testing
