@@ -2,8 +2,9 @@
 // allocations per frame. A row gets to its moment by playing its dish's road script (scripts/) from
 // a first launch until a condition holds on the running screen; every timed frame after that is
 // one more frame of the same play, so the screen's endless sequences, timers and particles run as
-// they do for the player (input ends at the moment: the screen is left to itself while timed). A
-// row without a road opens its screen by itself after the launch.
+// they do for the player (input ends at the moment, the screen left to itself while timed, unless
+// the row goes on with input of its own). A row without a road opens its screen by itself after the
+// launch.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "dishes/burger/burger_view3.h"
 #include "dishes/macaroni/macaroni_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/panipuri/panipuri_screens.h"
@@ -42,6 +44,9 @@ struct KitchenRow {
     // A fixed number of timed frames where the moment does not last (0: as many as the library
     // wants); the settling frames come first.
     int iterations = 0;
+    // Input the moment goes on with, sent before each settling and timed frame (n counts them);
+    // its own cost is not timed.
+    std::function<void(Driver&, int n)> input;
 };
 
 bool running(Driver& d, const char* screen) { return d.sceneClass() == screen; }
@@ -93,6 +98,19 @@ const std::vector<KitchenRow>& rows() {
              return v && running(d, "Macaroni_view") && v->stirSound() != 0;
          },
          nullptr, 3, 140},
+        // The burger's last screen while buttering: the finger keeps the brush moving beside the
+        // bun's patches, so that every frame tests the fourteen patches and draws its erase stamps
+        // into the window-sized cover.
+        {"BurgerView3/buttering", "burger",
+         [](Driver& d) {
+             auto* v = dynamic_cast<BurgerView3*>(d.findClass("BurgerView3"));
+             return v && running(d, "BurgerView3") && v->frame().stepState == 0 && v->frame().objectDrag;
+         },
+         nullptr, 0, 0,
+         [](Driver& d, int n) {
+             const float dx = float(n % 20 < 10 ? n % 20 : 20 - n % 20);
+             d.move(eng::Vec2(260 + 8 * dx, 420));
+         }},
     };
     return all;
 }
@@ -127,9 +145,18 @@ void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
     o.manifest = (kRoot / "resources" / "manifest.txt").string();
     auto d = std::make_unique<Driver>(o);
     if (!reach(state, row, *d)) return;
-    d->frame(30);  // settle: the first frames of the moment still start actions
+    int n = 0;
+    for (int i = 0; i < 30; ++i) {  // settle: the first frames of the moment still start actions
+        if (row->input) row->input(*d, n++);
+        d->frame();
+    }
     long allocs = 0;
     for (auto _ : state) {
+        if (row->input) {
+            state.PauseTiming();
+            row->input(*d, n++);
+            state.ResumeTiming();
+        }
         const long before = benchAllocations();
         d->frame();
         allocs += benchAllocations() - before;

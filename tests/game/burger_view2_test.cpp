@@ -40,3 +40,75 @@ TEST_F(BurgerFrying, StoveOilPattyAndSpatulaToTheNextScreen) {
     EXPECT_FALSE(loopPlaying()) << "the burner stops with the hand-over";
     expectPackageComplete();
 }
+
+// A page turned down and up while the raw patty waits leaves the patty step in play: it still
+// drags into the pan, and the screen goes on to the spatula and the end.
+TEST_F(BurgerFrying, PageTurnsWhileThePattyWaitsKeepItsStep) {
+    const Steps steps = fryingPlay();
+    playTo(steps, "the patty into the pan");
+    ASSERT_TRUE(d.until([&] { return ready(); }, 120));
+    for (const char* button : {"CommonPaneldownBtn.png", "CommonPanelupBtn.png"}) {
+        tapShown(button);
+        d.seconds(1.1);
+        EXPECT_EQ(f().stepState, 8) << "after " << button;
+    }
+    const Steps rest(steps.begin() + long(rowOf(steps, "the patty into the pan")), steps.end());
+    ASSERT_EQ(play(rest), rest.size());
+    ASSERT_TRUE(d.until([&] { return atScreen("BurgerView3"); }, 600));
+}
+
+// Once the spatula is taken neither paging button answers; a tap on the spatula in the pan within
+// 1.2 s of the second flip flips again, and the patty still comes onto the spatula on time.
+TEST_F(BurgerFrying, SpatulaStepKeepsThePagesAndAThirdFlip) {
+    const Steps steps = fryingPlay();
+    playTo(steps, "flip");
+    waitReady();
+    EXPECT_EQ(f().panel.nextButton()->opacity(), 151);
+    EXPECT_EQ(f().panel.prevButton()->opacity(), 254);
+    const int page = f().panel.page();
+    for (eng::Sprite* b : {f().panel.nextButton(), f().panel.prevButton()}) {
+        d.tap(Driver::tapPoint(b));
+        EXPECT_EQ(f().panel.page(), page);
+        EXPECT_FALSE(f().gate.busy());
+    }
+    d.tap(Driver::tapPoint(view->panSpatula()));
+    waitReady();
+    d.tap(Driver::tapPoint(view->panSpatula()));
+    const uint64_t second = d.frameCount();
+    d.seconds(0.6);
+    d.tap(Driver::tapPoint(view->panSpatula()));
+    EXPECT_EQ(view->flips(), 3);
+    ASSERT_TRUE(d.until([&] { return f().stepState == 11; }, 120));
+    EXPECT_NEAR(double(d.frameCount() - second), 1.2 * 60, 2);
+    EXPECT_EQ(view->panPatty()->scaleX(), 0);
+    EXPECT_EQ(view->platePatty()->scaleX(), 1);
+}
+
+// Releases before a drop bring the patty, the spatula, or both back where they were taken.
+TEST_F(BurgerFrying, MissedDropsFallBack) {
+    struct Row {
+        const char* before;
+        std::function<eng::Node*(BurgerView2*)> node;
+        Vec2 arrow;
+    };
+    const Row rows[] = {
+        {"the patty into the pan", [](BurgerView2* v) -> eng::Node* { return v->platePatty(); }, {730, 487}},
+        {"the spatula into the pan", [](BurgerView2* v) -> eng::Node* { return v->spatula(); }, {714, 590}},
+        {"the patty onto the plate", [](BurgerView2* v) -> eng::Node* { return v->spatula(); }, {463, 600}},
+    };
+    const Steps steps = fryingPlay();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.before);
+        view = frying();
+        playTo(steps, r.before);
+        eng::Node* n = r.node(view);
+        ASSERT_TRUE(d.until([&] { return ready() && !n->numberOfRunningActions(); }, 120));
+        const Vec2 home = n->position(), pattyHome = view->platePatty()->position();
+        carryAndRelease(n, world(150, 650));
+        EXPECT_FALSE(f().gate.busy()) << "no lock after a fall-back";
+        d.seconds(0.55);
+        EXPECT_EQ(n->position(), home);
+        EXPECT_EQ(view->platePatty()->position(), pattyHome);
+        EXPECT_TRUE(arrowAtDesign(r.arrow.x, r.arrow.y));
+    }
+}

@@ -337,6 +337,31 @@ TEST_F(KitchenKit, PanelParksTheToolsFromAnIndexOn) {
     }
 }
 
+// A panel built to enter later stays parked until enter(), then slides in as one built to enter at
+// once; with kept tags a dimmed tool answers taps unless the panel says it takes none.
+TEST_F(KitchenKit, PanelEntersLaterAndDimmedToolsAnswerAsSet) {
+    for (bool dimmedAnswer : {true, false}) {
+        SCOPED_TRACE(dimmedAnswer ? "dimmed tools answer" : "dimmed tools take no tap");
+        kitchen::ToolPanel::Config c = kitchen::ToolPanel::Config::keptTags(elevenTools().pictures);
+        c.entersLater = true;
+        c.dimmedAnswer = dimmedAnswer;
+        bench->panel.build(bench, c);
+        kitchen::ToolPanel& p = bench->panel;
+        d.seconds(3);
+        EXPECT_EQ(p.tool(0)->position(), p.slot(0) + Vec2(900, 0));
+        EXPECT_EQ(p.plate(0)->position(), p.slot(0) + Vec2(900, 0));
+        EXPECT_EQ(p.panel()->position(), Vec2(955 + 120 + 900, 418));
+        p.enter();
+        d.seconds(2.2);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(p.tool(k)->position(), p.slot(k)) << k;
+        EXPECT_EQ(p.panel()->position(), Vec2(955 + 120, 418));
+        p.setDone(0, 254);
+        EXPECT_EQ(p.answers(0), dimmedAnswer);
+        EXPECT_TRUE(p.answers(1));
+        p.layer()->removeFromParent();
+    }
+}
+
 TEST_F(KitchenKit, FirstShownNextSkipsHiddenAndDimmedTools) {
     bench->panel.build(bench, elevenTools());
     kitchen::ToolPanel& p = bench->panel;

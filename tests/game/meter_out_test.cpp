@@ -101,6 +101,26 @@ const std::vector<MeterOutRow>& rows() {
          true,
          {},
          {}},
+        // The burner plays on under the board and stops when the board leaves for the book.
+        {"BurgerFryingOil", 9,
+         [](KitchenDriving& t) {
+             t.start<BurgerView2>(9, "BurgerView2");
+             const Steps steps = burger_testing::fryingPlay(t);
+             t.play(Steps(steps.begin(), steps.begin() + long(burger_testing::rowOf(steps, "oil tap"))));
+         },
+         {},
+         true,
+         [](KitchenDriving& t) { EXPECT_TRUE(playing(t, "stove ideal sound.mp3")); },
+         [](KitchenDriving& t) {
+             EXPECT_FALSE(playing(t, "stove ideal sound.mp3"));
+             unsigned loop = 0;
+             bool stopped = false;
+             for (const eng::SoundEvent& e : t.d.audio().log()) {
+                 if (e.kind == eng::SoundEvent::Play && e.file == "stove ideal sound.mp3") loop = e.id;
+                 stopped = stopped || (loop && e.kind == eng::SoundEvent::Stop && e.id == loop);
+             }
+             EXPECT_TRUE(stopped) << "the burner stopped by its id";
+         }},
         {"BurgerMixingSaltHeld", 9,
          [](KitchenDriving& t) {
              t.start<BurgerView1>(9, "BurgerView1");

@@ -552,6 +552,12 @@ const std::vector<Start>& starts() {
         {"road-macaroni-oven", nullptr, false, "macarani_view_2", 1, 3, "macaroni"},
         {"road-macaroni-board", nullptr, false, "ScoreBoardView", 1, 3, "macaroni"},
         {"road-macaroni-book-after-dish", nullptr, false, "LevelScreen", 2, 3, "macaroni"},
+        {"burger-frying", makeBurgerView2Scene, false, nullptr, 1, 9},
+        {"burger-stacking", makeBurgerView3Scene, false, nullptr, 1, 9},
+        {"road-burger-frying", nullptr, false, "BurgerView2", 1, 9, "burger"},
+        {"road-burger-buttering", nullptr, false, "BurgerView3", 1, 9, "burger"},
+        {"road-burger-board", nullptr, false, "ScoreBoardView", 1, 9, "burger"},
+        {"road-burger-book-after-dish", nullptr, false, "LevelScreen", 2, 9, "burger"},
     };
     return all;
 }
