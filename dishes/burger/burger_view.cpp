@@ -239,7 +239,8 @@ bool BurgerView::touchOnBoard(Vec2 p) {
     };
     for (int step : {kTomatoPile, kOnionPile, kCapsicumPile, kCheesePile}) {
         eng::Sprite* pile = board_.pile(foodOfPile(step));
-        if (!pile->isVisible() || !hits(this, pile, p)) continue;
+        // A pile on its way to (or waiting on) the serving plate is not taken again.
+        if (!pile->isVisible() || pile->numberOfRunningActions() > 0 || !hits(this, pile, p)) continue;
         f_.objectDrag = true;
         TapSound();
         f_.stepState = step;
@@ -263,7 +264,9 @@ bool BurgerView::touchOnBoard(Vec2 p) {
     }
     for (int i = 0; i < 2; ++i) {
         eng::Sprite* leaf = leaves_[i];
-        if (!leaf->isVisible() || !hits(this, leaf, p) || board_.knife()->isVisible()) continue;
+        if (!leaf->isVisible() || leaf->numberOfRunningActions() > 0 || !hits(this, leaf, p) ||
+            board_.knife()->isVisible())
+            continue;
         pickUp(leaf, i == 0 ? kLeaf1Carried : kLeaf2Carried, 3, i == 0 ? p + Vec2(0, 50) : p);
         TapSound();
         return true;

@@ -266,3 +266,36 @@ TEST_F(BurgerChopping, MissedDropsJumpBackAndReHint) {
         EXPECT_FALSE(f().gate.busy());
     }
 }
+
+// A pile (or a leaf) on its way to the serving plate, or waiting there for the step's end, is not
+// taken again: the step ends once and the panel comes back to its place.
+TEST_F(BurgerChopping, APileOnThePlateIsNotTakenAgain) {
+    struct Row {
+        const char* before;
+        int nth;
+        std::function<eng::Node*(BurgerView*)> thing;
+        float after;  // the second press this long after the landing (the landing's lock is over)
+    };
+    const Row rows[] = {
+        {"pile onto the serving plate", 1, [](BurgerView* v) -> eng::Node* { return v->board().pile(0); }, 0.6f},
+        {"leaf onto the serving plate", 2, [](BurgerView* v) -> eng::Node* { return v->leaf(1); }, 0.6f},
+    };
+    const Steps steps = choppingPlay();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.before);
+        view = chopping();
+        playTo(steps, r.before, r.nth);
+        ASSERT_EQ(play(Steps{steps[rowOf(steps, r.before, r.nth)]}), 1u);
+        d.seconds(r.after);
+        ASSERT_FALSE(f().gate.busy());
+        eng::Node* n = r.thing(view);
+        dragFrom(Driver::tapPoint(n), world(838, 467), nullptr);
+        EXPECT_FALSE(f().objectDrag) << "not taken";
+        d.seconds(4.5);
+        EXPECT_EQ(f().panel.layer()->position(), Vec2(0, 0)) << "the panel back in its place";
+        EXPECT_TRUE(ready());
+        dragFrom(world(300, 600), world(320, 620), nullptr);
+        d.seconds(1.0);
+        EXPECT_EQ(f().panel.layer()->position(), Vec2(0, 0)) << "no second step end";
+    }
+}
