@@ -16,6 +16,8 @@
 #include "bench/alloc_counter.h"
 #include "dishes/burger/burger_view3.h"
 #include "dishes/macaroni/macaroni_view.h"
+#include "dishes/milkshake/milkshake_steps.h"
+#include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/panipuri/panipuri_screens.h"
 #include "dishes/spaghetti/spaghetti_view.h"
@@ -111,6 +113,16 @@ const std::vector<KitchenRow>& rows() {
              const float dx = float(n % 20 < 10 ? n % 20 : 20 - n % 20);
              d.move(eng::Vec2(260 + 8 * dx, 420));
          }},
+        // The milkshake's blender switched on: its 46-frame blending, the mixer's loop and the
+        // meter rising (the blending runs 4.6 s from the switch, the marker from 1 s after it, so
+        // the timed frames end inside both).
+        {"milkshakeview/blending", "milkshake",
+         [](Driver& d) {
+             auto* v = dynamic_cast<milkshakeview*>(d.findClass("milkshakeview"));
+             return v && running(d, "milkshakeview") && v->sceneState() == milkshake::kBlending &&
+                    v->frame().meter.ticking() && v->blendSprite()->numberOfRunningActions() > 0;
+         },
+         nullptr, 7, 150},
     };
     return all;
 }

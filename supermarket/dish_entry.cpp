@@ -1,6 +1,7 @@
 #include "supermarket/dish_entry.h"
 
 #include "dishes/macaroni/macaroni_view.h"
+#include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/burger/burger_view.h"
 #include "dishes/samosa/samosa_view.h"
@@ -20,7 +21,6 @@ eng::Scene* standIn() {
 constexpr char kPaniPuri[] = "PaniPuriStart1";
 constexpr char kSpaghetti[] = "SpaghettiView";
 constexpr char kBrownie[] = "Brownie_View";
-constexpr char kMilkshake[] = "milkshakeview";
 constexpr char kSalad[] = "Rainbow_Salad_View";
 constexpr char kBurger[] = "BurgerView";
 constexpr char kTaco[] = "TacoView";
@@ -36,7 +36,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {"NoodlesView", &NoodlesView::createScene},
     {"Triffle_View", &Triffle_View::createScene},
     {kBrownie, &standIn<kBrownie>},
-    {kMilkshake, &standIn<kMilkshake>},
+    {"milkshakeview", &milkshakeview::createScene},
     {kSalad, &standIn<kSalad>},
     {kBurger, &BurgerView::createScene},
     {kTaco, &standIn<kTaco>},

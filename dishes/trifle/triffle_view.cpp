@@ -290,17 +290,7 @@ void Triffle_View::slideIn(std::initializer_list<eng::Node*> nodes, std::functio
     kitchen::slideIn(nodes, kSlide, true, std::move(arrival), std::move(second));
 }
 
-void Triffle_View::star(int tool, bool praise) {
-    KF::Done d;
-    d.tool = tool;
-    d.burst = false;
-    d.holdOff = 0;
-    d.starDelay = 1.0f;
-    d.starZ = 250;
-    d.lock = 0;
-    d.praise = praise;
-    f_.stepDone(d);
-}
+void Triffle_View::star(int tool, bool praise) { f_.stepDone(KF::Done::nextIndex(tool, praise)); }
 
 void Triffle_View::arriveWithPraise(int tool, eng::Node* at, eng::Node* shadow) {
     AddParticle(this, at->position());

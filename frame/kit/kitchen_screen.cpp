@@ -220,6 +220,18 @@ KitchenFrame::Done KitchenFrame::Done::keptTag(int tool) {
     return d;
 }
 
+KitchenFrame::Done KitchenFrame::Done::nextIndex(int tool, bool praise) {
+    Done d;
+    d.tool = tool;
+    d.burst = false;
+    d.holdOff = 0;
+    d.starDelay = 1.0f;
+    d.starZ = 250;
+    d.lock = 0;
+    d.praise = praise;
+    return d;
+}
+
 void KitchenFrame::begin(eng::Layer* s, const Start& st) {
     screen = s;
     GoogleAnalytics::sendScreen("Tumblestewery : " + st.name);

@@ -203,6 +203,10 @@ public:
         // The kept-tag screens' step end: no touch hold, the star after 1.3 s at z 250, the plate
         // plain, no lock, the advance 3.5 s later.
         static Done keptTag(int tool);
+        // The next-index screens' star: no burst, no touch hold, the star after 1 s at z 250 (its
+        // delay runs on the screen), no lock, a praise word where the step has no rating; the
+        // screen's own chain goes on to the hand-over.
+        static Done nextIndex(int tool, bool praise = false);
     };
 
     KitchenFrame() = default;

@@ -921,6 +921,37 @@ TEST_F(KitchenShapes, KeptTagStepDone) {
     EXPECT_TRUE(advanced);
 }
 
+// The next-index star: no burst, no lock, the listener left on; the screen runs the star's 1 s
+// delay, the check mark shows when the star lands, a praise word only where asked for.
+TEST_F(KitchenShapes, NextIndexStepDone) {
+    open(ShapeScreen::Kind::NextIndex, 7);
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(2.7);
+    for (bool praise : {false, true}) {
+        SCOPED_TRACE(praise);
+        const int k = praise ? 1 : 0;
+        tapTool(k);
+        ASSERT_EQ(screen->taken.back(), k);
+        const int bursts = played(d, "ToolApplyParticle.mp3");
+        f.stepDone(kitchen::KitchenFrame::Done::nextIndex(k, praise));
+        EXPECT_EQ(played(d, "ToolApplyParticle.mp3"), bursts);
+        EXPECT_FALSE(f.gate.busy());
+        EXPECT_TRUE(f.gate.touchEnabled());
+        EXPECT_EQ(screen->numberOfRunningActions(), 1);
+        d.seconds(1.0);
+        EXPECT_EQ(screen->numberOfRunningActions(), 0);
+        bool praised = false;
+        for (const char* w : {"Superb", "Fantastic", "Great", "Good", "OutStanding"}) praised = praised || d.findLabel(w);
+        EXPECT_EQ(praised, praise);
+        d.seconds(1.85);
+        EXPECT_FALSE(panel().mark(k)->isVisible());
+        d.seconds(0.1);
+        EXPECT_TRUE(panel().mark(k)->isVisible());  // the star's 1.9 s after its delay
+        f.handOver(k, k + 1);
+        d.seconds(3);
+    }
+}
+
 // Paging with kept tags: a busy lock of 1 s, the pulse ended, plates following their page.
 TEST_F(KitchenShapes, KeptTagsPagingLocksAndStopsThePulse) {
     open(ShapeScreen::Kind::KeptTags, 7);

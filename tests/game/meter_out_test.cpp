@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dishes/macaroni/macaroni_view.h"
+#include "dishes/milkshake/milkshake_view.h"
 #include "dishes/panipuri/pani_puri_start2.h"
 #include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/samosa/samosa_view3.h"
@@ -22,6 +23,7 @@
 #include "frame/kit/score_board.h"
 #include "tests/game/kitchen_driving.h"
 #include "tests/game/macaroni_driving.h"
+#include "tests/game/milkshake_driving.h"
 #include "tests/game/panipuri_driving.h"
 #include "tests/game/spaghetti_driving.h"
 #include "tests/game/trifle_driving.h"
@@ -196,6 +198,17 @@ const std::vector<MeterOutRow>& rows() {
              EXPECT_FALSE(t.f().meter.ticking());
          },
          {}},
+        {"MilkshakeBlenderLeftOn", milkshake_testing::kDish,
+         [](KitchenDriving& t) {
+             using namespace milkshake_testing;
+             milkshakeview* v = startMilkshake(t);
+             t.play(steps(t.d, movesBefore(dishMoves(), "the switch off")) +
+                    Steps{Step::until([v] { return v->sceneState() == milkshake::kBlending; }, "the blending")});
+         },
+         std::vector<Words>(11, kPerfect),
+         true,
+         [](KitchenDriving& t) { EXPECT_TRUE(playing(t, "mixer sound.mp3")); },
+         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "mixer sound.mp3")); }},
     };
     return all;
 }

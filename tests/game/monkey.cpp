@@ -10,6 +10,7 @@
 
 #include "dishes/macaroni/macarani_view_2.h"
 #include "dishes/macaroni/macaroni_view.h"
+#include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/noodles/noodles_view1.h"
 #include "dishes/panipuri/panipuri_screens.h"
@@ -529,6 +530,7 @@ const std::vector<Start>& starts() {
         {"noodles-bowl", NoodlesView1::createScene, false, nullptr, 1, 4},
         {"macaroni", &Macaroni_view::createScene, false, nullptr, 1, 3},
         {"macaroni-oven", &macarani_view_2::createScene, false, nullptr, 1, 3},
+        {"milkshake", milkshakeview::createScene, false, nullptr, 1, 7},
         {"road-supermarket", nullptr, false, "SupermarketView1", 1},
         {"road-board", nullptr, false, "ScoreBoardView", 1},
         {"road-book-after-dish", nullptr, false, "LevelScreen", 2},
@@ -558,6 +560,8 @@ const std::vector<Start>& starts() {
         {"road-burger-buttering", nullptr, false, "BurgerView3", 1, 9, "burger"},
         {"road-burger-board", nullptr, false, "ScoreBoardView", 1, 9, "burger"},
         {"road-burger-book-after-dish", nullptr, false, "LevelScreen", 2, 9, "burger"},
+        {"road-milkshake-board", nullptr, false, "ScoreBoardView", 1, 7, "milkshake"},
+        {"road-milkshake-book-after-dish", nullptr, false, "LevelScreen", 2, 7, "milkshake"},
     };
     return all;
 }

@@ -469,7 +469,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "NoodlesView",
         "Triffle_View",
         "Brownie_View (stand-in)",
-        "milkshakeview (stand-in)",
+        "milkshakeview",
         "Rainbow_Salad_View (stand-in)",
         "BurgerView",
         "TacoView (stand-in)",
