@@ -170,9 +170,9 @@ void milkshakeview::setState(int s) { f_.carrier->setTag(s); }
 
 bool milkshakeview::idle() const { return numberOfRunningActions() == 0; }
 
-bool milkshakeview::onNode(eng::Node* n, Vec2 p) const { return kitchen::hits(const_cast<milkshakeview*>(this), n, p); }
+bool milkshakeview::onNode(eng::Node* n, Vec2 p) { return kitchen::hits(this, n, p); }
 
-bool milkshakeview::onCarrier(Vec2 p) const { return onNode(f_.carrier, p); }
+bool milkshakeview::onCarrier(Vec2 p) { return onNode(f_.carrier, p); }
 
 // Every test is made on every touch, in this order; a branch that fires does not end the touch.
 bool milkshakeview::onTouchesBegan(eng::Touch* touch, eng::Event*) {

@@ -59,8 +59,8 @@ private:
     void buildScene();
     void takeTool(int k);
     void setState(int s);
-    bool onCarrier(eng::Vec2 p) const;
-    bool onNode(eng::Node* n, eng::Vec2 p) const;
+    bool onCarrier(eng::Vec2 p);
+    bool onNode(eng::Node* n, eng::Vec2 p);
 
     // The forms the steps share.
     void park(eng::Node* n) const;
