@@ -268,15 +268,9 @@ void Macaroni_view::rate() { kitchen::showRating(this, StopProgressBar()); }
 
 void Macaroni_view::stepDone(int tool, Vec2 burstAt, bool meter, bool praise, std::function<void()> then) {
     AddParticle(this, burstAt);
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
-    d.burst = false;  // the point is the layer's own, not a design point to scale
+    // The burst is the point's own above (the layer's, not a design point to scale).
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::nextIndex(tool, praise);
     d.meter = meter;
-    d.holdOff = 0;
-    d.starDelay = 1.0f;
-    d.starZ = 250;
-    d.lock = 0;
-    d.praise = praise;
     d.advanceAfter = 3.5f;
     d.advance = then ? std::move(then) : std::function<void()>([this, tool] { nextTool(tool); });
     f_.stepDone(d);
