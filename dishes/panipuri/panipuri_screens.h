@@ -3,6 +3,8 @@
 
 #include "engine/node.h"
 
+// The dough screen, the first of the dish.
+eng::Scene* makePaniPuriStart1Scene();
 // The frying screen that follows the dough screen.
 eng::Scene* makePaniPuriStart2Scene();
 // The filling screen that follows the frying screen.

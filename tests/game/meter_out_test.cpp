@@ -10,6 +10,7 @@
 
 #include "dishes/macaroni/macaroni_view.h"
 #include "dishes/milkshake/milkshake_view.h"
+#include "dishes/panipuri/pani_puri_start1.h"
 #include "dishes/panipuri/pani_puri_start2.h"
 #include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/samosa/samosa_view3.h"
@@ -73,24 +74,59 @@ const std::vector<MeterOutRow>& rows() {
          true,
          nullptr,
          nullptr},
+        {"PaniPuriDoughFlour", 1,
+         [](KitchenDriving& t) {
+             auto* v = t.start<PaniPuriStart1>(1, "PaniPuriStart1");
+             t.play(panipuri_testing::doughSteps(t, v, 1) + panipuri_testing::doughTake(t, 1) +
+                    Steps{panipuri_testing::doughUse(t, v, 1, 0).front()});
+         },
+         {},
+         true,
+         nullptr,
+         nullptr},
+        {"PaniPuriDoughSaltHeld", 1,
+         [](KitchenDriving& t) {
+             auto* v = t.start<PaniPuriStart1>(1, "PaniPuriStart1");
+             t.play(panipuri_testing::doughSteps(t, v, 2) + panipuri_testing::doughTake(t, 2) +
+                    Steps{Step::until([&t, v] { return t.ready() && v->shaker()->numberOfRunningActions() == 0; }),
+                          Step::call([&t, v] { t.d.down(Driver::tapPoint(v->shaker())); })});
+         },
+         {kPerfect},
+         true,
+         // The finger comes up under the board: the screen, its listener off, never hears it.
+         [](KitchenDriving& t) {
+             t.d.up(Vec2(600, 600));
+             t.d.frame();
+             EXPECT_EQ(t.f().meter.markerY() > 651, true);
+         },
+         nullptr},
         {"PaniPuriFryingOil", 1,
          [](KitchenDriving& t) {
              auto* v = t.start<PaniPuriStart2>(1, "PaniPuriStart2");
              t.play(panipuri_testing::fryingSteps(t, v, 2) + panipuri_testing::fryingTake(t, 2));
          },
-         {}},
+         {},
+         true,
+         nullptr,
+         nullptr},
         {"PaniPuriFillingMash", 1,
          [](KitchenDriving& t) {
              auto* v = t.start<PanipuriView1>(1, "PanipuriView1");
              t.play(panipuri_testing::fillingSteps(t, v, 3) + panipuri_testing::fillingTake(t, 3));
          },
-         {}},
+         {},
+         true,
+         nullptr,
+         nullptr},
         {"PaniPuriFillingCoriander", 1,
          [](KitchenDriving& t) {
              auto* v = t.start<PanipuriView1>(1, "PanipuriView1");
              t.play(panipuri_testing::fillingSteps(t, v, 7) + panipuri_testing::fillingTake(t, 7));
          },
-         std::vector<Words>(4, kPerfect)},
+         std::vector<Words>(4, kPerfect),
+         true,
+         nullptr,
+         nullptr},
         {"NoodlesSoySauce", noodles_testing::kDish,
          [](KitchenDriving& t) {
              noodles_testing::NoodlesSteps n(t);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dishes/panipuri/pani_puri_start1.h"
 #include "dishes/panipuri/pani_puri_start2.h"
 #include "dishes/panipuri/panipuri_view1.h"
 #include "dishes/panipuri/panipuri_view2.h"
@@ -151,6 +152,76 @@ inline Steps fryingSteps(const KitchenDriving& t, const PaniPuriStart2* v, int u
                          float marker = markerAtTick(kPerfectTick)) {
     Steps s;
     for (int k = 0; k < upTo; ++k) s = s + fryingTake(t, k) + fryingUse(t, v, k, marker);
+    return s;
+}
+
+// ---- the dough screen --------------------------------------------------------------------------
+
+inline std::string doughTool(int k) { return KitchenDriving::picture("PanipuriStart_panelItem%d.png", k + 1); }
+
+// The first ring the shape machine has not cut yet (cut rings are parked far away).
+inline eng::Node* uncutRing(const PaniPuriStart1* v) {
+    for (eng::Sprite* r : v->rings())
+        if (r->position().x < 10000) return r;
+    return nullptr;
+}
+
+// Tool k taken, the page turned first for the whisk.
+inline Steps doughTake(const KitchenDriving& t, int k) {
+    Steps s;
+    if (k == 4) s.push_back(pageDownFor(t, k));
+    s.push_back(toolTap(t, doughTool(k), k));
+    return s;
+}
+
+// What the player does with tool k's objects; the meters stopped (the salt held) to `marker`.
+inline Steps doughUse(const KitchenDriving& t, const PaniPuriStart1* v, int k, float marker) {
+    using V = PaniPuriStart1;
+    switch (k) {
+        case 1:
+            return {Step::drag(nodeOf([v] { return v->flourSpoon(); }), t.world(531, 712),
+                               [v] { return v->spoonInUse()->opacity() == V::kSpoonOn; }, Step::Gate::Still)
+                        .because("the flour spoon onto the bowl"),
+                    Step::meter(nodeOf([v] { return v->spoonInUse(); }), marker)};
+        case 2:
+            return {Step::hold(nodeOf([v] { return v->shaker(); }), marker, Step::Gate::Still).awaiting([v] {
+                return v->frame().stepState == V::kShakerWaits;
+            })};
+        case 3: return {Step::meter(nodeOf([v] { return v->jug(); }), marker)};
+        case 4:
+            return {Step::meter(nodeOf([v] { return v->whisk(); }), marker).awaiting([v] {
+                return v->whisk()->opacity() == V::kArmed;
+            })};
+        case 5:
+            return {Step::tap(nodeOf([v] { return v->bowl(); })).awaiting([v] { return v->bowl()->tag() == V::kBowlTips; })};
+        case 6:
+            return {Step::rub(nodeOf([v] { return v->roller(); }), nodeOf([v] { return v->rollArea(); }), 120,
+                              [v] { return !v->roller()->isVisible(); }, Step::Gate::Still)
+                        .awaiting([v] { return v->roller()->opacity() == V::kArmed; })
+                        .because("the roller over the dough")};
+        case 7: {
+            Steps s;
+            for (int n = 1; n <= 6; ++n)
+                s.push_back(Step::drag(nodeOf([v] { return v->machine(); }), nodeOf([v] { return uncutRing(v); }),
+                                       [v, n] { return v->cutCount() == n; }, Step::Gate::Still)
+                                .awaiting([v] { return v->machine()->opacity() == V::kArmed; })
+                                .because("cut " + std::to_string(n)));
+            return s;
+        }
+        default: return {};
+    }
+}
+
+// The dough screen played up to the moment tool `upTo` may be taken (8: the whole screen). The four
+// meters (flour, salt, water, whisk) stop at the markers given, in order (Perfect where none is).
+inline Steps doughSteps(const KitchenDriving& t, const PaniPuriStart1* v, int upTo = 8,
+                        const std::vector<float>& markers = {}) {
+    Steps s;
+    for (int k = 0; k < upTo; ++k) {
+        const size_t m = size_t(k - 1);
+        const float marker = k >= 1 && m < markers.size() ? markers[m] : markerAtTick(kPerfectTick);
+        s = s + doughTake(t, k) + doughUse(t, v, k, marker);
+    }
     return s;
 }
 
