@@ -123,6 +123,15 @@ const std::vector<KitchenRow>& rows() {
                     v->frame().meter.ticking() && v->blendSprite()->numberOfRunningActions() > 0;
          },
          nullptr, 7, 150},
+        // The pani puri frying screen from its road at the first puri's landing: fifty bubbles on view.
+        {"PaniPuriStart2/frying", "panipuri",
+         [](Driver& d) {
+             if (!running(d, "PaniPuriStart2")) return false;
+             for (const char* b : {"FFOilBubbleFrame_1.png", "FFOilBubbleFrame_2.png", "FFOilBubbleFrame_3.png",
+                                   "FFOilBubbleFrame_4.png"})
+                 if (d.findVisible(b)) return true;
+             return false;
+         }},
     };
     return all;
 }

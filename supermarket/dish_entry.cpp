@@ -4,6 +4,7 @@
 #include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/burger/burger_view.h"
+#include "dishes/panipuri/pani_puri_start1.h"
 #include "dishes/samosa/samosa_view.h"
 #include "dishes/spaghetti/spaghetti_view.h"
 #include "dishes/trifle/triffle_view.h"
@@ -18,7 +19,6 @@ eng::Scene* standIn() {
     return DishStandIn::createScene(Name);
 }
 
-constexpr char kPaniPuri[] = "PaniPuriStart1";
 constexpr char kSpaghetti[] = "SpaghettiView";
 constexpr char kBrownie[] = "Brownie_View";
 constexpr char kSalad[] = "Rainbow_Salad_View";
@@ -30,7 +30,7 @@ constexpr char kIceCream[] = "IceCreamView";
 // In book order. A dish's row swaps its stand-in for the real createScene once its screen exists.
 const DishEntry kFirstScreens[kDishCount] = {
     {"SamosaView", &SamosaView::createScene},
-    {kPaniPuri, &standIn<kPaniPuri>},
+    {"PaniPuriStart1", &PaniPuriStart1::createScene},
     {kSpaghetti, &SpaghettiView::createScene},
     {"Macaroni_view", &Macaroni_view::createScene},
     {"NoodlesView", &NoodlesView::createScene},

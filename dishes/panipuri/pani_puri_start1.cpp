@@ -380,13 +380,8 @@ void PaniPuriStart1::pourFlour() {
     });
 }
 
-void PaniPuriStart1::holdShaker() {
-    f_.meter.startTick();
-    kitchen::shakeOver(f_.carrier, salt_, bowlFront_, Vec2(601, 605), Vec2(670, 641));
-    bowlSalt_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
-    f_.objectDrag = true;
-    f_.stepState = kShakerHeld;
-}
+// The bowl front's delay paces the shaking sound.
+void PaniPuriStart1::holdShaker() { f_.pressShaker(salt_, bowlFront_, Vec2(601, 605), Vec2(670, 641), bowlSalt_, kShakerHeld); }
 
 void PaniPuriStart1::releaseShaker() {
     showSettingOnShare();

@@ -206,9 +206,9 @@ bool PanipuriView1::init() {
 
     // The listener is on from the start.
     kitchen::KitchenFrame::Finish finish;
+    finish.vocalAfter = 1.0f;
     f_.finish(finish, this);
     scheduleOnce([this](float) { EnableTouch(); }, 2.0f, "EnableTouch");
-    scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     return true;
 }
 

@@ -83,9 +83,9 @@ bool PanipuriView2::init() {
     f_.panel.build(this, c);
     buildProps();
 
-    scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     kitchen::KitchenFrame::Finish finish;
     finish.touchOffAtStart = 2.5f;
+    finish.vocalAfter = 1.0f;
     f_.finish(finish, this);
     return true;
 }

@@ -578,13 +578,9 @@ void SamosaView::spoonAtPan(int tool) {
 }
 
 void SamosaView::pressShaker() {
-    f_.meter.startTick();
     TapButtonSound();
     // The oil sprite's delay keeps the shaking sound at most every 0.7 s.
-    kitchen::shakeOver(f_.carrier, sprinkle_, panOil_, S(663, 643), S(687, 648));
-    salt_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
-    f_.objectDrag = true;
-    f_.stepState = kShakerHeld;
+    f_.pressShaker(sprinkle_, panOil_, S(663, 643), S(687, 648), salt_, kShakerHeld);
 }
 
 void SamosaView::releaseShaker() {

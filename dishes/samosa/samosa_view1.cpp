@@ -418,13 +418,9 @@ void SamosaView1::pourOil() {
 }
 
 void SamosaView1::pressShaker() {
-    f_.meter.startTick();
     TapButtonSound();
     // The particle's own delay keeps the shaking sound at most every 0.7 s.
-    kitchen::shakeOver(f_.carrier, sprinkle_, sprinkle_, above(711, 509, 70), above(689, 501, 70));
-    bowlSalt_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
-    f_.objectDrag = true;
-    f_.stepState = kShakerHeld;
+    f_.pressShaker(sprinkle_, sprinkle_, above(711, 509, 70), above(689, 501, 70), bowlSalt_, kShakerHeld);
 }
 
 void SamosaView1::releaseShaker() {

@@ -437,6 +437,15 @@ void KitchenFrame::take(int k) {
     playClick(t.click);
 }
 
+void KitchenFrame::pressShaker(eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b,
+                               eng::Node* salt, int held) {
+    meter.startTick();
+    shakeOver(carrier, sprinkle, soundGate, a, b);
+    salt->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
+    objectDrag = true;
+    stepState = held;
+}
+
 void KitchenFrame::releaseShaker(eng::ParticleSystem* sprinkle, const Done& d, bool meterOutNow) {
     objectDrag = false;
     toolInUse = false;

@@ -1427,3 +1427,44 @@ TEST_F(KitchenKit, FrameListPlaysItsOrderAndKeepsTheLastFrame) {
     EXPECT_EQ(seen, (std::vector<std::string>{"f1.png", "f2.png", "f1.png", "f3.png", "f1.png", "f2.png", "f1.png",
                                               "f3.png"}));
 }
+
+// A held shaker: pressed, the meter rises while the carrier swings between its two points and the
+// salt fades in, its sound paced; let go, the meter stops and leaves and the carrier lifts away
+// before the step's end runs.
+TEST_F(KitchenShapes, HeldShakerPressedAndLetGo) {
+    open(ShapeScreen::Kind::KeptTags, 4);
+    kitchen::KitchenFrame& f = screen->f;
+    f.meter.build(screen, &f.gate, {});
+    eng::ParticleSystem* sprinkle = kitchen::stoppedParticle(f.carrier, "SugarParticle.plist", Vec2(46, 128));
+    eng::Sprite* salt = kitchen::prop(screen, "salt.png", Vec2(400, 300));
+    salt->setOpacity(0);
+    eng::Sprite* pace = kitchen::prop(screen, "pace.png", Vec2(0, 0));
+    f.carrier->setPosition(600, 600);
+    f.meter.comeIn(1);
+    d.seconds(1.1);
+    EXPECT_FALSE(f.meter.ticking());
+    f.pressShaker(sprinkle, pace, Vec2(500, 500), Vec2(600, 600), salt, 32);
+    EXPECT_TRUE(f.objectDrag);
+    EXPECT_EQ(f.stepState, 32);
+    EXPECT_TRUE(f.meter.ticking());
+    d.frame(12);
+    EXPECT_LT(f.carrier->position().distance(Vec2(500, 500)), 0.01f);
+    d.seconds(1.1);
+    EXPECT_EQ(salt->opacity(), 255);
+    EXPECT_EQ(played(d, "salt add.mp3"), 2);  // at the press and 0.7 s later
+
+    bool ended = false;
+    kitchen::KitchenFrame::Done done;
+    done.burst = false;
+    done.advanceAfter = 0.1f;
+    done.advance = [&] { ended = true; };
+    const Vec2 at = f.carrier->position();
+    f.releaseShaker(sprinkle, done);
+    EXPECT_FALSE(f.objectDrag);
+    EXPECT_FALSE(f.meter.ticking());
+    d.seconds(1.1);
+    EXPECT_LT(f.carrier->position().distance(at + Vec2(0, 500)), 0.01f);
+    EXPECT_FALSE(ended);
+    d.seconds(0.2);
+    EXPECT_TRUE(ended);
+}

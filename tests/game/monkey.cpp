@@ -523,6 +523,7 @@ const std::vector<Start>& starts() {
         {"rolling-guided", makeSamosaView2Scene, true},
         {"frying", makeSamosaView3Scene, false},
         {"frying-guided", makeSamosaView3Scene, true},
+        {"panipuri-dough", makePaniPuriStart1Scene, false, nullptr, 1, 1},
         {"panipuri-frying", makePaniPuriStart2Scene, false, nullptr, 1, 1},
         {"panipuri-filling", makePanipuriView1Scene, false, nullptr, 1, 1},
         {"panipuri-serving", makePanipuriView2Scene, false, nullptr, 1, 1},
@@ -562,6 +563,10 @@ const std::vector<Start>& starts() {
         {"road-burger-book-after-dish", nullptr, false, "LevelScreen", 2, 9, "burger"},
         {"road-milkshake-board", nullptr, false, "ScoreBoardView", 1, 7, "milkshake"},
         {"road-milkshake-book-after-dish", nullptr, false, "LevelScreen", 2, 7, "milkshake"},
+        {"road-panipuri-frying", nullptr, false, "PaniPuriStart2", 1, 1, "panipuri"},
+        {"road-panipuri-serving", nullptr, false, "PanipuriView2", 1, 1, "panipuri"},
+        {"road-panipuri-board", nullptr, false, "ScoreBoardView", 1, 1, "panipuri"},
+        {"road-panipuri-book-after-dish", nullptr, false, "LevelScreen", 2, 1, "panipuri"},
     };
     return all;
 }

@@ -463,7 +463,7 @@ TEST_F(Supermarket, PickDuringAFlightKeepsTheNewDragAndPaysOnce) {
 TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
     const char* const screens[kDishCount] = {
         "SamosaView",
-        "PaniPuriStart1 (stand-in)",
+        "PaniPuriStart1",
         "SpaghettiView",
         "Macaroni_view",
         "NoodlesView",
