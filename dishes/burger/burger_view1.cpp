@@ -306,13 +306,9 @@ void BurgerView1::pourSauce() {
 
 void BurgerView1::pressShaker() {
     const bool pepper = f_.stepState == 4;
-    f_.meter.startTick();
     TapSound();
     if (pepper) sprinkle_->setTexture(bowlPepper_->texture());
-    kitchen::shakeOver(f_.carrier, sprinkle_, frontRim_, S(680, 640), S(624, 608));
-    (pepper ? bowlPepper_ : bowlSalt_)
-        ->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
-    f_.objectDrag = true;
+    f_.pressShaker(sprinkle_, frontRim_, S(680, 640), S(624, 608), pepper ? bowlPepper_ : bowlSalt_);
     setSettingVisible(false);
 }
 

@@ -443,7 +443,7 @@ void KitchenFrame::pressShaker(eng::ParticleSystem* sprinkle, eng::Node* soundGa
     shakeOver(carrier, sprinkle, soundGate, a, b);
     salt->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
     objectDrag = true;
-    stepState = held;
+    if (held >= 0) stepState = held;
 }
 
 void KitchenFrame::releaseShaker(eng::ParticleSystem* sprinkle, const Done& d, bool meterOutNow) {

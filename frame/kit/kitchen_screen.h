@@ -288,9 +288,9 @@ public:
     void stepDone(const Done& d);
     // A held shaker pressed: the meter starts rising, the carrier swings over the bowl (shakeOver,
     // its sound paced on `soundGate`), the salt shown in the bowl fades in after 0.2 s over 1 s, and
-    // the carrier is held (objectDrag, step state `held`).
+    // the carrier is held (objectDrag, and the step state `held` unless it is negative).
     void pressShaker(eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b, eng::Node* salt,
-                     int held);
+                     int held = -1);
     // A held shaker let go: the sprinkle stops, the meter goes out (or, with meterOutNow false, in
     // the step-done sequence when d.meter says so), a burst at the pan, the carrier lifts away and
     // then the step-done sequence runs.

@@ -1452,6 +1452,9 @@ TEST_F(KitchenShapes, HeldShakerPressedAndLetGo) {
     d.seconds(1.1);
     EXPECT_EQ(salt->opacity(), 255);
     EXPECT_EQ(played(d, "salt add.mp3"), 2);  // at the press and 0.7 s later
+    f.stepState = 3;
+    f.pressShaker(sprinkle, pace, Vec2(500, 500), Vec2(600, 600), salt);
+    EXPECT_EQ(f.stepState, 3) << "a press without a held state keeps the step's";
 
     bool ended = false;
     kitchen::KitchenFrame::Done done;
