@@ -468,6 +468,26 @@ public:
     bool arrowAtDesign(float x, float y) const { return arrowAt(kitchen::S(x, y)); }
     bool arrowOnTool(int k) const { return arrowAt(f().panel.slot(k) - Vec2(80, 50)); }
 
+    // The screen's hint table: ShowHint(id) shows the arrow at the row's point, or nothing at all.
+    struct HintCase {
+        int id;
+        bool shown;
+        Vec2 at;
+    };
+    template <class View>
+    void expectHints(View* view, const std::vector<HintCase>& rows) {
+        for (const HintCase& r : rows) {
+            SCOPED_TRACE(r.id);
+            view->HideHint();
+            view->ShowHint(r.id);
+            d.frame();
+            EXPECT_EQ(f().hint->hintArrow()->opacity(), r.shown ? 255 : 0);
+            if (r.shown) {
+                EXPECT_TRUE(arrowAt(r.at));
+            }
+        }
+    }
+
     void waitMarker(float y) {
         ASSERT_TRUE(d.until([&] { return f().meter.markerY() >= y; }, 900)) << "marker below " << y;
     }

@@ -86,27 +86,12 @@ TEST_F(TrifleScreen, OpensWithTheArrowOnTheFirstToolOfEightPages) {
     EXPECT_TRUE(arrowOnTool(0));
     EXPECT_TRUE(ready());
 
-    struct Row {
-        int id;
-        bool shown;
-        Vec2 at;
-    };
-    const Row rows[] = {
+    expectHints(view, {
         {0, false, {}},          {1, true, {371, 373}}, {2, true, {530, 420}}, {3, true, {351, 233}},
         {4, true, {523, 417}},   {5, true, {253, 555}}, {6, true, {73, 373}},  {7, true, {490, 645}},
         {8, true, {735, 335}},   {9, true, {485, 564}}, {10, true, {265, 300}}, {11, false, {}},
         {-1, false, {}},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.id);
-        view->HideHint();
-        view->ShowHint(r.id);
-        d.frame();
-        EXPECT_EQ(f().hint->hintArrow()->opacity(), r.shown ? 255 : 0);
-        if (r.shown) {
-            EXPECT_TRUE(arrowAt(r.at));
-        }
-    }
+    });
     expectPackageComplete();
 }
 
