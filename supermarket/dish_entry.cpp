@@ -5,6 +5,7 @@
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/burger/burger_view.h"
 #include "dishes/panipuri/pani_puri_start1.h"
+#include "dishes/salad/rainbow_salad_view.h"
 #include "dishes/samosa/samosa_view.h"
 #include "dishes/spaghetti/spaghetti_view.h"
 #include "dishes/trifle/triffle_view.h"
@@ -21,7 +22,6 @@ eng::Scene* standIn() {
 
 constexpr char kSpaghetti[] = "SpaghettiView";
 constexpr char kBrownie[] = "Brownie_View";
-constexpr char kSalad[] = "Rainbow_Salad_View";
 constexpr char kBurger[] = "BurgerView";
 constexpr char kTaco[] = "TacoView";
 constexpr char kPizza[] = "PizzaView";
@@ -37,7 +37,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {"Triffle_View", &Triffle_View::createScene},
     {kBrownie, &standIn<kBrownie>},
     {"milkshakeview", &milkshakeview::createScene},
-    {kSalad, &standIn<kSalad>},
+    {"Rainbow_Salad_View", &Rainbow_Salad_View::createScene},
     {kBurger, &BurgerView::createScene},
     {kTaco, &standIn<kTaco>},
     {kPizza, &standIn<kPizza>},

@@ -13,6 +13,7 @@
 #include "dishes/panipuri/pani_puri_start1.h"
 #include "dishes/panipuri/pani_puri_start2.h"
 #include "dishes/panipuri/panipuri_view1.h"
+#include "dishes/salad/rainbow_salad_view.h"
 #include "dishes/samosa/samosa_view3.h"
 #include "dishes/spaghetti/spaghetti_view.h"
 #include "dishes/spaghetti/spaghetti_view1.h"
@@ -26,6 +27,7 @@
 #include "tests/game/macaroni_driving.h"
 #include "tests/game/milkshake_driving.h"
 #include "tests/game/panipuri_driving.h"
+#include "tests/game/salad_driving.h"
 #include "tests/game/spaghetti_driving.h"
 #include "tests/game/trifle_driving.h"
 
@@ -245,6 +247,30 @@ const std::vector<MeterOutRow>& rows() {
          true,
          [](KitchenDriving& t) { EXPECT_TRUE(playing(t, "mixer sound.mp3")); },
          [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "mixer sound.mp3")); }},
+        // The sugar held over the pan past the top: the spoon goes on swinging (and sprinkling, with
+        // its sound) under the board, and the finger lifted then is not heard.
+        {"SaladSugarHeld", salad_testing::kSalad,
+         [](KitchenDriving& t) {
+             auto* v = t.start<Rainbow_Salad_View>(salad_testing::kSalad, "Rainbow_Salad_View");
+             t.play(before(salad_testing::SaladPlay(t).all(), "sugar"));
+             t.waitReady();
+             t.d.down(Driver::tapPoint(v->carried()));
+             t.d.frame();
+         },
+         std::vector<Words>(3, kPerfect),
+         true,
+         [](KitchenDriving& t) {
+             auto* v = static_cast<Rainbow_Salad_View*>(t.screen_);
+             EXPECT_GT(v->carried()->numberOfRunningActions(), 0u);
+             const int salt = t.playCount("salt add.mp3");
+             t.d.seconds(1.5);
+             EXPECT_GT(t.playCount("salt add.mp3"), salt);
+             t.d.up(Vec2(512, 384));
+             t.d.frame();
+             EXPECT_EQ(StoerString.back(), "Fail");
+             EXPECT_GT(v->carried()->numberOfRunningActions(), 0u);
+         },
+         {}},
     };
     return all;
 }

@@ -16,6 +16,7 @@
 #include "dishes/panipuri/panipuri_screens.h"
 #include "dishes/burger/burger_screens.h"
 #include "dishes/burger/burger_view.h"
+#include "dishes/salad/rainbow_salad_view.h"
 #include "dishes/samosa/samosa_screens.h"
 #include "dishes/spaghetti/spaghetti_screens.h"
 #include "dishes/trifle/triffle_view.h"
@@ -567,6 +568,10 @@ const std::vector<Start>& starts() {
         {"road-panipuri-serving", nullptr, false, "PanipuriView2", 1, 1, "panipuri"},
         {"road-panipuri-board", nullptr, false, "ScoreBoardView", 1, 1, "panipuri"},
         {"road-panipuri-book-after-dish", nullptr, false, "LevelScreen", 2, 1, "panipuri"},
+        {"salad", &Rainbow_Salad_View::createScene, false, nullptr, 1, 8},
+        {"road-salad-screen", nullptr, false, "Rainbow_Salad_View", 1, 8, "salad"},
+        {"road-salad-board", nullptr, false, "ScoreBoardView", 1, 8, "salad"},
+        {"road-salad-book-after-dish", nullptr, false, "LevelScreen", 2, 8, "salad"},
     };
     return all;
 }

@@ -470,7 +470,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "Triffle_View",
         "Brownie_View (stand-in)",
         "milkshakeview",
-        "Rainbow_Salad_View (stand-in)",
+        "Rainbow_Salad_View",
         "BurgerView",
         "TacoView (stand-in)",
         "PizzaView (stand-in)",
