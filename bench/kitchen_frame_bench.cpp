@@ -20,6 +20,8 @@
 #include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/panipuri/panipuri_screens.h"
+#include "dishes/salad/rainbow_salad_steps.h"
+#include "dishes/salad/rainbow_salad_view.h"
 #include "dishes/spaghetti/spaghetti_view.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -132,6 +134,16 @@ const std::vector<KitchenRow>& rows() {
                  if (d.findVisible(b)) return true;
              return false;
          }},
+        // The rainbow salad's second sugar held over the pan: the flame, the steam at 200
+        // particles, the spoon's endless swing with its sprinkle and paced sound, the meter rising
+        // (it runs out 289 frames after the press, so the timed frames stop short of it).
+        {"Rainbow_Salad_View/sugar-hold", "salad",
+         [](Driver& d) {
+             auto* v = dynamic_cast<Rainbow_Salad_View*>(d.findClass("Rainbow_Salad_View"));
+             return v && running(d, "Rainbow_Salad_View") && v->armedStep() == salad::kSugar &&
+                    v->frame().meter.ticking() && v->steam()->totalParticles() == 200 && v->steam()->isVisible();
+         },
+         nullptr, 8, 200},
     };
     return all;
 }
