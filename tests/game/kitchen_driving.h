@@ -67,6 +67,7 @@ struct Step {
         Drag,   // press the target, move toward `to` a frame at a time until `done` holds (or the way ends), let go
         Rub,    // press the target, move back and forth across `to` (`value` wide) until `done` holds, let go
         Hold,   // press the target, keep it down until the marker reaches `value` (or `done` holds), let go
+        Swipe,  // press the target, let go at `to` a frame later (a knife stroke)
         Meter,  // wait for the marker to reach `value`, then tap the target
         Wait,   // `value` seconds
         Until,  // frames until `done` holds
@@ -118,6 +119,14 @@ struct Step {
         s.act = Act::Hold;
         s.target = std::move(t);
         s.value = marker;
+        s.gate = g;
+        return s;
+    }
+    static Step swipe(Target from, Target to, Gate g = Gate::Ready) {
+        Step s;
+        s.act = Act::Swipe;
+        s.target = std::move(from);
+        s.to = std::move(to);
         s.gate = g;
         return s;
     }
@@ -365,6 +374,14 @@ public:
                     ADD_FAILURE() << where << ": never dropped at " << describe(s.to);
                     return false;
                 }
+                return true;
+            case Step::Act::Swipe:
+                if (!pointOf(s.to, to)) {
+                    ADD_FAILURE() << where << ": no end point " << describe(s.to);
+                    return false;
+                }
+                in_.down(at);
+                in_.up(to);
                 return true;
             case Step::Act::Rub:
                 if (!pointOf(s.to, to)) {

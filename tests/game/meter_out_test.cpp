@@ -252,7 +252,7 @@ const std::vector<MeterOutRow>& rows() {
         {"SaladSugarHeld", salad_testing::kSalad,
          [](KitchenDriving& t) {
              auto* v = t.start<Rainbow_Salad_View>(salad_testing::kSalad, "Rainbow_Salad_View");
-             t.play(before(salad_testing::SaladPlay(t).all(), "sugar"));
+             t.play(before(salad_testing::SaladPlay(t.d, [v] { return v; }).all(), "sugar"));
              t.waitReady();
              t.d.down(Driver::tapPoint(v->carried()));
              t.d.frame();

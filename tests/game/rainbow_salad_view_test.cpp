@@ -70,6 +70,8 @@ protected:
                 view->knife()->isVisible(), t->percentage(), Driver::pictureOf(t)};
     }
 
+    // A knife stroke from the knife's place, `by` units along the way.
+    void stroke(Way way, float by) { ASSERT_TRUE(KitchenDriving::play(play.stroke(way, by))); }
     // The whole table played a row at a time from where it stands.
     void goTo(const std::string& note) {
         if (rows_.empty()) rows_ = play.all();
@@ -83,7 +85,7 @@ protected:
     }
 
     Rainbow_Salad_View* view = nullptr;
-    SaladPlay play{*this};
+    SaladPlay play{d, [this] { return view; }};
     Steps rows_;
     size_t at_ = 0;
 };
@@ -166,16 +168,16 @@ TEST_F(SaladScreen, EveryCuttingPhaseTakesOnlyItsStroke) {
         const int sounds = playCount(kKnifeSound);
         const bool wholeApple = ph.tag == kApple;
         if (ph.way == Way::Down)
-            play.strokeNow(Way::Down, 5);  // exactly 5 lower
+            stroke(Way::Down, 5);  // exactly 5 lower
         else
-            play.strokeNow(Way::Right, 4.9f);
+            stroke(Way::Right, 4.9f);
         EXPECT_TRUE(cutting(ph.fruit) == before) << "a short stroke";
-        play.strokeNow(ph.way == Way::Down ? Way::Right : Way::Down, 30);
-        play.strokeNow(Way::Up, 30);
+        stroke(ph.way == Way::Down ? Way::Right : Way::Down, 30);
+        stroke(Way::Up, 30);
         EXPECT_TRUE(cutting(ph.fruit) == before) << "the wrong way";
         EXPECT_EQ(playCount(kKnifeSound), sounds + (wholeApple ? 3 : 0));
 
-        play.strokeNow(ph.way, ph.way == Way::Down ? 5.01f : 5.1f);
+        stroke(ph.way, ph.way == Way::Down ? 5.01f : 5.1f);
         EXPECT_FALSE(cutting(ph.fruit) == before) << "the stroke just over 5";
         EXPECT_EQ(playCount(kKnifeSound), sounds + (wholeApple ? 4 : 1));
         ++row;  // the row's own stroke was this one
@@ -216,13 +218,13 @@ TEST_F(SaladScreen, PiecesSetsEndWithGreatAndTheRestFlyingOff) {
             EXPECT_EQ(d.findLabel("Great"), nullptr);
             if (i + 1 == s.strokes) {
                 const Vec2 at = fruit->position();
-                play.strokeNow(Way::Down, 20);
+                stroke(Way::Down, 20);
                 d.seconds(0.55);
                 EXPECT_NEAR(fruit->position().x, at.x - 800, 0.01);
                 EXPECT_EQ(fruit->position().y, at.y);
                 break;
             }
-            play.strokeNow(Way::Down, 20);
+            stroke(Way::Down, 20);
         }
         EXPECT_NE(d.findLabel("Great"), nullptr);
         EXPECT_TRUE(StoerString.empty());

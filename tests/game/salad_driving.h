@@ -1,7 +1,9 @@
 // Driving the rainbow salad's screen in tests: its whole play as a step table, each row aimed at a
 // node on view (a tool, the carried item, the knife, a board slice, the knob, the spoon), every
 // meter stopped at a marker height (Perfect unless given). Rows that start a step or stop a meter
-// are named (`note`), so that a test can play the table up to one of them (before()).
+// are named (`note`), so that a test can play the table up to one of them (before()). The table
+// reads the screen through a getter, so that a screen test and the road (through its recording
+// player) play the same rows.
 #pragma once
 
 #include <string>
@@ -23,65 +25,66 @@ enum class Way { Down, Right, Up };
 
 class SaladPlay {
 public:
-    explicit SaladPlay(KitchenDriving& t) : t_(t) {}
+    // The play reads the screen through `view` (null while another screen runs).
+    SaladPlay(const Driver& d, std::function<Rainbow_Salad_View*()> view) : d_(d), view_(std::move(view)) {}
 
-    Rainbow_Salad_View* view() const { return static_cast<Rainbow_Salad_View*>(t_.screen_); }
+    Rainbow_Salad_View* view() const { return view_(); }
+    const kitchen::KitchenFrame& f() const { return view()->frame(); }
+    Vec2 world(Vec2 p) const { return view()->convertToWorldSpace(p); }
+    Vec2 world(float x, float y) const { return world(Vec2(x, y)); }
+    bool ready() const { return f().gate.touchEnabled() && !f().gate.busy(); }
     eng::Sprite* carried() const { return view()->carried(); }
-    Target node(std::function<eng::Node*()> n) const { return Target(std::move(n)); }
+    static Target node(std::function<eng::Node*()> n) { return Target(std::move(n)); }
     Target carriedNode() const {
         return node([this] { return static_cast<eng::Node*>(carried()); });
+    }
+    Target toolNode(int k) const {
+        return node([this, k] { return static_cast<eng::Node*>(f().panel.tool(k)); });
     }
     Step armed(int a) const {
         return Step::until([this, a] { return view()->armedStep() == a; }, "armed step " + std::to_string(a));
     }
     // Tool k once it may be taken, turning to its page first where it opens one.
     Steps take(int k) const {
-        Steps s{Step::until([this, k] { return !t_.f().toolInUse && t_.f().panel.nextIndex() == k; },
+        Steps s{Step::until([this, k] { return !f().toolInUse && f().panel.nextIndex() == k; },
                             "tool " + std::to_string(k) + " next")};
         if (k % 4 == 0 && k > 0)
-            s.push_back(Step::tap(node([this] { return static_cast<eng::Node*>(t_.f().panel.nextButton()); }))
+            s.push_back(Step::tap(node([this] { return static_cast<eng::Node*>(f().panel.nextButton()); }))
                             .because("page of tool " + std::to_string(k)));
-        Steps rest = t_.takeNext(k);
-        s.insert(s.end(), rest.begin(), rest.end());
-        s.back().because("tool " + std::to_string(k));
+        s.push_back(Step::until([this, k] { return f().panel.isShown(k); }, "tool " + std::to_string(k) + " on view"));
+        s.push_back(Step::tap(toolNode(k)).because("tool " + std::to_string(k)));
         return s;
     }
     // A fruit (or the sixth produce) dragged from its tool onto the tray in the touch that takes it.
     Steps produce(int k) const {
         Steps s = take(k);
-        s.back() = Step::drag(t_.toolNode(k), t_.world(548, 330), [this] { return view()->armedStep() != salad::kProduceCarried; });
+        s.back() = Step::drag(toolNode(k), world(548, 330), [this] { return view()->armedStep() != salad::kProduceCarried; });
         s.back().because("tool " + std::to_string(k));
         return s;
     }
 
-    // A stroke of the knife from its place: pressed at the knife (a little above its centre for a
-    // downward stroke, in the large box), let go `by` units along the way.
-    void strokeNow(Way way, float by) const {
-        const eng::Vec2 k = view()->knife()->position();
-        eng::Vec2 press = k, end = k;
-        switch (way) {
-            case Way::Down:
-                press = k + eng::Vec2(0, 10);
-                end = k - eng::Vec2(0, by);
-                break;
-            case Way::Right: end = k + eng::Vec2(by, 0); break;
-            case Way::Up:
-                press = k + eng::Vec2(0, 10);
-                end = k + eng::Vec2(0, by);
-                break;
-        }
-        t_.d.down(t_.world(press));
-        t_.d.frame();
-        t_.d.up(t_.world(end));
-        t_.d.frame();
+    // A stroke of the knife, measured from its place: pressed 10 above it (in every press zone),
+    // let go `by` units from it along the way (a rightward stroke at the height of the press).
+    Step stroke(Way way, float by) const {
+        auto press = [this] { return world(view()->knife()->position() + Vec2(0, 10)); };
+        auto end = [this, way, by] {
+            const Vec2 k = view()->knife()->position();
+            switch (way) {
+                case Way::Down: return world(k - Vec2(0, by));
+                case Way::Right: return world(k + Vec2(by, 10));
+                case Way::Up: break;
+            }
+            return world(k + Vec2(0, by));
+        };
+        return Step::swipe(Target::computed(press), Target::computed(end), Step::Gate::None);
     }
     // Waits for the knife over the phase (the carried item's tag), then strokes.
     Steps cut(int phase, Way way, float by = 20) const {
         return {Step::until([this, phase] {
                     return view()->armedStep() == salad::kKnife && view()->knife()->isVisible() &&
-                           carried()->tag() == phase && t_.ready();
+                           carried()->tag() == phase && ready();
                 }, "knife on phase " + std::to_string(phase)),
-                Step::call([this, way, by] { strokeNow(way, by); }).because("cut " + std::to_string(phase))};
+                stroke(way, by).because("cut " + std::to_string(phase))};
     }
     Steps cuts(int phase, int n) const {
         Steps s;
@@ -90,10 +93,10 @@ public:
     }
     // The cut result carried from the tray into the bowl (or onto the plate).
     Steps slices(int fruit) const {
-        const eng::Vec2 to = fruit == salad::kSixth ? t_.world(188, 312) : t_.world(167, 415);
+        const Vec2 to = fruit == salad::kSixth ? world(188, 312) : world(167, 415);
         return {armed(salad::kSlicesCarried),
                 Step::drag(node([this, fruit] { return static_cast<eng::Node*>(view()->boardSlice(fruit)); }), to,
-                           [this] { return !t_.f().objectDrag; })
+                           [this] { return !f().objectDrag; })
                     .because("slices " + std::to_string(fruit))};
     }
     Step meterTap(Target t, const std::string& note) const { return Step::meter(std::move(t), marker_).because(note); }
@@ -105,7 +108,7 @@ public:
         return meterTap(node([this] { return static_cast<eng::Node*>(view()->spoon()); }), note);
     }
     Step carry(Target from, float x, float y, const std::string& note, Step::Gate g = Step::Gate::Ready) const {
-        return Step::drag(std::move(from), t_.world(x, y), [this] { return !t_.f().objectDrag; }, g).because(note);
+        return Step::drag(std::move(from), world(x, y), [this] { return !f().objectDrag; }, g).because(note);
     }
     // Every meter of the table stops at this marker height.
     void stopAt(float marker) { marker_ = marker; }
@@ -151,12 +154,13 @@ public:
                      carry(node([this] { return static_cast<eng::Node*>(view()->servingBowlFront()); }), 451, 481,
                            "serving bowl"),
                      armed(kPour), meter("pour"),
-                     Step::until([this] { return t_.boards() > 0; }, "the score board")};
+                     Step::until([this] { return d_.findClass("ScoreBoardView") != nullptr; }, "the score board")};
     }
     Steps all() const { return fruits() + syrups() + serving(); }
 
 private:
-    KitchenDriving& t_;
+    const Driver& d_;
+    std::function<Rainbow_Salad_View*()> view_;
     float marker_ = markerAtTick(kPerfectTick);
 };
 
