@@ -164,13 +164,9 @@ void Rainbow_Salad_View::knobOff() {
 // Pressed: the meter starts rising and the spoon swings over the pan, sprinkling, with "salt
 // add.mp3" at most every 0.7 s (the pan front's delay is its clock).
 void Rainbow_Salad_View::pressSugar() {
-    f_.objectDrag = true;
     hideSettingOnShare();
     panFront_->setLocalZOrder(111);
-    f_.meter.startTick();
-    kitchen::shakeOver(f_.carrier, sugarParticle_, panFront_, S(kSugarSwing.x, kSugarSwing.y),
-                       S(kSugarRest.x, kSugarRest.y));
-    panSugar_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
+    f_.pressShaker(sugarParticle_, panFront_, S(kSugarSwing.x, kSugarSwing.y), S(kSugarRest.x, kSugarRest.y), panSugar_);
     panSugar_->setTag(10);
 }
 
