@@ -20,6 +20,7 @@
 #include "dishes/trifle/triffle_view.h"
 #include "tests/game/noodles_driving.h"
 #include "tests/game/burger_driving.h"
+#include "tests/game/icecream_driving.h"
 #include "engine/audio.h"
 #include "frame/globals.h"
 #include "frame/kit/score_board.h"
@@ -270,6 +271,17 @@ const std::vector<MeterOutRow>& rows() {
              EXPECT_EQ(StoerString.back(), "Fail");
              EXPECT_GT(v->carried()->numberOfRunningActions(), 0u);
          },
+         {}},
+        // The chocolate can comes down with the meter already rising (no lock on this screen).
+        {"IceCreamBatterChocolate", icecream_testing::kDish,
+         [](KitchenDriving& t) {
+             auto* v = t.start<IceCreamView>(icecream_testing::kDish, "IceCreamView");
+             const icecream_testing::BatterPlay batter([v] { return v; });
+             t.play(upTo(batter.all(), "pick 0"));
+         },
+         {},
+         true,
+         {},
          {}},
     };
     return all;

@@ -17,6 +17,7 @@
 #include "dishes/burger/burger_screens.h"
 #include "dishes/burger/burger_view.h"
 #include "dishes/salad/rainbow_salad_view.h"
+#include "dishes/icecream/icecream_screens.h"
 #include "dishes/samosa/samosa_screens.h"
 #include "dishes/spaghetti/spaghetti_screens.h"
 #include "dishes/trifle/triffle_view.h"
@@ -572,6 +573,7 @@ const std::vector<Start>& starts() {
         {"road-salad-screen", nullptr, false, "Rainbow_Salad_View", 1, 8, "salad"},
         {"road-salad-board", nullptr, false, "ScoreBoardView", 1, 8, "salad"},
         {"road-salad-book-after-dish", nullptr, false, "LevelScreen", 2, 8, "salad"},
+        {"icecream-batter", makeIceCreamViewScene, false, nullptr, 1, 12},
     };
     return all;
 }

@@ -1,0 +1,39 @@
+#include "dishes/icecream/icecream_screens.h"
+
+#include <string>
+#include <vector>
+
+#include "dishes/icecream/ice_cream_view.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/stand_in.h"
+
+namespace icecream {
+
+void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float startLock, bool iris) {
+    kitchen::KitchenFrame::Start start;
+    start.name = name;
+    start.startLock = startLock;
+    start.iris = iris;
+    f.begin(screen, start);
+    f.pageStyle.jellyButton = true;
+    f.reHintStyle.adoptStep = false;
+}
+
+kitchen::ToolPanel::Config panel(const char* format, int tools) {
+    kitchen::ToolPanel::Config c;
+    for (int k = 1; k <= tools; ++k) c.pictures.push_back(getFormatedString(format, k));
+    c.panelSound = false;
+    c.plateSlide = 500;
+    return c;
+}
+
+eng::Sprite* hidden(eng::Sprite* s) {
+    s->setVisible(false);
+    return s;
+}
+
+}  // namespace icecream
+
+eng::Scene* makeIceCreamViewScene() { return IceCreamView::createScene(); }
+eng::Scene* makeIceCreamView1Scene() { return StandInScene::createScene("IceCreamView1"); }
+eng::Scene* makeIceCreamView2Scene() { return StandInScene::createScene("IceCreamView2"); }
