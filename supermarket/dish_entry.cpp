@@ -4,6 +4,7 @@
 #include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/burger/burger_view.h"
+#include "dishes/icecream/ice_cream_view.h"
 #include "dishes/panipuri/pani_puri_start1.h"
 #include "dishes/salad/rainbow_salad_view.h"
 #include "dishes/samosa/samosa_view.h"
@@ -25,7 +26,6 @@ constexpr char kBrownie[] = "Brownie_View";
 constexpr char kBurger[] = "BurgerView";
 constexpr char kTaco[] = "TacoView";
 constexpr char kPizza[] = "PizzaView";
-constexpr char kIceCream[] = "IceCreamView";
 
 // In book order. A dish's row swaps its stand-in for the real createScene once its screen exists.
 const DishEntry kFirstScreens[kDishCount] = {
@@ -41,7 +41,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {kBurger, &BurgerView::createScene},
     {kTaco, &standIn<kTaco>},
     {kPizza, &standIn<kPizza>},
-    {kIceCream, &standIn<kIceCream>},
+    {"IceCreamView", &IceCreamView::createScene},
 };
 
 }  // namespace

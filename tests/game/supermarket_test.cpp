@@ -474,7 +474,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "BurgerView",
         "TacoView (stand-in)",
         "PizzaView (stand-in)",
-        "IceCreamView (stand-in)",
+        "IceCreamView",
     };
     for (int dish = 0; dish < kDishCount; ++dish) {
         SCOPED_TRACE(dish);
