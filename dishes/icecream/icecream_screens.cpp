@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dishes/icecream/ice_cream_view.h"
+#include "dishes/icecream/ice_cream_view1.h"
 #include "frame/kit/kit_effects.h"
 #include "frame/stand_in.h"
 
@@ -35,5 +36,5 @@ eng::Sprite* hidden(eng::Sprite* s) {
 }  // namespace icecream
 
 eng::Scene* makeIceCreamViewScene() { return IceCreamView::createScene(); }
-eng::Scene* makeIceCreamView1Scene() { return StandInScene::createScene("IceCreamView1"); }
+eng::Scene* makeIceCreamView1Scene() { return IceCreamView1::createScene(); }
 eng::Scene* makeIceCreamView2Scene() { return StandInScene::createScene("IceCreamView2"); }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dishes/icecream/ice_cream_view.h"
+#include "dishes/icecream/ice_cream_view1.h"
 #include "frame/kit/hint_animation.h"
 #include "tests/game/kitchen_driving.h"
 
@@ -19,6 +20,7 @@ using namespace kitchen_testing;
 
 constexpr int kDish = 12;
 inline const char* const kBatterTool = "IceCream_panelItem%d.png";
+inline const char* const kHeatingTool = "IceCream1_panelItem%d.png";
 inline const char* const kPageDown = "CommonPaneldownBtn.png";
 inline const char* const kPageUp = "CommonPanelupBtn.png";
 
@@ -38,13 +40,14 @@ Target nodeOf(std::function<View*()> view, eng::Sprite* (View::*part)() const) {
     return Target(std::function<eng::Node*()>([view, part]() -> eng::Node* { return (view()->*part)(); }));
 }
 
-// The batter screen, from its start to the mixer's timing tap (the heating screen follows 6.74 s
-// later). Timed taps are noted "tap k" for item k.
-class BatterPlay {
+// What the screens' plays share: the screen (through a getter), the marker every meter of the
+// table stops at, the arrow on the next panel item, the take of an item and the page turn.
+template <class View>
+class ScreenPlay {
 public:
-    explicit BatterPlay(std::function<IceCreamView*()> view) : view_(std::move(view)) {}
+    ScreenPlay(std::function<View*()> view, const char* toolFormat) : view_(std::move(view)), tools_(toolFormat) {}
 
-    IceCreamView* view() const { return view_(); }
+    View* view() const { return view_(); }
     const kitchen::KitchenFrame& f() const { return view()->frame(); }
     // Every meter of the table stops at this marker height.
     void stopAt(float marker) { marker_ = marker; }
@@ -54,15 +57,31 @@ public:
         return Step::until([this, k] { return f().panel.isNext(k) && arrowOnItem(f(), k); },
                            "the arrow on item " + std::to_string(k));
     }
-    Step pick(int k) const { return Step::tap(itemPicture(kBatterTool, k)).because("pick " + std::to_string(k)); }
-    Step stop(int k) const {
-        return Step::meter(nodeOf<IceCreamView>(view_, &IceCreamView::tool), marker_).because("tap " + std::to_string(k));
-    }
+    Step pick(int k) const { return Step::tap(itemPicture(tools_, k)).because("pick " + std::to_string(k)); }
     // The next-page button pulses; then a tap on it.
     Steps pageDown() const {
         return {Step::until([this] { return f().panel.nextButton()->numberOfRunningActions() > 0; }, "the page-down pulse"),
                 Step::tap(kPageDown).because("page down")};
     }
+    Target part(eng::Sprite* (View::*p)() const) const { return nodeOf<View>(view_, p); }
+    // The meter stopped by a tap on a part of the screen.
+    Step stop(eng::Sprite* (View::*p)() const, const std::string& note) const {
+        return Step::meter(part(p), marker_).because(note);
+    }
+
+protected:
+    std::function<View*()> view_;
+    const char* tools_;
+    float marker_ = markerAtTick(kPerfectTick);
+};
+
+// The batter screen, from its start to the mixer's timing tap (the heating screen follows 6.74 s
+// later). Timed taps are noted "tap k" for item k.
+class BatterPlay : public ScreenPlay<IceCreamView> {
+public:
+    explicit BatterPlay(std::function<IceCreamView*()> view) : ScreenPlay(std::move(view), kBatterTool) {}
+
+    Step stop(int k) const { return ScreenPlay::stop(&IceCreamView::tool, "tap " + std::to_string(k)); }
     Steps item(int k) const {
         Steps s{arrowOn(k), pick(k)};
         if (k != 3 && k != 5) s.push_back(stop(k));
@@ -76,10 +95,63 @@ public:
         }
         return s;
     }
+};
 
-private:
-    std::function<IceCreamView*()> view_;
-    float marker_ = markerAtTick(kPerfectTick);
+// The heating screen, from its start to the last pour (the freezing screen follows 2.84 s later).
+// The table's objects are tapped once their tags let them answer; the saucepan and the jar are
+// dragged onto their targets.
+class HeatingPlay : public ScreenPlay<IceCreamView1> {
+public:
+    using Part = eng::Sprite* (IceCreamView1::*)() const;
+    explicit HeatingPlay(std::function<IceCreamView1*()> view) : ScreenPlay(std::move(view), kHeatingTool) {}
+
+    // A tap on a part of the table once its tag is `tag`.
+    Step tapWhen(Part p, int tag, const std::string& note) const {
+        Step s = Step::tap(part(p));
+        s.awaiting([this, p, tag] { return (view()->*p)()->tag() == tag; });
+        return s.because(note);
+    }
+    // The knob, once the step state waits for it.
+    Step knob(int state, const std::string& note) const {
+        Step s = Step::tap(part(&IceCreamView1::knob));
+        s.awaiting([this, state] { return view()->stepState == state; });
+        return s.because(note);
+    }
+    // A part dragged from where it stands towards a point of the screen's space until the step
+    // state says it landed.
+    Step dragTo(Part p, int tag, Vec2 to, int landed, const std::string& note) const {
+        Step s = Step::drag(part(p), Target::computed([this, to] { return view()->convertToWorldSpace(to); }),
+                            [this, landed] { return view()->stepState == landed; });
+        s.awaiting([this, p, tag] { return (view()->*p)()->tag() == tag; });
+        return s.because(note);
+    }
+    Steps all() const {
+        using V = IceCreamView1;
+        const Steps first{
+            arrowOn(0), pick(0), arrowOn(1), pick(1), knob(V::kKnobOn, "knob on"),
+            tapWhen(&V::firstBowl, 10, "pick bowl 1"), stop(&V::firstBowl, "tap bowl 1"),
+            tapWhen(&V::secondBowl, 10, "pick bowl 2"), stop(&V::secondBowl, "tap bowl 2"),
+            arrowOn(2), pick(2), stop(&V::tool, "tap 2"),
+            arrowOn(3), pick(3), stop(&V::tool, "tap 3"),
+        };
+        const Steps second{
+            arrowOn(4), pick(4), stop(&V::tool, "tap 4"),
+            knob(V::kKnobOff, "knob off"),
+            arrowOn(5), pick(5),
+            tapWhen(&V::jarLid, 10, "lid off"),
+            dragTo(&V::saucepan, 10, Vec2(648, 690), V::kOnMixer, "saucepan on"),
+            stop(&V::saucepan, "pour into the mixer"),
+            tapWhen(&V::jarLid, 15, "lid on"),
+            tapWhen(&V::mixerSwitch, 20, "mixer on"),
+            stop(&V::mixerSwitch, "mixer off"),
+            arrowOn(6), pick(6),
+            tapWhen(&V::glassBoxLid, 10, "box lid off"),
+            tapWhen(&V::jarLid, 35, "lid off again"),
+            dragTo(&V::jarHandle, 35, Vec2(488, 482), V::kOnBox, "jar on"),
+            stop(&V::jar, "pour into the box"),
+        };
+        return first + pageDown() + second;
+    }
 };
 
 }  // namespace icecream_testing

@@ -283,6 +283,27 @@ const std::vector<MeterOutRow>& rows() {
          true,
          {},
          {}},
+        // The first chocolate bowl taken from the table and left over the saucepan.
+        {"IceCreamHeatingFirstBowl", icecream_testing::kDish,
+         [](KitchenDriving& t) {
+             auto* v = t.start<IceCreamView1>(icecream_testing::kDish, "IceCreamView1");
+             t.play(upTo(icecream_testing::HeatingPlay([v] { return v; }).all(), "pick bowl 1"));
+         },
+         {},
+         true,
+         {},
+         {}},
+        // The mixer left running: its loop stops with the fail, not only at the switch-off.
+        {"IceCreamMixerLeftOn", icecream_testing::kDish,
+         [](KitchenDriving& t) {
+             auto* v = t.start<IceCreamView1>(icecream_testing::kDish, "IceCreamView1");
+             t.play(upTo(icecream_testing::HeatingPlay([v] { return v; }).all(), "mixer on"));
+             EXPECT_TRUE(playing(t, "mixer sound.mp3"));
+         },
+         std::vector<Words>(6, kPerfect),
+         true,
+         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "mixer sound.mp3")); },
+         {}},
     };
     return all;
 }

@@ -574,6 +574,7 @@ const std::vector<Start>& starts() {
         {"road-salad-board", nullptr, false, "ScoreBoardView", 1, 8, "salad"},
         {"road-salad-book-after-dish", nullptr, false, "LevelScreen", 2, 8, "salad"},
         {"icecream-batter", makeIceCreamViewScene, false, nullptr, 1, 12},
+        {"icecream-heating", makeIceCreamView1Scene, false, nullptr, 1, 12},
     };
     return all;
 }
