@@ -12,6 +12,10 @@
 
 using eng::Vec2;
 using icecream::hidden;
+using icecream::kPour;
+using icecream::kTapRightTime;
+using icecream::moveAway;
+using icecream::play;
 using kitchen::after;
 using kitchen::frameRange;
 using kitchen::hits;
@@ -20,8 +24,6 @@ using kitchen::S;
 
 namespace {
 
-const char* const kTapRightTime = "Tap At The Right Time";
-const char* const kPour = "chocolate pour.mp3";
 const char* const kStir = "whisk stir.mp3";
 
 // The six timed tools: the tool sprite's picture, where it comes to rest (it comes down from 500
@@ -61,10 +63,7 @@ const Completion kCompletions[8] = {
     {1.0f, 100, 3.6f, 245}, {1.0f, 100, 3.6f, 245}, {1.0f, 100, 3.6f, 245}, {1.0f, 100, 3.5f, 245},
 };
 
-void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
-
 eng::Action* dropBy(float dy) { return eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))); }
-eng::Action* moveAway(Vec2 by) { return eng::MoveBy::create(0.5, by); }
 // Three strokes to the left and back.
 eng::Action* strokes(float half) {
     return eng::Repeat::create(

@@ -11,6 +11,10 @@
 
 using eng::Vec2;
 using icecream::hidden;
+using icecream::kPour;
+using icecream::kTapRightTime;
+using icecream::moveAway;
+using icecream::play;
 using kitchen::after;
 using kitchen::frameRange;
 using kitchen::hits;
@@ -19,8 +23,6 @@ using kitchen::S;
 
 namespace {
 
-const char* const kTapRightTime = "Tap At The Right Time";
-const char* const kPour = "chocolate pour.mp3";
 const char* const kMilkPour = "milk pour.mp3";
 const char* const kMixerLoop = "mixer sound.mp3";
 constexpr int kUsed = 254;
@@ -70,9 +72,6 @@ const Completion kCompletions[7] = {
     {true, {486, 416}, 1.3f, 1000000, 1.2f, 1.2f},
 };
 
-void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
-
-eng::Action* moveAway(Vec2 by) { return eng::MoveBy::create(0.5, by); }
 
 eng::Action* forever(const char* format, int last, float delay) {
     return eng::RepeatForever::create(eng::Animate::create(frameRange(format, 1, last, delay)));

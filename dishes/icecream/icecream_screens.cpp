@@ -5,6 +5,8 @@
 
 #include "dishes/icecream/ice_cream_view.h"
 #include "dishes/icecream/ice_cream_view1.h"
+#include "engine/action.h"
+#include "engine/audio.h"
 #include "frame/kit/kit_effects.h"
 #include "frame/stand_in.h"
 
@@ -32,6 +34,10 @@ eng::Sprite* hidden(eng::Sprite* s) {
     s->setVisible(false);
     return s;
 }
+
+void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
+
+eng::Action* moveAway(eng::Vec2 by) { return eng::MoveBy::create(0.5, by); }
 
 }  // namespace icecream
 

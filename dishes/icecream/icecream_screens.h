@@ -16,6 +16,14 @@ void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float
 kitchen::ToolPanel::Config panel(const char* format, int tools);
 // A prop that waits hidden (returned for chaining).
 eng::Sprite* hidden(eng::Sprite* s);
+// A sound effect played once.
+void play(const char* file);
+// A plain move by `by` in 0.5 s (a tool or a tipped bowl leaving, a lid lifted).
+eng::Action* moveAway(eng::Vec2 by);
+
+// The staying caption of a timed step, and the pour of the chocolate and the mixes.
+inline const char* const kTapRightTime = "Tap At The Right Time";
+inline const char* const kPour = "chocolate pour.mp3";
 
 }  // namespace icecream
 

@@ -40,21 +40,8 @@ protected:
 // No touch in the first 2.5 s, then the arrow beside slot 0; eight words in play order; the
 // freezing screen 2.84 s after the last pour.
 TEST_F(HeatingScreen, PlayedThroughToTheFreezingScreen) {
-    d.frame(149);
-    EXPECT_FALSE(f().gate.touchEnabled());
-    EXPECT_FALSE(arrowAt(Vec2(877 + 120, 507)));
-    d.frame(2);
-    EXPECT_TRUE(f().gate.touchEnabled());
-    EXPECT_TRUE(arrowAt(Vec2(877 + 120, 507)));
-
-    const Steps rows = heating.all();
-    ASSERT_EQ(play(rows), rows.size());
-    const uint64_t poured = tappedAt();
-    expectRatings(std::vector<Words>(8, kPerfect));
-    ASSERT_TRUE(d.until([&] { return atScreen("IceCreamView2"); }, 300));
-    EXPECT_NEAR(double(d.frameCount() - poured), 60 * 2.84, 1.5);
-    EXPECT_EQ(StoerString, std::vector<std::string>(8, "Perfect"));
-    expectPackageComplete();
+    expectOpening(*this);
+    expectHandOver(*this, heating.all(), 8, "IceCreamView2", 2.84);
 }
 
 // Records, every frame, the values a set of probes read (a value only where it changed).
@@ -252,25 +239,15 @@ TEST_F(HeatingScreen, TheMixerRunsUntilItIsSwitchedOff) {
 class IceCreamScreens : public KitchenDriving {};
 
 TEST_F(IceCreamScreens, BatterThenHeating) {
-    KitchenDriving& t = *this;
-    auto* batterView = t.start<IceCreamView>(kDish, "IceCreamView");
+    auto* batterView = start<IceCreamView>(kDish, "IceCreamView");
     ASSERT_NE(batterView, nullptr);
-    const BatterPlay batterPlay([batterView] { return batterView; });
-    const Steps batter = batterPlay.all();
-    ASSERT_EQ(t.play(batter), batter.size());
-    const uint64_t mixed = t.d.frameCount() - 1;
-    ASSERT_TRUE(t.d.until([&] { return t.atScreen("IceCreamView1"); }, 450));
-    EXPECT_NEAR(double(t.d.frameCount() - mixed), 60 * 6.74, 1.5);
-    auto* heatingView = t.follow<IceCreamView1>("IceCreamView1");
+    const BatterPlay batter([batterView] { return batterView; });
+    expectHandOver(*this, batter.all(), 6, "IceCreamView1", 6.74);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* heatingView = follow<IceCreamView1>("IceCreamView1");
     ASSERT_NE(heatingView, nullptr);
-    const HeatingPlay heatingPlay([heatingView] { return heatingView; });
-    const Steps heating = heatingPlay.all();
-    ASSERT_EQ(t.play(heating), heating.size());
-    const uint64_t poured = t.d.frameCount() - 1;
-    ASSERT_TRUE(t.d.until([&] { return t.atScreen("IceCreamView2"); }, 300));
-    EXPECT_NEAR(double(t.d.frameCount() - poured), 60 * 2.84, 1.5);
-    EXPECT_EQ(StoerString, std::vector<std::string>(14, "Perfect"));
-    t.expectPackageComplete();
+    const HeatingPlay heating([heatingView] { return heatingView; });
+    expectHandOver(*this, heating.all(), 14, "IceCreamView2", 2.84);
 }
 
 }  // namespace

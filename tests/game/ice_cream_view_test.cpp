@@ -33,22 +33,8 @@ protected:
 // No touch in the first 2.5 s, then the arrow beside slot 0; six words in play order, the captions
 // of the second bowl and the egg not among them; the heating screen 6.74 s after the mixer's tap.
 TEST_F(BatterScreen, PlayedThroughToTheHeatingScreen) {
-    EXPECT_FALSE(f().gate.touchEnabled());
-    d.frame(149);
-    EXPECT_FALSE(f().gate.touchEnabled());
-    EXPECT_FALSE(arrowAt(Vec2(877 + 120, 507)));
-    d.frame(2);
-    EXPECT_TRUE(f().gate.touchEnabled());
-    EXPECT_TRUE(arrowAt(Vec2(877 + 120, 507)));
-
-    const Steps rows = batter.all();
-    ASSERT_EQ(play(rows), rows.size());
-    const uint64_t mixed = tappedAt();
-    expectRatings(std::vector<Words>(6, kPerfect));
-    ASSERT_TRUE(d.until([&] { return atScreen("IceCreamView1"); }, 450));
-    EXPECT_NEAR(double(d.frameCount() - mixed), 60 * 6.74, 1.5);
-    EXPECT_EQ(StoerString, std::vector<std::string>(6, "Perfect"));
-    expectPackageComplete();
+    expectOpening(*this);
+    expectHandOver(*this, batter.all(), 6, "IceCreamView1", 6.74);
 }
 
 // While a tool is out neither the panel nor the page buttons answer; the egg dropping takes no

@@ -35,6 +35,30 @@ inline bool arrowOnItem(const kitchen::KitchenFrame& f, int k) {
     return arrowAt(f, f.panel.slot(k) - Vec2(80, 50));
 }
 
+// The screen takes no touch in its first 2.5 s; then the first arrow stands beside slot 0.
+inline void expectOpening(KitchenDriving& t) {
+    const Vec2 firstArrow(877 + 120, 507);
+    EXPECT_FALSE(t.f().gate.touchEnabled());
+    t.d.frame(149);
+    EXPECT_FALSE(t.f().gate.touchEnabled());
+    EXPECT_FALSE(t.arrowAt(firstArrow));
+    t.d.frame(2);
+    EXPECT_TRUE(t.f().gate.touchEnabled());
+    EXPECT_TRUE(t.arrowAt(firstArrow));
+}
+
+// Plays a screen's rows, every meter in Perfect: `words` "Perfect" recorded by then (this screen's
+// and the earlier ones'), and `next` `seconds` after the last tap.
+inline void expectHandOver(KitchenDriving& t, const Steps& rows, size_t words, const std::string& next,
+                           double seconds) {
+    ASSERT_EQ(t.play(rows), rows.size());
+    const uint64_t last = t.d.frameCount() - 1;
+    t.expectRatings(std::vector<Words>(words, kPerfect));
+    ASSERT_TRUE(t.d.until([&] { return t.atScreen(next); }, int(60 * seconds) + 60)) << next;
+    EXPECT_NEAR(double(t.d.frameCount() - last), 60 * seconds, 1.5);
+    t.expectPackageComplete();
+}
+
 template <class View>
 Target nodeOf(std::function<View*()> view, eng::Sprite* (View::*part)() const) {
     return Target(std::function<eng::Node*()>([view, part]() -> eng::Node* { return (view()->*part)(); }));
