@@ -1,5 +1,7 @@
 #include "frame/kit/score_board.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/action.h"
@@ -227,9 +229,13 @@ void ScoreBoardView::update(float) {
                                                CCSoundAction::create("progress bar fill end.mp3", 0.97f, 0)));
         bar_->runAction(eng::ProgressTo::create(0.2, static_cast<float>(runningTotal_)));
     }
-    if (bar_->percentage() > static_cast<float>(percentLabel_->tag())) {
+    if (bar_->percentage() > static_cast<float>(percentLabel_->tag()))
         percentLabel_->setTag(percentLabel_->tag() + labelStep_);
-        percentLabel_->setString(std::to_string(percentLabel_->tag()) + "%");
+    // The tag climbs in whole steps and may pass the bar; the figure shown never does.
+    const int shown = std::min(percentLabel_->tag(), static_cast<int>(std::lround(bar_->percentage())));
+    if (shown != shownPercent_) {
+        shownPercent_ = shown;
+        percentLabel_->setString(std::to_string(shown) + "%");
     }
 }
 

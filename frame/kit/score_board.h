@@ -81,6 +81,7 @@ private:
     int spare_ = 0;
     unsigned effectId_ = 0;
     int labelStep_ = 0;
+    int shownPercent_ = 0;  // the figure the percent label shows
     eng::Sprite* stamp_ = nullptr;
     eng::Sprite* failButton_ = nullptr;
     eng::Sprite* page_ = nullptr;

@@ -133,19 +133,23 @@ TEST(Instructions, OnlyTheFiveRatingWordsCountByteForByte) {
 }
 
 // The real board over every dish: a full set of counting ratings pays the dish's maximum; a few
-// partial sets pay what the rules give.
+// partial sets pay what the rules give. The figure beside the bar climbs in whole label steps but
+// never reads more than the bar (a step of 7 would otherwise stop at 105 %).
 TEST_F(Board, RewardAcrossTheDishes) {
     struct Case {
         int dish;
         Captions captions;
         int reward;
+        std::string percent;
     };
     std::vector<Case> cases;
-    for (const Dish& dish : kDishes) cases.push_back({dish.index, repeat("Great", dish.texts - 1), int(dish.maxCoins)});
-    cases.push_back({0, repeat("Okay", 15), 86});                                  // more than the bar holds
-    cases.push_back({1, repeat("Nice", 9), 104});                                  // 90 % of 116
-    cases.push_back({4, {"Great", "Great", "Bad", "Poor", "great", "Fail"}, 51});  // 40 % of 128
-    cases.push_back({9, {"Not bad", "Bad"}, 0});
+    for (const Dish& dish : kDishes)
+        cases.push_back({dish.index, repeat("Great", dish.texts - 1), int(dish.maxCoins), "100%"});
+    cases.push_back({0, repeat("Okay", 15), 86, "100%"});                                 // more than the bar holds
+    cases.push_back({0, repeat("Perfect", 7), 43, "50%"});                                // step 7: 49, then 50
+    cases.push_back({1, repeat("Nice", 9), 104, "90%"});                                  // 90 % of 116
+    cases.push_back({4, {"Great", "Great", "Bad", "Poor", "great", "Fail"}, 51, "40%"});  // 40 % of 128
+    cases.push_back({9, {"Not bad", "Bad"}, 0, "0%"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dish);
         ScoreBoardView* b = finish(c.dish, c.captions);
@@ -153,6 +157,8 @@ TEST_F(Board, RewardAcrossTheDishes) {
         ASSERT_TRUE(untilArmed(b));
         EXPECT_EQ(b->reward(), c.reward);
         EXPECT_EQ(b->rewardLabel()->string(), std::to_string(c.reward));
+        d.seconds(1);  // the figure has caught up with the bar
+        EXPECT_EQ(b->percentLabel()->string(), c.percent);
         b->removeFromParent();
         d.frame();
     }
