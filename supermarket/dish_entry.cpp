@@ -9,6 +9,7 @@
 #include "dishes/salad/rainbow_salad_view.h"
 #include "dishes/samosa/samosa_view.h"
 #include "dishes/spaghetti/spaghetti_view.h"
+#include "dishes/taco/taco_view.h"
 #include "dishes/trifle/triffle_view.h"
 #include "engine/director.h"
 #include "engine/widgets.h"
@@ -39,7 +40,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {"milkshakeview", &milkshakeview::createScene},
     {"Rainbow_Salad_View", &Rainbow_Salad_View::createScene},
     {kBurger, &BurgerView::createScene},
-    {kTaco, &standIn<kTaco>},
+    {kTaco, &TacoView::createScene},
     {kPizza, &standIn<kPizza>},
     {"IceCreamView", &IceCreamView::createScene},
 };

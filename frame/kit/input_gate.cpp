@@ -39,9 +39,9 @@ void InputGate::disableTouch() {
 
 bool InputGate::touchEnabled() const { return touch_ && touch_->isEnabled(); }
 
-void InputGate::holdTouchOff(float t) {
+void InputGate::holdTouchOff(float t, bool dropPending) {
     disableTouch();
-    host_->unschedule("EnableTouch");
+    if (dropPending) host_->unschedule("EnableTouch");
     host_->scheduleOnce([this](float) { enableTouch(); }, t, "EnableTouch");
 }
 

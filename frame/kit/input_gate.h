@@ -36,8 +36,9 @@ public:
     void enableTouch();
     void disableTouch();
     bool touchEnabled() const;
-    // Switches touch off now and on again after t seconds; a pending switch-on is dropped.
-    void holdTouchOff(float t);
+    // Switches touch off now and on again after t seconds; a pending switch-on is dropped (or, with
+    // dropPending false, keeps its own time, as a second scheduling of a pending one-shot does).
+    void holdTouchOff(float t, bool dropPending = true);
     eng::TouchListener* touchListener() const { return touch_; }
 
     // Keyboard listener, created off; switched on `after` seconds later (a negative value: never).

@@ -326,7 +326,7 @@ eng::Vec2 KitchenFrame::touchAt(eng::Touch* t) {
 
 void KitchenFrame::showHint(int id) {
     if (!hint) return;
-    if (id == 0 && panel.count() > 0) {
+    if (id == slotHint && panel.count() > 0) {
         if (stepState < 0 || stepState >= panel.count()) return;
         hint->Show_NewArrow_Hint(panel.slot(stepState) - eng::Vec2(80, 50), 3);
         return;
@@ -352,7 +352,7 @@ void KitchenFrame::reHint(const ReHint& r) {
                 int k = panel.firstShownNext(r.searchFirst);
                 if (k < 0) break;
                 if (r.adoptStep) stepState = k;
-                showHint(0);
+                showHint(slotHint);
                 break;
             }
             case ReHint::Pick::StepTool:

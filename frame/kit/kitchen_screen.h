@@ -262,8 +262,9 @@ public:
     // Stores the touch location in the screen's space and returns it.
     eng::Vec2 touchAt(eng::Touch* t);
 
-    // Id 0: the arrow at the slot of the step state - (80, 50), direction 3 (nothing when the step
-    // state is no tool); on a screen without a panel, and for other ids: the table.
+    // Id `slotHint` (0 unless the screen says): the arrow at the slot of the step state - (80, 50),
+    // direction 3 (nothing when the step state is no tool); on a screen without a panel, and for
+    // other ids: the table.
     void showHint(int id);
     void hideHint();
     // The arrow at tool k's slot - (80, 50), direction 3.
@@ -328,6 +329,7 @@ public:
     eng::Sprite* carrier = nullptr;
     std::vector<std::string> moveImages;
     HintTable hints;
+    int slotHint = 0;                // the hint id of the arrow at the step state's tool slot
     TakeStyle takeStyle;
     ReHint reHintStyle;
     PageTurn pageStyle;

@@ -175,25 +175,13 @@ public:
     // A point of the screen's own (design) space as a drag target.
     Target at(float x, float y) const { return Target(world(x, y)); }
 
-    // A knife stroke on the board: pressed `grab` off the knife's box centre (or its lower-left
-    // corner), released `by` away from where the knife stood.
+    // A knife stroke on the board (see knifeStroke).
     void stroke(Vec2 by, bool fromCorner = false, Vec2 grab = Vec2(5, 5)) {
-        eng::Node* knife = knifeOf();
-        ASSERT_TRUE(knife->isVisible()) << "no knife on the board";
-        const eng::Rect box = knife->worldBoundingBox();
-        const Vec2 press = (fromCorner ? box.origin : box.center()) + grab;
-        const Vec2 release = eng::testing::Driver::tapPoint(knife) + by;
-        d.down(press);
-        d.frame();
-        d.up(release);
-        d.frame();
+        knifeStroke(knifeOf(), by, fromCorner, grab);
     }
     // Strokes as rows of the step table (after the busy lock).
     Step cut(Vec2 by = Vec2(0, -40), bool fromCorner = false) {
-        Step s = Step::call([this, by, fromCorner] { stroke(by, fromCorner); });
-        s.gate = Step::Gate::Ready;
-        s.target = Target(std::function<eng::Node*()>([this]() -> eng::Node* { return knifeVisible(); }));
-        return s;
+        return knifeStrokeRow([this] { return knifeOf(); }, by, fromCorner);
     }
     void cuts(Steps& steps, int n, Vec2 by = Vec2(0, -40), bool fromCorner = false) {
         for (int i = 0; i < n; ++i) steps.push_back(cut(by, fromCorner));

@@ -539,6 +539,30 @@ public:
             float height = 12) {
         return runner_.rub(from, over, width, done, maxMoves, height);
     }
+    // A knife stroke on a chopping board: pressed `grab` off the knife's box centre (or its
+    // lower-left corner), released `by` away from where the knife stands.
+    void knifeStroke(eng::Node* knife, Vec2 by, bool fromCorner = false, Vec2 grab = Vec2(5, 5)) {
+        ASSERT_TRUE(knife && knife->isVisible()) << "no knife on the board";
+        const eng::Rect box = knife->worldBoundingBox();
+        const Vec2 press = (fromCorner ? box.origin : box.center()) + grab;
+        const Vec2 release = Driver::tapPoint(knife) + by;
+        d.down(press);
+        d.frame();
+        d.up(release);
+        d.frame();
+    }
+    // The same as a row of the step table, once the knife `knife` finds is on view and the screen
+    // takes touches.
+    Step knifeStrokeRow(std::function<eng::Node*()> knife, Vec2 by = Vec2(0, -40), bool fromCorner = false) {
+        Step s = Step::call([this, knife, by, fromCorner] { knifeStroke(knife(), by, fromCorner); });
+        s.gate = Step::Gate::Ready;
+        s.target = Target(std::function<eng::Node*()>([knife]() -> eng::Node* {
+            eng::Node* k = knife();
+            return k && k->isVisible() ? k : nullptr;
+        }));
+        return s;
+    }
+
     // Presses the node, keeps it down until the marker reaches y (or `until` holds), lets go.
     void holdUntil(eng::Node* n, float y, const std::function<bool()>& until = {}) {
         const Vec2 at = Driver::tapPoint(n);

@@ -472,7 +472,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "milkshakeview",
         "Rainbow_Salad_View",
         "BurgerView",
-        "TacoView (stand-in)",
+        "TacoView",
         "PizzaView (stand-in)",
         "IceCreamView",
     };
