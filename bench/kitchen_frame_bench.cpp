@@ -23,6 +23,7 @@
 #include "dishes/salad/rainbow_salad_steps.h"
 #include "dishes/salad/rainbow_salad_view.h"
 #include "dishes/spaghetti/spaghetti_view.h"
+#include "dishes/taco/taco_view.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/script.h"
@@ -144,6 +145,15 @@ const std::vector<KitchenRow>& rows() {
                     v->frame().meter.ticking() && v->steam()->totalParticles() == 200 && v->steam()->isVisible();
          },
          nullptr, 8, 200},
+        // The taco's frying screen with the red powder over the pan: the flame, the steam, the oil's
+        // four bubble emitters and the corner bubbles, eight pieces wobbling for ever, the sizzle's
+        // loop and the meter rising (it runs out 289 frames after the pick).
+        {"TacoView/frying", "taco",
+         [](Driver& d) {
+             auto* v = running(d, "TacoView") ? static_cast<TacoView*>(d.findClass("TacoView")) : nullptr;
+             return v && v->stepId == TacoView::kRedPowder && v->frame().meter.ticking();
+         },
+         nullptr, 0, 200},
     };
     return all;
 }

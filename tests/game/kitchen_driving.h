@@ -191,6 +191,14 @@ inline Steps upTo(const Steps& all, const std::string& note) {
     return out;
 }
 
+// The rows after the one with the note (to go on from a moment upTo played to).
+inline Steps rowsAfter(const Steps& all, const std::string& note) {
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].note == note) return Steps(all.begin() + long(i) + 1, all.end());
+    ADD_FAILURE() << "no row " << note;
+    return {};
+}
+
 // The rows with `extra` played after the row with the note.
 inline Steps insertAfter(Steps all, const std::string& note, const Steps& extra) {
     for (size_t i = 0; i < all.size(); ++i)

@@ -435,6 +435,24 @@ TEST_F(KitchenKit, HoldTouchOffDropsTouchesAndTheLaterHoldWins) {
     EXPECT_TRUE(bench->gate.touchEnabled());
 }
 
+// A hold that leaves a pending switch-on alone: the earlier switch-on keeps its time.
+TEST_F(KitchenKit, HoldTouchOffCanKeepThePendingSwitchOn) {
+    bench->gate.holdTouchOff(1.0f);
+    d.seconds(0.5);
+    bench->gate.holdTouchOff(2.0f, false);
+    EXPECT_FALSE(bench->gate.touchEnabled());
+    d.seconds(0.5);
+    EXPECT_TRUE(bench->gate.touchEnabled());
+    d.seconds(2.0);
+    EXPECT_TRUE(bench->gate.touchEnabled());
+    // With nothing pending it holds as long as asked.
+    bench->gate.holdTouchOff(0.5f, false);
+    d.seconds(0.4);
+    EXPECT_FALSE(bench->gate.touchEnabled());
+    d.seconds(0.1);
+    EXPECT_TRUE(bench->gate.touchEnabled());
+}
+
 TEST_F(KitchenKit, KeysComeOnAfterASecond) {
     d.key(eng::kKeyBack);
     d.frame();
@@ -1311,6 +1329,26 @@ TEST_F(KitchenShapes, NoPanelHintZeroAndTheBackground) {
     d.frame();
     EXPECT_EQ(bare->f.hint->hintArrow()->opacity(), 255);
     EXPECT_LT(bare->f.hint->hintArrow()->position().distance(Vec2(542, 535)), 25);
+}
+
+// A screen whose panel arrow has another hint id: that id points at the step state's slot, and
+// hint 0 comes from the table like any other.
+TEST_F(KitchenShapes, SlotHintUnderAnotherId) {
+    open(ShapeScreen::Kind::KeptTags, 3);
+    kitchen::KitchenFrame& f = screen->f;
+    f.slotHint = 1;
+    f.hints = {{0, 287, 535, 2}, {2, 781, 348, 2}};
+    f.stepState = 2;
+    f.showHint(1);
+    d.frame();
+    EXPECT_TRUE(arrowAt(2));
+    f.showHint(0);
+    d.frame();
+    EXPECT_LT(arrow()->position().distance(Vec2(287, 535)), 25);
+    f.stepState = 7;  // no tool: the panel arrow stays where it was
+    f.showHint(1);
+    d.frame();
+    EXPECT_LT(arrow()->position().distance(Vec2(287, 535)), 25);
 }
 
 // The older screens' LevelScreenReplace, which nothing calls, leaves the screen silent for good:

@@ -31,6 +31,7 @@
 #include "tests/game/salad_driving.h"
 #include "tests/game/spaghetti_driving.h"
 #include "tests/game/trifle_driving.h"
+#include "tests/game/taco_driving.h"
 
 using namespace kitchen_testing;
 
@@ -191,6 +192,22 @@ const std::vector<MeterOutRow>& rows() {
          true,
          [](KitchenDriving& t) { EXPECT_TRUE(playing(t, spaghetti_testing::kSizzle)); },
          [](KitchenDriving& t) { EXPECT_FALSE(playing(t, spaghetti_testing::kSizzle)); }},
+        // The sizzle started with the oil's tap stops with the fail.
+        {"TacoFryingOnionBowl", taco_testing::kDish,
+         [](KitchenDriving& t) {
+             t.start<TacoView>(taco_testing::kDish, "TacoView");
+             t.play(taco_testing::upTo(taco_testing::fryingPlay(t), "pick 4"));
+         },
+         {kPerfect},
+         true,
+         [](KitchenDriving& t) { EXPECT_FALSE(playing(t, taco_testing::kSizzle)); },
+         {}},
+        {"TacoFillingGravyPan", taco_testing::kDish,
+         [](KitchenDriving& t) {
+             t.start<TacoView2>(taco_testing::kDish, "TacoView2");
+             t.play(taco_testing::upTo(taco_testing::fillingPlay(t), "pick 0"));
+         },
+         {}},
         {"SpaghettiBoilingJug", 2,
          [](KitchenDriving& t) {
              t.start<SpaghettiView1>(2, "SpaghettiView1");

@@ -21,6 +21,7 @@
 #include "dishes/samosa/samosa_screens.h"
 #include "dishes/spaghetti/spaghetti_screens.h"
 #include "dishes/trifle/triffle_view.h"
+#include "dishes/taco/taco_screens.h"
 #include "engine/platform.h"
 #include "engine/script.h"
 #include "frame/globals.h"
@@ -575,6 +576,13 @@ const std::vector<Start>& starts() {
         {"road-salad-book-after-dish", nullptr, false, "LevelScreen", 2, 8, "salad"},
         {"icecream-batter", makeIceCreamViewScene, false, nullptr, 1, 12},
         {"icecream-heating", makeIceCreamView1Scene, false, nullptr, 1, 12},
+        {"taco-frying", makeTacoViewScene, false, nullptr, 1, 10},
+        {"taco-oven", makeTacoView1Scene, false, nullptr, 1, 10},
+        {"taco-filling", makeTacoView2Scene, false, nullptr, 1, 10},
+        {"road-taco-oven", nullptr, false, "TacoView1", 1, 10, "taco"},
+        {"road-taco-filling", nullptr, false, "TacoView2", 1, 10, "taco"},
+        {"road-taco-board", nullptr, false, "ScoreBoardView", 1, 10, "taco"},
+        {"road-taco-book-after-dish", nullptr, false, "LevelScreen", 2, 10, "taco"},
     };
     return all;
 }

@@ -20,6 +20,7 @@ using kitchen_testing::Step;
 using kitchen_testing::Steps;
 using kitchen_testing::Target;
 using kitchen_testing::insertAfter;
+using kitchen_testing::rowsAfter;
 using kitchen_testing::upTo;
 
 constexpr int kDish = 10;
@@ -37,7 +38,7 @@ inline TacoView2* filling(const KitchenDriving& t) { return dynamic_cast<TacoVie
 inline Step arrowOn(KitchenDriving& t, int k) {
     return Step::until([&t, k] { return t.arrowOnTool(k); }, "the arrow on tool " + std::to_string(k));
 }
-inline Step arrowAt(KitchenDriving& t, float x, float y, const std::string& what) {
+inline Step arrowShownAt(KitchenDriving& t, float x, float y, const std::string& what) {
     return Step::until([&t, x, y] { return t.arrowAtDesign(x, y); }, "the arrow at " + what);
 }
 inline Step pick(const char* format, int k) {
@@ -92,7 +93,7 @@ inline Steps addition(KitchenDriving& t, int k, const char* carried) {
 inline Steps fryingPlay(KitchenDriving& t) {
     return chop(t, 0) + chop(t, 1) +
            Steps{arrowOn(t, 2), pick(kFryingTool, 2),
-                 arrowAt(t, 451, 330, "the knob"), Step::tap("BurgerView2StoveImgBtn.png").because("knob"),
+                 arrowShownAt(t, 451, 330, "the knob"), Step::tap("BurgerView2StoveImgBtn.png").because("knob"),
                  arrowOn(t, 3), pick(kFryingTool, 3),
                  Step::meter("BurgerViewMainOilBottle.png").because("tap 3")} +
            Steps{pageDown(t)} + addition(t, 4, "TacoView_Move_onionbowl.png") +
@@ -100,7 +101,7 @@ inline Steps fryingPlay(KitchenDriving& t) {
            addition(t, 7, nullptr) + Steps{pageDown(t)} + addition(t, 8, "TacoView_Move_meatbowl.png") +
            addition(t, 9, "MSV_water_jug_1.png") + addition(t, 10, nullptr) +
            addition(t, 11, "TacoView_SauseBottle.png") +
-           Steps{arrowAt(t, 466, 589, "the big spoon"), Step::tap("TacoBigSpoon.png").because("stir")};
+           Steps{arrowShownAt(t, 466, 589, "the big spoon"), Step::tap("TacoBigSpoon.png").because("stir")};
 }
 
 // ---- the oven screen --------------------------------------------------------------------------------
@@ -121,27 +122,27 @@ inline std::function<bool()> tagged(KitchenDriving& t, int i, int tag) {
 // The oven screen from its start to the last tortilla on the plate (the filling screen follows
 // 0.5 s later).
 inline Steps ovenPlay(KitchenDriving& t) {
-    Steps s = {arrowAt(t, 287, 535, "the door"), Step::tap(door(t)).because("door opened"),
+    Steps s = {arrowShownAt(t, 287, 535, "the door"), Step::tap(door(t)).because("door opened"),
                arrowOn(t, 0), pick(kOvenTool, 0)};
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         s = s + Steps{arrowOn(t, 1), pick(kOvenTool, 1).because("can " + n),
-                      arrowAt(t, 650, 447, "the spray can"), Step::tap("Taciview_oilspray.png").because("spray " + n),
-                      arrowAt(t, 781, 348, "the oiled tortilla"),
+                      arrowShownAt(t, 650, 447, "the spray can"), Step::tap("Taciview_oilspray.png").because("spray " + n),
+                      arrowShownAt(t, 781, 348, "the oiled tortilla"),
                       Step::drag(tortilla(t, i), at(t, 329, 415), tagged(t, i, TacoView1::kInOven))
                           .because("tortilla " + n + " in")};
     }
-    s = s + Steps{arrowAt(t, 348, 278, "the door, to shut it"), Step::tap(door(t)).because("door shut"),
-                  arrowAt(t, 578, 462, "the switch"), Step::tap(ovenSwitch(t)).because("switch on"),
+    s = s + Steps{arrowShownAt(t, 348, 278, "the door, to shut it"), Step::tap(door(t)).because("door shut"),
+                  arrowShownAt(t, 578, 462, "the switch"), Step::tap(ovenSwitch(t)).because("switch on"),
                   Step::until([&t] { return oven(t)->oven().ovenSwitch()->opacity() == TacoView1::kSwitchOff; },
                               "baked"),
                   Step::tap(ovenSwitch(t)).because("switch off"),
-                  arrowAt(t, 287, 535, "the door, baked"), Step::tap(door(t)).because("door reopened"),
+                  arrowShownAt(t, 287, 535, "the door, baked"), Step::tap(door(t)).because("door reopened"),
                   arrowOn(t, 2), pick(kOvenTool, 2)};
     const Vec2 plate[3] = {{806, 384}, {795, 325}, {722, 330}};
     const Vec2 hint[3] = {{204, 437}, {304, 466}, {430, 434}};
     for (int i = 0; i < 3; ++i)
-        s = s + Steps{arrowAt(t, hint[i].x, hint[i].y, "tortilla " + std::to_string(i + 1) + ", baked"),
+        s = s + Steps{arrowShownAt(t, hint[i].x, hint[i].y, "tortilla " + std::to_string(i + 1) + ", baked"),
                       Step::drag(tortilla(t, i), at(t, plate[i].x, plate[i].y), tagged(t, i, TacoView1::kServed))
                           .because("tortilla " + std::to_string(i + 1) + " out")};
     return s;

@@ -17,12 +17,22 @@ namespace {
 
 class TacoOven : public KitchenDriving {
 protected:
+    bool playing(const std::string& file) const {
+        for (unsigned id : d.audio().playingIds())
+            if (d.audio().fileOf(id) == file) return true;
+        return false;
+    }
     void SetUp() override {
         view = start<TacoView1>(kDish, "TacoView1");
         ASSERT_NE(view, nullptr);
     }
     void playTo(const std::string& note) {
         const Steps rows = upTo(ovenPlay(*this), note);
+        ASSERT_EQ(play(rows), rows.size());
+    }
+    // Goes on from the row with the note `from` (played already) to the one with `to`.
+    void playOn(const std::string& from, const std::string& to) {
+        const Steps rows = upTo(rowsAfter(ovenPlay(*this), from), to);
         ASSERT_EQ(play(rows), rows.size());
     }
 
@@ -40,6 +50,89 @@ TEST_F(TacoOven, PlayedThroughToTheFillingScreen) {
     EXPECT_EQ(d.frameCount() - landed, 30u);
     EXPECT_TRUE(StoerString.empty());
     expectPackageComplete();
+}
+
+
+// The spray can's reward star comes with its third visit only.
+TEST_F(TacoOven, SprayCanStarOnTheThirdVisit) {
+    playTo("tortilla 2 in");
+    d.seconds(3);
+    EXPECT_FALSE(f().panel.mark(1)->isVisible());
+    EXPECT_EQ(view->canVisits(), 2);
+    playOn("tortilla 2 in", "tortilla 3 in");
+    EXPECT_TRUE(d.until([&] { return f().panel.mark(1)->isVisible(); }, 300));
+    EXPECT_EQ(view->sprays(), 3);
+}
+
+// A tortilla dropped in while the door is still shut lands all the same and makes the door ready
+// to shut: its first opening never comes. Shut then, the oven bakes with two tortillas still on
+// the plate, and the baked look comes to all three.
+TEST_F(TacoOven, LandingIgnoresTheDoorAndTheBakeTakesAllThree) {
+    const Steps rows = {
+        Step::tap(KitchenDriving::picture(kOvenTool, 1)),
+        arrowOn(*this, 1), Step::tap(KitchenDriving::picture(kOvenTool, 2)),
+        arrowShownAt(*this, 650, 447, "the spray can"), Step::tap("Taciview_oilspray.png"),
+        arrowShownAt(*this, 781, 348, "the oiled tortilla"),
+        Step::drag(tortilla(*this, 0), at(*this, 329, 415), tagged(*this, 0, TacoView1::kInOven)),
+    };
+    ASSERT_EQ(play(rows), rows.size());
+    eng::Sprite* door = view->oven().door();
+    EXPECT_EQ(door->opacity(), TacoView1::kDoorShuts);
+    EXPECT_EQ(door->scaleY(), 1);
+    waitReady();
+    d.tap(Driver::tapPoint(door));
+    EXPECT_TRUE(played("oven close.mp3"));
+    ASSERT_EQ(play({arrowShownAt(*this, 578, 462, "the switch"), Step::tap(ovenSwitch(*this))}), 2u);
+    EXPECT_FALSE(played("oven open.mp3"));
+    d.seconds(5.1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Driver::pictureOf(view->tortilla(i)), "Tacoimage_oven.png") << i;
+        EXPECT_FALSE(view->oilLayer(i)->isVisible()) << i;
+        EXPECT_FLOAT_EQ(view->tortilla(i)->scaleX(), 1) << i;
+    }
+    EXPECT_EQ(view->tortilla(1)->tag(), TacoView1::kOnPlate);
+}
+
+// A missed drop hops the tortilla back and leaves it in hand: every later release hops it again in
+// place (its hint with it), and a drag from anywhere carries it on and lands it.
+TEST_F(TacoOven, MissedDropRepeatsUntilTheTortillaLands) {
+    playTo("the arrow at the oiled tortilla");
+    waitReady();
+    eng::Sprite* t = view->tortilla(0);
+    carryAndRelease(t, world(600, 600));
+    EXPECT_TRUE(view->held());
+    d.seconds(0.3);
+    EXPECT_EQ(t->position(), kitchen::S(778, 320));
+    EXPECT_TRUE(arrowAtDesign(279, 455));
+    const Vec2 elsewhere = world(100, 700);
+    d.tap(elsewhere);
+    EXPECT_GT(t->numberOfRunningActions(), 0) << "no hop in place";
+    d.seconds(0.3);
+    EXPECT_EQ(t->position(), kitchen::S(778, 320));
+    EXPECT_EQ(t->tag(), TacoView1::kOiled);
+    EXPECT_TRUE(dragFrom(elsewhere, world(329, 415), [t] { return t->tag() == TacoView1::kInOven; }) != 0);
+    EXPECT_FALSE(view->held());
+    EXPECT_EQ(t->position(), kitchen::S(161, 392));
+}
+
+// The bake's loop plays from 9.7 s after the switch-on until the switch-off stops every effect; the
+// switch stays ready to switch off, and a second tap does it all again.
+TEST_F(TacoOven, SwitchOffStopsTheBakeAndRepeats) {
+    playTo("switch on");
+    const uint64_t on = d.frameCount() - 1;
+    ASSERT_TRUE(d.until([&] { return playing("oven run sound.mp3"); }, 700));
+    EXPECT_EQ(d.frameCount() - on, 582u);
+    playOn("switch on", "switch off");
+    EXPECT_FALSE(playing("oven run sound.mp3"));
+    eng::Sprite* button = view->oven().ovenSwitch();
+    EXPECT_EQ(button->opacity(), TacoView1::kSwitchOff);
+    EXPECT_EQ(view->oven().door()->opacity(), TacoView1::kDoorOpensBaked);
+    const int clicks = playCount("oven on off.mp3");
+    waitReady();
+    d.tap(Driver::tapPoint(button));
+    EXPECT_EQ(playCount("oven on off.mp3"), clicks + 1);
+    EXPECT_EQ(view->oven().door()->opacity(), TacoView1::kDoorOpensBaked);
+    EXPECT_TRUE(arrowAtDesign(287, 535));
 }
 
 }  // namespace
