@@ -135,9 +135,7 @@ void TacoView::buildProps() {
     oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
     cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
     vegSplash_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
-    for (Vec2 at : {Vec2(28, 7), Vec2(78, 8), Vec2(46, 16), Vec2(58, 7)})
-        oilBubbles_.push_back(
-            kitchen::stoppedParticle(panOil_, "FryPanOilBubbleFastSmallBunchCorner.plist", S(at.x, at.y), 2));
+    oilBubbles_ = kitchen::panOilBubbles(panOil_);
 }
 
 void TacoView::buildPanel() {

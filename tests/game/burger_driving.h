@@ -181,7 +181,7 @@ public:
     }
     // Strokes as rows of the step table (after the busy lock).
     Step cut(Vec2 by = Vec2(0, -40), bool fromCorner = false) {
-        return knifeStrokeRow([this] { return knifeOf(); }, by, fromCorner);
+        return kitchen_testing::knifeStrokeRow([this] { return knifeOf(); }, by, fromCorner);
     }
     void cuts(Steps& steps, int n, Vec2 by = Vec2(0, -40), bool fromCorner = false) {
         for (int i = 0; i < n; ++i) steps.push_back(cut(by, fromCorner));

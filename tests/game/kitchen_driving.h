@@ -217,6 +217,23 @@ inline Steps before(const Steps& all, const std::string& note) {
     return out;
 }
 
+// A knife stroke on a chopping board as a row: pressed `grab` off the box centre (or the lower-left
+// corner) of the knife `knife` finds, let go `by` away from where it stands, once it is on view and
+// the screen takes touches.
+inline Step knifeStrokeRow(std::function<eng::Node*()> knife, Vec2 by = Vec2(0, -40), bool fromCorner = false,
+                           Vec2 grab = Vec2(5, 5)) {
+    Step s = Step::swipe(Target::computed([knife, fromCorner, grab] {
+                             const eng::Rect box = knife()->worldBoundingBox();
+                             return (fromCorner ? box.origin : box.center()) + grab;
+                         }),
+                         Target::computed([knife, by] { return Driver::tapPoint(knife()) + by; }));
+    s.when = [knife] {
+        eng::Node* k = knife();
+        return k && k->isVisible();
+    };
+    return s;
+}
+
 // Where a step table's input goes: straight to the driver, or through a recorder that writes it
 // down as it is sent (the road's player). Each press, move and release is followed by a frame.
 class Input {
@@ -559,18 +576,6 @@ public:
         d.up(release);
         d.frame();
     }
-    // The same as a row of the step table, once the knife `knife` finds is on view and the screen
-    // takes touches.
-    Step knifeStrokeRow(std::function<eng::Node*()> knife, Vec2 by = Vec2(0, -40), bool fromCorner = false) {
-        Step s = Step::call([this, knife, by, fromCorner] { knifeStroke(knife(), by, fromCorner); });
-        s.gate = Step::Gate::Ready;
-        s.target = Target(std::function<eng::Node*()>([knife]() -> eng::Node* {
-            eng::Node* k = knife();
-            return k && k->isVisible() ? k : nullptr;
-        }));
-        return s;
-    }
-
     // Presses the node, keeps it down until the marker reaches y (or `until` holds), lets go.
     void holdUntil(eng::Node* n, float y, const std::function<bool()>& until = {}) {
         const Vec2 at = Driver::tapPoint(n);

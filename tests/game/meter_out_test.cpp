@@ -196,7 +196,8 @@ const std::vector<MeterOutRow>& rows() {
         {"TacoFryingOnionBowl", taco_testing::kDish,
          [](KitchenDriving& t) {
              t.start<TacoView>(taco_testing::kDish, "TacoView");
-             t.play(taco_testing::upTo(taco_testing::fryingPlay(t), "pick 4"));
+             const taco_testing::TacoSteps steps([&t] { return t.screen_; });
+             t.play(taco_testing::upTo(steps.fryingPlay(), "pick 4"));
          },
          {kPerfect},
          true,
@@ -205,7 +206,8 @@ const std::vector<MeterOutRow>& rows() {
         {"TacoFillingGravyPan", taco_testing::kDish,
          [](KitchenDriving& t) {
              t.start<TacoView2>(taco_testing::kDish, "TacoView2");
-             t.play(taco_testing::upTo(taco_testing::fillingPlay(t), "pick 0"));
+             const taco_testing::TacoSteps steps([&t] { return t.screen_; });
+             t.play(taco_testing::upTo(steps.fillingPlay(), "pick 0"));
          },
          {}},
         {"SpaghettiBoilingJug", 2,

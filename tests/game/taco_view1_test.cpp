@@ -15,7 +15,7 @@ using namespace taco_testing;
 
 namespace {
 
-class TacoOven : public KitchenDriving {
+class TacoOven : public TacoDriving {
 protected:
     bool playing(const std::string& file) const {
         for (unsigned id : d.audio().playingIds())
@@ -27,12 +27,12 @@ protected:
         ASSERT_NE(view, nullptr);
     }
     void playTo(const std::string& note) {
-        const Steps rows = upTo(ovenPlay(*this), note);
+        const Steps rows = upTo(steps.ovenPlay(), note);
         ASSERT_EQ(play(rows), rows.size());
     }
     // Goes on from the row with the note `from` (played already) to the one with `to`.
     void playOn(const std::string& from, const std::string& to) {
-        const Steps rows = upTo(rowsAfter(ovenPlay(*this), from), to);
+        const Steps rows = upTo(rowsAfter(steps.ovenPlay(), from), to);
         ASSERT_EQ(play(rows), rows.size());
     }
 
@@ -70,10 +70,10 @@ TEST_F(TacoOven, SprayCanStarOnTheThirdVisit) {
 TEST_F(TacoOven, LandingIgnoresTheDoorAndTheBakeTakesAllThree) {
     const Steps rows = {
         Step::tap(KitchenDriving::picture(kOvenTool, 1)),
-        arrowOn(*this, 1), Step::tap(KitchenDriving::picture(kOvenTool, 2)),
-        arrowShownAt(*this, 650, 447, "the spray can"), Step::tap("Taciview_oilspray.png"),
-        arrowShownAt(*this, 781, 348, "the oiled tortilla"),
-        Step::drag(tortilla(*this, 0), at(*this, 329, 415), tagged(*this, 0, TacoView1::kInOven)),
+        steps.arrowOn(1), Step::tap(KitchenDriving::picture(kOvenTool, 2)),
+        steps.arrowShownAt(650, 447, "the spray can"), Step::tap("Taciview_oilspray.png"),
+        steps.arrowShownAt(781, 348, "the oiled tortilla"),
+        Step::drag(steps.tortilla(0), steps.at(329, 415), steps.tagged(0, TacoView1::kInOven)),
     };
     ASSERT_EQ(play(rows), rows.size());
     eng::Sprite* door = view->oven().door();
@@ -82,7 +82,7 @@ TEST_F(TacoOven, LandingIgnoresTheDoorAndTheBakeTakesAllThree) {
     waitReady();
     d.tap(Driver::tapPoint(door));
     EXPECT_TRUE(played("oven close.mp3"));
-    ASSERT_EQ(play({arrowShownAt(*this, 578, 462, "the switch"), Step::tap(ovenSwitch(*this))}), 2u);
+    ASSERT_EQ(play({steps.arrowShownAt(578, 462, "the switch"), Step::tap(steps.ovenSwitch())}), 2u);
     EXPECT_FALSE(played("oven open.mp3"));
     d.seconds(5.1);
     for (int i = 0; i < 3; ++i) {

@@ -13,7 +13,7 @@ using namespace taco_testing;
 
 namespace {
 
-class TacoFilling : public KitchenDriving {
+class TacoFilling : public TacoDriving {
 protected:
     void SetUp() override {
         view = start<TacoView2>(kDish, "TacoView2");
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(TacoFilling, PlayedThroughToTheScoreBoard) {
-    const Steps rows = fillingPlay(*this);
+    const Steps rows = steps.fillingPlay();
     ASSERT_EQ(play(rows), rows.size());
     const uint64_t picked = tappedAt();
     ASSERT_TRUE(d.until([&] { return boards() > 0; }, 400));
@@ -40,7 +40,7 @@ class TacoPanTap : public TacoFilling {
 protected:
     // Plays to the gravy pan's pick and waits for the meter's start.
     void toMeter() {
-        const Steps rows = upTo(fillingPlay(*this), "pick 0");
+        const Steps rows = upTo(steps.fillingPlay(), "pick 0");
         ASSERT_EQ(play(rows), rows.size());
         ASSERT_TRUE(d.until([&] { return f().meter.ticking(); }, 120));
         EXPECT_TRUE(view->panWaits());
@@ -84,7 +84,7 @@ TEST_F(TacoPanTap, FailsOnTick290) {
 // From the noodles' pick until their step ends, the hidden pan still has its box at its place: a
 // tap there adds no word and pours nothing.
 TEST_F(TacoFilling, PanOldPlaceIsDeadDuringTheNoodles) {
-    const Steps rows = upTo(fillingPlay(*this), "pick 1");
+    const Steps rows = upTo(steps.fillingPlay(), "pick 1");
     ASSERT_EQ(play(rows), rows.size());
     const Vec2 pan = Driver::tapPoint(view->gravyPan());
     d.seconds(1);

@@ -14,7 +14,7 @@ using namespace taco_testing;
 
 namespace {
 
-class TacoFrying : public KitchenDriving {
+class TacoFrying : public TacoDriving {
 protected:
     void SetUp() override {
         view = start<TacoView>(kDish, "TacoView");
@@ -29,7 +29,7 @@ protected:
     }
     // Plays the screen up to the row with the note.
     void playTo(const std::string& note) {
-        const Steps rows = upTo(fryingPlay(*this), note);
+        const Steps rows = upTo(steps.fryingPlay(), note);
         ASSERT_EQ(play(rows), rows.size());
     }
 
@@ -40,7 +40,7 @@ protected:
 // praise; the sizzle plays from the oil's tap until the stir stops every effect (the frame after
 // its tap), and the oven screen follows 3.1 s after that.
 TEST_F(TacoFrying, PlayedThroughToTheOvenScreen) {
-    Steps rows = fryingPlay(*this);
+    Steps rows = steps.fryingPlay();
     auto sizzle = [this](bool on, const char* when) {
         return Steps{Step::call([this, on, when] { EXPECT_EQ(sizzling(), on) << when; })};
     };
@@ -69,17 +69,17 @@ struct StrokeRow {
 
 std::ostream& operator<<(std::ostream& o, const StrokeRow& r) { return o << r.name; }
 
-class TacoKnife : public KitchenDriving, public ::testing::WithParamInterface<StrokeRow> {};
+class TacoKnife : public TacoDriving, public ::testing::WithParamInterface<StrokeRow> {};
 
 // A cut needs the release more than 10 below the knife's place at the grab, and the grab a press
 // right of and above the knife's centre.
 TEST_P(TacoKnife, FirstStrokeOnTheOnion) {
     const StrokeRow& r = GetParam();
     ASSERT_NE(start<TacoView>(kDish, "TacoView"), nullptr);
-    const Steps rows = upTo(fryingPlay(*this), "food 0 on the board");
+    const Steps rows = upTo(steps.fryingPlay(), "food 0 on the board");
     ASSERT_EQ(play(rows), rows.size());
     waitReady();
-    TacoView* v = frying(*this);
+    TacoView* v = steps.frying();
     ASSERT_TRUE(d.until([&] { return v->board().knife()->isVisible(); }, 60));
     const int sounds = playCount("knife cut.mp3");
     knifeStroke(v->board().knife(), Vec2(0, -r.below), false, r.press);
@@ -121,7 +121,7 @@ TEST_F(TacoFrying, FifthCutsAndTheBoardClearingTap) {
     EXPECT_EQ(b.knife()->rotation(), 0);
     EXPECT_EQ(b.knife()->scaleY(), 1);
 
-    const Steps chilli = upTo(rowsAfter(fryingPlay(*this), "the board cleared"), "cut 5 of food 1");
+    const Steps chilli = upTo(rowsAfter(steps.fryingPlay(), "the board cleared"), "cut 5 of food 1");
     ASSERT_EQ(play(chilli), chilli.size());
     EXPECT_FLOAT_EQ(b.timer(1)->percentage(), 25);
     EXPECT_TRUE(b.pile(1)->isVisible());
