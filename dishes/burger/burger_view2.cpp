@@ -56,14 +56,13 @@ bool BurgerView2::init() {
     f_.pageStyle.whileToolInUse = true;
 
     stove_.build(this);
-    pan_ = prop(this, "BurgerView2PanImg.png", S(564, 461));
-    CommonPanelExit(pan_, 1);
-    panOil_ = prop(pan_, "BurgerView2PanOilImg.png", S(119, 65));
-    panOil_->setOpacity(0);
+    const kitchen::FryingPan pan = kitchen::fryingPan(this);
+    pan_ = pan.pan;
+    panOil_ = pan.oil;
+    bubbles_ = pan.bubbles;
     panSpatula_ = prop(pan_, "BurgerView2BigSoopn.png", S(72, 96));
     panSpatula_->setRotation(30);
     panSpatula_->setScale(0);
-    bubbles_ = kitchen::panOilBubbles(panOil_);
     panPatty_ = prop(pan_, "BurgerView2PanPeti.png", S(115, 54));
     panPatty_->setScale(0);
     prop(pan_, "BurgerView2PanUpPart.png", S(191, 71));

@@ -119,12 +119,11 @@ bool SamosaView::init() {
 void SamosaView::buildProps() {
     stove_.build(this);
 
-    pan_ = prop(this, "BurgerView2PanImg.png", S(564, 461));
-    CommonPanelExit(pan_, 1);
-    panOil_ = prop(pan_, "BurgerView2PanOilImg.png", S(119, 65));
-    panOil_->setOpacity(0);
+    const kitchen::FryingPan pan = kitchen::fryingPan(this);
+    pan_ = pan.pan;
+    panOil_ = pan.oil;
+    oilBubbles_ = pan.bubbles;
     oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
-    oilBubbles_ = kitchen::panOilBubbles(panOil_);
     fryBurst_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
     cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
 

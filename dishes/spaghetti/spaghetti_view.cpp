@@ -83,15 +83,12 @@ void SpaghettiView::buildProps() {
     kitchen::Stove::Config stove;
     stove.loop = "";
     stove_.build(this, stove);
-    pan_ = prop(this, "BurgerView2PanImg.png", S(564, 461));
-    CommonPanelExit(pan_, 1);
-    panOil_ = prop(pan_, "BurgerView2PanOilImg.png", S(119, 65));
-    panOil_->setOpacity(0);
+    const kitchen::FryingPan pan = kitchen::fryingPan(this);
+    pan_ = pan.pan;
+    panOil_ = pan.oil;
+    oilBubbles_ = pan.bubbles;
     oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
     vegetableBurst_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
-    for (Vec2 at : {Vec2(28, 7), Vec2(78, 8), Vec2(46, 16), Vec2(58, 7)})
-        oilBubbles_.push_back(
-            kitchen::stoppedParticle(panOil_, "FryPanOilBubbleFastSmallBunchCorner.plist", S(at.x, at.y), 2));
 }
 
 void SpaghettiView::buildPanel() {

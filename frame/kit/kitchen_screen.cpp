@@ -194,6 +194,16 @@ std::vector<eng::ParticleSystem*> panOilBubbles(eng::Node* panOil) {
     return v;
 }
 
+FryingPan fryingPan(eng::Node* screen) {
+    FryingPan f;
+    f.pan = prop(screen, "BurgerView2PanImg.png", S(564, 461));
+    CommonPanelExit(f.pan, 1);
+    f.oil = prop(f.pan, "BurgerView2PanOilImg.png", S(119, 65));
+    f.oil->setOpacity(0);
+    f.bubbles = panOilBubbles(f.oil);
+    return f;
+}
+
 void playClick(Click c) {
     switch (c) {
         case Click::Pick: TapButtonSound(); break;

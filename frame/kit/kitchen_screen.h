@@ -81,6 +81,15 @@ eng::Animation* frameRange(const char* format, int from, int to, float delay);
 eng::Animation* frameList(const char* format, std::initializer_list<int> numbers, float delay, unsigned loops = 1);
 // The four bubbling corners of a frying pan's oil (children of the oil at z 2, stopped).
 std::vector<eng::ParticleSystem*> panOilBubbles(eng::Node* panOil);
+// The frying pan of the stove screens: "BurgerView2PanImg.png" at (564, 461) on the screen, parked
+// 900 to the right until the screen slides it in; its oil "BurgerView2PanOilImg.png" at (119, 65)
+// in it, at opacity 0; and the oil's bubbles.
+struct FryingPan {
+    eng::Sprite* pan = nullptr;
+    eng::Sprite* oil = nullptr;
+    std::vector<eng::ParticleSystem*> bubbles;
+};
+FryingPan fryingPan(eng::Node* screen);
 
 // Arrow hints by id: a design point (multiplied by the factors) and an arrow direction.
 struct HintRow {

@@ -453,6 +453,21 @@ TEST_F(KitchenKit, HoldTouchOffCanKeepThePendingSwitchOn) {
     EXPECT_TRUE(bench->gate.touchEnabled());
 }
 
+// The stove screens' frying pan: parked to the right of its place, its oil hidden in it with the
+// four stopped bubble emitters inside the oil.
+TEST_F(KitchenKit, FryingPanParkedWithItsOilAndBubbles) {
+    const kitchen::FryingPan pan = kitchen::fryingPan(bench);
+    EXPECT_EQ(pan.pan->parent(), bench);
+    EXPECT_EQ(pan.pan->position(), kitchen::S(564, 461) + Vec2(900, 0));
+    EXPECT_EQ(pan.oil->parent(), pan.pan);
+    EXPECT_EQ(pan.oil->opacity(), 0);
+    ASSERT_EQ(pan.bubbles.size(), 4u);
+    for (eng::ParticleSystem* b : pan.bubbles) {
+        EXPECT_EQ(b->parent(), pan.oil);
+        EXPECT_FALSE(b->isActive());
+    }
+}
+
 TEST_F(KitchenKit, KeysComeOnAfterASecond) {
     d.key(eng::kKeyBack);
     d.frame();
