@@ -47,6 +47,13 @@ TEST_F(TacoFrying, PlayedThroughToTheOvenScreen) {
     rows = insertAfter(rows, "cut 5 of food 1", sizzle(false, "before the oil"));
     rows = insertAfter(rows, "tap 3", sizzle(true, "at the oil's tap"));
     rows = insertAfter(rows, "tap 11", sizzle(true, "after the sauce"));
+    // The previous-page button starts at 150; at the end of the pages the next-page one is at 250.
+    EXPECT_EQ(f().panel.prevButton()->opacity(), 150);
+    rows = insertAfter(rows, "hold 10", {Step::call([this] {
+                           EXPECT_EQ(f().panel.page(), 2);
+                           EXPECT_EQ(f().panel.nextButton()->opacity(), 250);
+                           EXPECT_EQ(f().panel.prevButton()->opacity(), 255);
+                       })});
     ASSERT_EQ(play(rows), rows.size());
     const uint64_t stirred = tappedAt();
     EXPECT_FALSE(sizzling()) << "the stir stops every effect";
