@@ -649,15 +649,11 @@ void TacoView::sauceDone() {
 
 void TacoView::pressShaker() {
     const bool oregano = stepId == kOregano;
-    f_.meter.startTick();
     TapButtonSound();
     if (oregano) sprinkle_->setTexture(oreganoLayer_->texture());
-    kitchen::shakeOver(f_.carrier, sprinkle_, pan_, S(kShakeTo.x, kShakeTo.y), S(kShakeBack.x, kShakeBack.y));
-    (oregano ? oreganoLayer_ : saltLayer_)
-        ->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1.0)));
+    f_.pressShaker(sprinkle_, pan_, S(kShakeTo.x, kShakeTo.y), S(kShakeBack.x, kShakeBack.y),
+                   oregano ? oreganoLayer_ : saltLayer_, oregano ? kOreganoHeld : kSaltHeld);
     armed = true;
-    dragging = true;
-    stepId = oregano ? kOreganoHeld : kSaltHeld;
 }
 
 void TacoView::releaseShaker() {
