@@ -80,26 +80,8 @@ std::vector<std::string> frames(const char* format, int from, int to) {
     return v;
 }
 
-// A food cut on a bar timer at the board's place, its slices flying to `to`.
-ChoppingBoard::Food timerFood(const char* picture, float scale, float percent, int cuts, const char* slice,
-                              std::vector<Vec2> to, std::vector<Vec2> path, const char* pile, Vec2 pileAt) {
-    ChoppingBoard::Pass p;
-    p.cuts = cuts;
-    p.timer = picture;
-    p.at = Vec2(365, 346);
-    p.scale = scale;
-    p.percent = percent;
-    p.slice = slice;
-    p.sliceScale = scale;
-    p.sliceTo = std::move(to);
-    ChoppingBoard::Food f;
-    f.passes = {p};
-    f.knifePath = std::move(path);
-    f.pile = pile;
-    f.pileAt = pileAt;
-    f.pileScale = scale;
-    return f;
-}
+// Where the foods on bar timers lie on the board.
+const Vec2 kTimerAt(365, 346);
 
 ChoppingBoard::Food leafFood(eng::Sprite* leaf, const char* format, std::vector<Vec2> path) {
     ChoppingBoard::Pass p;
@@ -155,15 +137,17 @@ void BurgerView::buildProps() {
 void BurgerView::buildFoods() {
     board_.attach(this, ChoppingBoard::Config{});
     board_.cleared = [this](int food) { foodCleared(food); };
-    board_.addFood(timerFood("BurgerViewMainBtomato.png", 1.2f, 12, 5, "BurgerViewTomatoSlice.png",
-                             {{551, 349}, {513, 342}, {483, 337}, {467, 325}, {425, 329}},
-                             {{413, 344}, {397, 348}, {384, 351}, {369, 352}, {353, 352}}, "BurgerViewTomatoDonePart.png",
-                             kPileRest));
+    board_.addFood(ChoppingBoard::timerFood(
+        "BurgerViewMainBtomato.png", kTimerAt, 1.2f, 12, 5, "BurgerViewTomatoSlice.png",
+        {{551, 349}, {513, 342}, {483, 337}, {467, 325}, {425, 329}},
+        {{413, 344}, {397, 348}, {384, 351}, {369, 352}, {353, 352}}, "BurgerViewTomatoDonePart.png",
+        kPileRest));
     // The first onion slice flies off the screen.
-    board_.addFood(timerFood("BurgerViewMainonion.png", 1.2f, 15, 6, "BurgerViewOnionSlice.png",
-                             {{100000, 100000}, {560, 360}, {518, 352}, {490, 345}, {464, 336}, {421, 328}},
-                             {{399, 349}, {385, 357}, {371, 354}, {354, 349}, {340, 357}, {326, 353}},
-                             "BurgerViewOnionDonePart.png", kPileRest));
+    board_.addFood(ChoppingBoard::timerFood(
+        "BurgerViewMainonion.png", kTimerAt, 1.2f, 15, 6, "BurgerViewOnionSlice.png",
+        {{100000, 100000}, {560, 360}, {518, 352}, {490, 345}, {464, 336}, {421, 328}},
+        {{399, 349}, {385, 357}, {371, 354}, {354, 349}, {340, 357}, {326, 353}},
+        "BurgerViewOnionDonePart.png", kPileRest));
 
     leftPlate_ = prop(this, "BurgerViewPlat.png", S(190, 406));
     leftPlate_->setVisible(false);
@@ -178,15 +162,17 @@ void BurgerView::buildFoods() {
     board_.addFood(leafFood(leaves_[0], "BurgerViewFistBabbageFram%d.png", {{437, 363}, {383, 376}}));
     board_.addFood(leafFood(leaves_[1], "BurgerViewSecondBabbageFram%d.png", {{402, 386}, {352, 359}}));
 
-    board_.addFood(timerFood("BurgerViewMaincapsicum.png", 1.2f, 15, 5, "BurgerViewCapsicumSlice.png",
-                             {{535, 364}, {502, 358}, {479, 355}, {452, 351}, {413, 336}},
-                             {{424, 351}, {404, 356}, {383, 350}, {362, 354}, {342, 350}},
-                             "BurgerViewcapsicumDonePart.png", kPileRest));
+    board_.addFood(ChoppingBoard::timerFood(
+        "BurgerViewMaincapsicum.png", kTimerAt, 1.2f, 15, 5, "BurgerViewCapsicumSlice.png",
+        {{535, 364}, {502, 358}, {479, 355}, {452, 351}, {413, 336}},
+        {{424, 351}, {404, 356}, {383, 350}, {362, 354}, {342, 350}},
+        "BurgerViewcapsicumDonePart.png", kPileRest));
     // The rest of the cheese block becomes a fifth slice.
-    ChoppingBoard::Food cheese = timerFood("BurgerViewMaincheese.png", 1.0f, 20, 4, "BurgerViewCheeseSlice.png",
-                                           {{572, 330}, {535, 327}, {500, 326}, {463, 324}, {422, 324}},
-                                           {{431, 355}, {388, 355}, {343, 351}, {302, 348}},
-                                           "BurgerViewCheeseDonePart.png", Vec2(498, 321));
+    ChoppingBoard::Food cheese = ChoppingBoard::timerFood(
+        "BurgerViewMaincheese.png", kTimerAt, 1.0f, 20, 4, "BurgerViewCheeseSlice.png",
+        {{572, 330}, {535, 327}, {500, 326}, {463, 324}, {422, 324}},
+        {{431, 355}, {388, 355}, {343, 351}, {302, 348}},
+        "BurgerViewCheeseDonePart.png", Vec2(498, 321));
     cheese.restAsSlice = true;
     board_.addFood(cheese);
 

@@ -64,24 +64,6 @@ eng::Action* comeDown(eng::Vec2 by) {
                               eng::EaseBackInOut(eng::MoveBy::create(0.5, by)));
 }
 
-// A food cut on a bar timer at the board's place: five strokes, its slices flying to `to`.
-ChoppingBoard::Food boardFood(const char* picture, float percent, const char* slice, std::vector<Vec2> to,
-                              std::vector<Vec2> path, const char* pile, Vec2 pileAt) {
-    ChoppingBoard::Pass p;
-    p.cuts = 5;
-    p.timer = picture;
-    p.at = Vec2(509, 415);
-    p.percent = percent;
-    p.slice = slice;
-    p.sliceTo = std::move(to);
-    ChoppingBoard::Food f;
-    f.passes = {p};
-    f.knifePath = std::move(path);
-    f.pile = pile;
-    f.pileAt = pileAt;
-    return f;
-}
-
 // A wobble for ever: by `by` and back, `half` seconds each way.
 eng::Action* wobble(Vec2 by, float half) {
     return eng::RepeatForever::create(
@@ -193,18 +175,21 @@ void TacoView::buildFoods() {
     c.threshold = 10;
     board_.attach(this, c);
     board_.cleared = [this](int food) { foodCleared(food); };
-    // The first slice of each food, its end, leaves the screen.
-    ChoppingBoard::Food onion = boardFood(
-        "PizzaViewMainonion.png", 20, "PizzaViewOnionSlice.png",
+    // Five strokes each on a bar timer at the board's place; the first slice of each food, its end,
+    // leaves the screen.
+    const Vec2 at(509, 415);
+    ChoppingBoard::Food onion = ChoppingBoard::timerFood(
+        "PizzaViewMainonion.png", at, 1, 20, 5, "PizzaViewOnionSlice.png",
         {{100000, 100000}, {633, 417}, {576, 420}, {528, 418}, {468, 416}},
         {{585, 422}, {544, 421}, {496, 420}, {443, 420}, {408, 419}}, "TacoMainOnionDone.png", Vec2(547, 424));
     // The onion waits for the board-clearing tap after its last cut.
     onion.finishOnLastCut = false;
     board_.addFood(onion);
-    board_.addFood(boardFood("TacoViewMainChilli.png", 15, "TacoViewChilliSlice.png",
-                             {{100000, 100000}, {613, 417}, {546, 420}, {498, 418}, {438, 416}},
-                             {{608, 412}, {564, 398}, {523, 387}, {481, 394}, {438, 410}}, "TacoViewChilliDonePart.png",
-                             Vec2(551, 419)));
+    board_.addFood(ChoppingBoard::timerFood(
+        "TacoViewMainChilli.png", at, 1, 15, 5, "TacoViewChilliSlice.png",
+        {{100000, 100000}, {613, 417}, {546, 420}, {498, 418}, {438, 416}},
+        {{608, 412}, {564, 398}, {523, 387}, {481, 394}, {438, 410}}, "TacoViewChilliDonePart.png",
+        Vec2(551, 419)));
     board_.addKnife();
 }
 

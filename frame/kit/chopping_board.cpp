@@ -11,6 +11,28 @@ namespace {
 constexpr float kSlideOff = 800;
 }  // namespace
 
+ChoppingBoard::Food ChoppingBoard::timerFood(const std::string& picture, eng::Vec2 at, float scale, float percent,
+                                             int cuts, const std::string& slice, std::vector<eng::Vec2> sliceTo,
+                                             std::vector<eng::Vec2> knifePath, const std::string& pile,
+                                             eng::Vec2 pileAt) {
+    Pass p;
+    p.cuts = cuts;
+    p.timer = picture;
+    p.at = at;
+    p.scale = scale;
+    p.percent = percent;
+    p.slice = slice;
+    p.sliceScale = scale;
+    p.sliceTo = std::move(sliceTo);
+    Food f;
+    f.passes = {p};
+    f.knifePath = std::move(knifePath);
+    f.pile = pile;
+    f.pileAt = pileAt;
+    f.pileScale = scale;
+    return f;
+}
+
 void ChoppingBoard::attach(eng::Node* screen, Config c) {
     screen_ = screen;
     cfg_ = std::move(c);

@@ -79,6 +79,13 @@ public:
         FoodDone,  // the last cut of the food
     };
 
+    // A food of one pass on a bar timer of `picture` at `at`: `cuts` strokes of `percent` each,
+    // slice k flying to `sliceTo[k]`, the knife along `knifePath`, then `pile` at `pileAt`; the
+    // timer, its slices and the pile drawn at `scale`.
+    static Food timerFood(const std::string& picture, eng::Vec2 at, float scale, float percent, int cuts,
+                          const std::string& slice, std::vector<eng::Vec2> sliceTo, std::vector<eng::Vec2> knifePath,
+                          const std::string& pile, eng::Vec2 pileAt);
+
     ChoppingBoard() = default;
     ChoppingBoard(const ChoppingBoard&) = delete;
     ChoppingBoard& operator=(const ChoppingBoard&) = delete;

@@ -198,6 +198,7 @@ const std::vector<MeterOutRow>& rows() {
              t.start<TacoView>(taco_testing::kDish, "TacoView");
              const taco_testing::TacoSteps steps([&t] { return t.screen_; });
              t.play(taco_testing::upTo(steps.fryingPlay(), "pick 4"));
+             EXPECT_TRUE(playing(t, taco_testing::kSizzle)) << "since the oil's tap";
          },
          {kPerfect},
          true,

@@ -180,6 +180,29 @@ TEST_F(TacoFrying, PanelQuietWhileAnAdditionWaits) {
     EXPECT_EQ(view->stepId, TacoView::kOnionBowl);
 }
 
+// A page turn while a pan addition waits: the waiting tool is on view again after it, but the step
+// id is no slot, so the re-hint shows no arrow and leaves the step as it was; the bowl still
+// answers its timed tap.
+TEST_F(TacoFrying, PageTurnDuringAPanStepShowsNoArrow) {
+    playTo("pick 4");
+    waitReady();
+    tapShown("CommonPanelupBtn.png");
+    waitReady();
+    EXPECT_EQ(f().panel.page(), 0);
+    tapShown(kPageDown);
+    d.seconds(1.2);
+    EXPECT_EQ(f().panel.page(), 1);
+    EXPECT_TRUE(f().panel.isShown(4));
+    EXPECT_EQ(f().panel.tool(4)->tag(), kitchen::kTagNextTool);
+    EXPECT_NE(f().hint->hintArrow()->opacity(), 255) << "an arrow during the pan step";
+    EXPECT_EQ(view->stepId, TacoView::kOnionBowl);
+    EXPECT_TRUE(view->armed);
+    waitReady();
+    const size_t words = StoerString.size();
+    d.tap(Driver::tapPoint(f().carrier));
+    EXPECT_EQ(StoerString.size(), words + 1);
+}
+
 // A hold pressed while the meter's 1 s lock runs starts nothing (its release would be ignored);
 // the press that turns a page starts nothing either. A press after them is rated at its release.
 TEST_F(TacoFrying, HoldStartsOnlyOnAPressThatCounts) {
