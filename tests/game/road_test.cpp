@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -27,6 +28,7 @@
 #include "frame/globals.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/instructions.h"
+#include "frame/kit/kitchen_layer.h"
 #include "frame/kit/kitchen_screen.h"
 #include "frame/kit/score_board.h"
 #include "frame/kit/setting_panel.h"
@@ -447,3 +449,91 @@ TEST_F(Road, SamosaFromTheFirstLaunchToTheDoneStarAndARelaunch) {
         EXPECT_EQ(again.store().getIntegerForKey("CoinValue"), expected);
     }
 }
+
+namespace {
+
+// ---- the dishes played from the level book by their roads --------------------------------------
+
+struct DishRoad {
+    const char* road;  // scripts/<road>.txt, recorded from the same prepared store (200 coins)
+    int dish;
+    int reward;        // the board's button pays it once
+    int coins;         // at the end of the road
+};
+
+std::ostream& operator<<(std::ostream& o, const DishRoad& r) { return o << r.road; }
+
+class DishRoads : public RoadDriving, public ::testing::WithParamInterface<DishRoad> {
+protected:
+    std::vector<eng::ScriptCommand> script() const {
+        std::vector<eng::ScriptCommand> out;
+        const std::string path = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                                  "scripts" / (std::string(GetParam().road) + ".txt"))
+                                     .string();
+        EXPECT_TRUE(eng::testing::loadScript(path, "game_tests", out)) << path;
+        return out;
+    }
+    // A kitchen screen of the running scene whose meter rises.
+    bool meterRising() {
+        bool rising = false;
+        eng::testing::walk(d.engine().director().runningScene(), [&](eng::Node* n) {
+            if (auto* k = dynamic_cast<kitchen::KitchenLayer*>(n)) rising = rising || k->frame().meter.ticking();
+        });
+        return rising;
+    }
+    // What is still heard in the book once its own short effects are over (its silent start
+    // effect has no file): no kitchen loop.
+    void expectNoLoopInTheBook() {
+        EXPECT_EQ(d.sceneClass(), "LevelScreen");
+        d.seconds(3);
+        for (unsigned id : d.audio().playingIds())
+            EXPECT_EQ(d.audio().fileOf(id), "") << d.audio().fileOf(id) << " plays on in the book";
+    }
+};
+
+// Every timed tap on the mark: the reward paid once, the done flag set, the book quiet.
+TEST_P(DishRoads, EveryTapOnTheMarkPaysTheRewardOnce) {
+    const DishRoad& r = GetParam();
+    d.launchGame();
+    int last = coins(), rises = 0, paid = 0;
+    const eng::testing::PlayResult res = eng::testing::playUntil(d, script(), [&] {
+        if (coins() > last) {
+            ++rises;
+            paid += coins() - last;
+        }
+        last = coins();
+        return false;
+    });
+    EXPECT_EQ(res.status, 0) << res.message;
+    EXPECT_EQ(rises, 1);
+    EXPECT_EQ(paid, r.reward);
+    EXPECT_EQ(coins(), r.coins);
+    EXPECT_TRUE(d.store().getBoolForKey(doneFlagKey(r.dish)));
+    expectNoLoopInTheBook();
+}
+
+// The road up to its first rising meter, then the meter left alone: the failure board, nothing
+// paid, the done flag left unset, back in the book with no kitchen loop heard.
+TEST_P(DishRoads, AMeterLeftAloneLosesTheDish) {
+    const DishRoad& r = GetParam();
+    d.launchGame();
+    const eng::testing::PlayResult res = eng::testing::playUntil(d, script(), [&] { return meterRising(); });
+    ASSERT_TRUE(res.stopped) << "no meter on the road";
+    const int before = coins();
+    ASSERT_TRUE(p.until([] { return ViewFail; }, 600));
+    leaveFailureBoard();
+    EXPECT_EQ(StoerString.back(), "Fail");
+    EXPECT_EQ(coins(), before);
+    EXPECT_FALSE(d.store().getBoolForKey(doneFlagKey(r.dish)));
+    expectNoLoopInTheBook();
+}
+
+// From 200 coins: 200 - the dish's price - its list + the reward.
+const DishRoad kDishRoads[] = {
+    {"burger", 9, 290, 345},
+};
+
+INSTANTIATE_TEST_SUITE_P(Piece, DishRoads, ::testing::ValuesIn(kDishRoads),
+                         [](const ::testing::TestParamInfo<DishRoad>& i) { return std::string(i.param.road); });
+
+}  // namespace
