@@ -531,6 +531,7 @@ TEST_P(DishRoads, AMeterLeftAloneLosesTheDish) {
 // From 200 coins: 200 - the dish's price - its list + the reward.
 const DishRoad kDishRoads[] = {
     {"burger", 9, 290, 345},
+    {"taco", 10, 310, 355},
 };
 
 INSTANTIATE_TEST_SUITE_P(Piece, DishRoads, ::testing::ValuesIn(kDishRoads),
