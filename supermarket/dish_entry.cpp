@@ -3,6 +3,7 @@
 #include "dishes/macaroni/macaroni_view.h"
 #include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
+#include "dishes/pizza/pizza_view.h"
 #include "dishes/burger/burger_view.h"
 #include "dishes/icecream/ice_cream_view.h"
 #include "dishes/panipuri/pani_puri_start1.h"
@@ -41,7 +42,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {"Rainbow_Salad_View", &Rainbow_Salad_View::createScene},
     {kBurger, &BurgerView::createScene},
     {kTaco, &TacoView::createScene},
-    {kPizza, &standIn<kPizza>},
+    {kPizza, &PizzaView::createScene},
     {"IceCreamView", &IceCreamView::createScene},
 };
 

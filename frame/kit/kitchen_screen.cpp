@@ -266,6 +266,7 @@ void KitchenFrame::begin(eng::Layer* s, const Start& st) {
     gate.attach(screen, background);
     if (st.startLock > 0) gate.lock(st.startLock);
 
+    if (!st.namePanel) return;
     namePanel = eng::Sprite::create("TextNamePanel.png");
     namePanel->setPosition(S(512, 731));
     screen->addChild(namePanel, st.namePanelZ);
@@ -355,8 +356,9 @@ void KitchenFrame::showToolArrow(int k) {
 void KitchenFrame::reHint(const ReHint& r) {
     if (r.holdOff > 0) gate.holdTouchOff(r.holdOff);
     if (r.touchOffDuringWait) gate.disableTouch();
-    namePanel->stopAllActions();
-    afterFrameSteps(namePanel, r.wait, [this, r] {
+    eng::Node* waiter = namePanel ? static_cast<eng::Node*>(namePanel) : screen;
+    if (namePanel) namePanel->stopAllActions();
+    afterFrameSteps(waiter, r.wait, [this, r] {
         switch (r.pick) {
             case ReHint::Pick::FirstShownNext: {
                 int k = panel.firstShownNext(r.searchFirst);
@@ -394,7 +396,7 @@ bool KitchenFrame::tapPaging(eng::Vec2 p) {
     playClick(t.click);
     if (t.lock > 0) gate.lock(t.lock);
     hideHint();
-    namePanel->stopAllActions();
+    if (namePanel) namePanel->stopAllActions();
     if (t.reHintAfter > 0)
         after(screen, t.reHintAfter, [this] { reHint(); });
     else

@@ -122,6 +122,7 @@ public:
         float startLock = 0;         // a busy lock from the start (0: none)
         bool iris = false;           // SceneTransitionFadeChild right after the bridge calls
         int namePanelZ = 0;
+        bool namePanel = true;       // the name panel under the captions (the re-hint waits on the screen without it)
         std::string background = "Burger_bg.png";
     };
     struct Finish {

@@ -22,14 +22,7 @@ using kitchen_testing::Target;
 
 constexpr int kDish = 9;
 
-// The n-th row whose note starts with `note`.
-inline size_t rowOf(const Steps& steps, const std::string& note, int nth = 1) {
-    size_t end = 0;
-    for (int seen = 0; end < steps.size(); ++end)
-        if (steps[end].note.rfind(note, 0) == 0 && ++seen == nth) break;
-    EXPECT_LT(end, steps.size()) << "no row " << note;
-    return end;
-}
+using kitchen_testing::rowOf;
 
 // Waits until panel tool k (from 0) may be taken and the screen takes touches, then taps it.
 inline void takeTool(kitchen_testing::KitchenDriving& t, Steps& s, const std::string& picture, int k) {

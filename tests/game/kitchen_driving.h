@@ -199,6 +199,15 @@ inline Steps rowsAfter(const Steps& all, const std::string& note) {
     return {};
 }
 
+// The n-th row whose note starts with `note` (the rows' count when there is none).
+inline size_t rowOf(const Steps& steps, const std::string& note, int nth = 1) {
+    size_t end = 0;
+    for (int seen = 0; end < steps.size(); ++end)
+        if (steps[end].note.rfind(note, 0) == 0 && ++seen == nth) break;
+    EXPECT_LT(end, steps.size()) << "no row " << note;
+    return end;
+}
+
 // The rows with `extra` played after the row with the note.
 inline Steps insertAfter(Steps all, const std::string& note, const Steps& extra) {
     for (size_t i = 0; i < all.size(); ++i)

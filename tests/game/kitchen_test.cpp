@@ -1322,28 +1322,39 @@ TEST_F(KitchenShapes, MeterStartBurstsInstructsAndHoldsTheListener) {
     EXPECT_NE(d.findLabel("Tap At The Right Time"), nullptr);  // it stays
 }
 
-// A screen without a panel reads hint 0 from its table; its background is its own picture.
+// A screen without a panel reads hint 0 from its table; its background is its own picture. It may
+// go without the name panel too: then none is made, and a re-hint waits on the screen itself.
 TEST_F(KitchenShapes, NoPanelHintZeroAndTheBackground) {
     class Bare : public eng::Layer {
     public:
         ENG_CLASS(Bare)
         kitchen::KitchenFrame f;
     };
-    auto* bare = eng::create<Bare>();
-    kitchen::KitchenFrame::Start st;
-    st.name = "Bare";
-    st.settings = false;
-    st.background = "Pizza_bg.png";
-    bare->f.begin(bare, st);
-    bare->f.hints = {{0, 542, 535, 2}};
-    eng::Scene* s = eng::Scene::create();
-    s->addChild(bare);
-    d.run(s);
-    EXPECT_EQ(Driver::pictureOf(bare->f.background), "Pizza_bg.png");
-    bare->f.showHint(0);
-    d.frame();
-    EXPECT_EQ(bare->f.hint->hintArrow()->opacity(), 255);
-    EXPECT_LT(bare->f.hint->hintArrow()->position().distance(Vec2(542, 535)), 25);
+    for (bool namePanel : {true, false}) {
+        SCOPED_TRACE(namePanel ? "with the name panel" : "without the name panel");
+        auto* bare = eng::create<Bare>();
+        kitchen::KitchenFrame::Start st;
+        st.name = "Bare";
+        st.settings = false;
+        st.background = "Pizza_bg.png";
+        st.namePanel = namePanel;
+        bare->f.begin(bare, st);
+        bare->f.hints = {{0, 542, 535, 2}};
+        eng::Scene* s = eng::Scene::create();
+        s->addChild(bare);
+        d.run(s);
+        EXPECT_EQ(Driver::pictureOf(bare->f.background), "Pizza_bg.png");
+        bare->f.showHint(0);
+        d.frame();
+        EXPECT_EQ(bare->f.hint->hintArrow()->opacity(), 255);
+        EXPECT_LT(bare->f.hint->hintArrow()->position().distance(Vec2(542, 535)), 25);
+        EXPECT_EQ(d.findAll("TextNamePanel.png").empty(), !namePanel);
+        bare->f.reHint();
+        eng::Node* waiter = namePanel ? static_cast<eng::Node*>(bare->f.namePanel) : bare;
+        EXPECT_GT(waiter->numberOfRunningActions(), 0) << "the re-hint's wait";
+        d.seconds(1);
+        EXPECT_EQ(waiter->numberOfRunningActions(), 0);
+    }
 }
 
 // A screen whose panel arrow has another hint id: that id points at the step state's slot, and

@@ -28,6 +28,7 @@
 #include "tests/game/macaroni_driving.h"
 #include "tests/game/milkshake_driving.h"
 #include "tests/game/panipuri_driving.h"
+#include "tests/game/pizza_driving.h"
 #include "tests/game/salad_driving.h"
 #include "tests/game/spaghetti_driving.h"
 #include "tests/game/trifle_driving.h"
@@ -217,6 +218,13 @@ const std::vector<MeterOutRow>& rows() {
              t.play(spaghetti_testing::upTo(spaghetti_testing::boilingPlay(t), "pick 2"));
          },
          {}},
+        // The dough's water jug, after the flour's rating.
+        {"PizzaDoughWater", pizza_testing::kDish,
+         [](KitchenDriving& t) {
+             t.start<PizzaView1>(pizza_testing::kDish, "PizzaView1");
+             t.play(pizza_testing::before(pizza_testing::doughPlay(t), "water tap"));
+         },
+         {kPerfect}},
         // The water jug of the first stove cycle, with the burner on: its loop plays on under the
         // board and stops when the board leaves.
         {"TrifleWaterJugBurnerOn", trifle_testing::kTrifle,

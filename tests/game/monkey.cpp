@@ -14,6 +14,7 @@
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/noodles/noodles_view1.h"
 #include "dishes/panipuri/panipuri_screens.h"
+#include "dishes/pizza/pizza_screens.h"
 #include "dishes/burger/burger_screens.h"
 #include "dishes/burger/burger_view.h"
 #include "dishes/salad/rainbow_salad_view.h"
@@ -583,6 +584,8 @@ const std::vector<Start>& starts() {
         {"road-taco-filling", nullptr, false, "TacoView2", 1, 10, "taco"},
         {"road-taco-board", nullptr, false, "ScoreBoardView", 1, 10, "taco"},
         {"road-taco-book-after-dish", nullptr, false, "LevelScreen", 2, 10, "taco"},
+        {"pizza-chopping", makePizzaViewScene, false, nullptr, 1, 11},
+        {"pizza-dough", makePizzaView1Scene, false, nullptr, 1, 11},
     };
     return all;
 }

@@ -473,7 +473,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "Rainbow_Salad_View",
         "BurgerView",
         "TacoView",
-        "PizzaView (stand-in)",
+        "PizzaView",
         "IceCreamView",
     };
     for (int dish = 0; dish < kDishCount; ++dish) {

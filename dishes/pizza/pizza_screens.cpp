@@ -1,0 +1,44 @@
+#include "dishes/pizza/pizza_screens.h"
+
+#include "dishes/pizza/pizza_view.h"
+#include "dishes/pizza/pizza_view1.h"
+#include "frame/kit/custom_actions.h"
+#include "frame/kit/setting_panel.h"
+#include "frame/stand_in.h"
+
+namespace pizza {
+
+void PizzaLayer::HideOnShare() { setSettingVisible(false); }
+void PizzaLayer::ShowOnShare() { setSettingVisible(true); }
+
+void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float startLock, bool namePanel) {
+    kitchen::KitchenFrame::Start s;
+    s.name = name;
+    s.startLock = startLock;
+    s.namePanel = namePanel;
+    s.background = "Pizza_bg.png";
+    f.begin(screen, s);
+}
+
+namespace {
+eng::Action* entered(eng::Action* move, const char* sound, bool soundLoops) {
+    eng::Action* eased = eng::EaseBackInOut(move);
+    if (sound) eased = eng::Spawn::create(eased, CCSoundAction::create(sound, 0.5f, soundLoops ? 1 : 0));
+    return eng::Sequence::create(eng::DelayTime::create(0.2), eased);
+}
+}  // namespace
+
+eng::Action* enterBy(eng::Vec2 by, const char* sound, bool soundLoops) {
+    return entered(eng::MoveBy::create(0.5, by), sound, soundLoops);
+}
+
+eng::Action* enterTo(eng::Vec2 to, const char* sound, bool soundLoops) {
+    return entered(eng::MoveTo::create(0.5, to), sound, soundLoops);
+}
+
+}  // namespace pizza
+
+eng::Scene* makePizzaViewScene() { return PizzaView::createScene(); }
+eng::Scene* makePizzaView1Scene() { return PizzaView1::createScene(); }
+eng::Scene* makePizzaView2Scene() { return StandInScene::createScene("PizzaView2"); }
+eng::Scene* makePizzaView3Scene() { return StandInScene::createScene("PizzaView3"); }

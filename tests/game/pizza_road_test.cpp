@@ -1,0 +1,147 @@
+// The pizza as a player plays it, from a first launch on a store that has seen the book's
+// first-visit hint: the book, the supermarket's list, the chopping and dough screens with every
+// meter stopped on the mark. Every input aims at a node on view, with the package's picture sizes.
+//
+// The input is recorded in the runner's script words as it is sent, and the recording is played
+// again by the runner's player.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dishes/pizza/pizza_view.h"
+#include "dishes/pizza/pizza_view1.h"
+#include "frame/globals.h"
+#include "frame/kit/hint_animation.h"
+#include "frame/kit/kit_effects.h"
+#include "tests/game/records.h"
+#include "tests/game/road_driving.h"
+
+using eng::Vec2;
+using eng::testing::Driver;
+using road_testing::RoadDriving;
+
+namespace {
+
+constexpr int kPizza = 11;
+constexpr float kMark = 521;  // the middle of the Perfect band
+
+class PizzaRoad : public RoadDriving {
+protected:
+    void waitFor(const std::function<bool()>& cond, const std::string& what, int cap = 1200) {
+        ASSERT_TRUE(p.until(cond, cap)) << what << " on " << d.sceneClass();
+    }
+    static bool ready(const kitchen::KitchenFrame& f) { return f.gate.touchEnabled() && !f.gate.busy(); }
+    static bool arrowOnTool(const kitchen::KitchenFrame& f, int k) {
+        const eng::Sprite* a = f.hint->hintArrow();
+        return a->opacity() == 255 && a->position().distance(f.panel.slot(k) - Vec2(80, 50)) < 25;
+    }
+    // The next tool on view with the screen taking touches.
+    void waitTool(const kitchen::KitchenFrame& f, int k) {
+        waitFor([&] { return f.panel.isNext(k) && f.panel.isShown(k) && arrowOnTool(f, k) && ready(f); },
+                "tool " + std::to_string(k + 1));
+    }
+    void pageOver(const kitchen::KitchenFrame& f) {
+        waitFor([&] { return f.panel.nextButton()->getActionByTag(kPulseTag) != nullptr && ready(f); },
+                "the next-page button pulsing");
+        p.tapNode(f.panel.nextButton());
+    }
+    Vec2 at(const kitchen::KitchenFrame& f, float x, float y) const { return f.screen->convertToWorldSpace(Vec2(x, y)); }
+
+    // The chopping screen: five toppings cut and carried to the plate, then the bowl.
+    void chopping() {
+        auto* v = screen<PizzaView>("PizzaView");
+        ASSERT_NE(v, nullptr);
+        const kitchen::KitchenFrame& f = v->frame();
+        const int strokes[5] = {5, 5, 4, 8, 4};
+        p.note("the chopping: capsicum, onion, bacon, cheese (cut and crushed), butter, each onto the");
+        p.note("board, cut with strokes down from the knife and carried to the plate; then the bowl");
+        auto landed = [&] { return !f.toolInUse; };
+        for (int k = 0; k < 6; ++k) {
+            if (k == 4) pageOver(f);
+            waitTool(f, k);
+            ASSERT_TRUE(p.dragUntil(f.panel.tool(k), at(f, 490, 356), landed)) << "item " << k + 1;
+            if (k == 5) break;
+            for (int s = 0; s < strokes[k]; ++s) {
+                eng::Node* knife = v->board().knife();
+                waitFor([&] { return knife->isVisible() && ready(f); }, "the knife");
+                const Vec2 press = knife->worldBoundingBox().center() + Vec2(5, 5);
+                p.down(press);
+                p.up(Driver::tapPoint(knife) + Vec2(0, -40));
+            }
+            eng::Sprite* pile = v->pileOfItem(k);
+            waitFor([&] { return pile->isVisible() && ready(f); }, "the pile");
+            ASSERT_TRUE(p.dragUntil(pile, at(f, 203, 568), landed)) << "pile " << k + 1;
+        }
+        EXPECT_TRUE(arrive("PizzaView1", 120));
+        p.expectScene("PizzaView1");
+    }
+
+    // The dough screen: seven tools, the spoon carried from the flour bag, six meters on the mark.
+    void dough() {
+        auto* v = screen<PizzaView1>("PizzaView1");
+        ASSERT_NE(v, nullptr);
+        const kitchen::KitchenFrame& f = v->frame();
+        auto take = [&](int k) {
+            waitTool(f, k);
+            p.tapNode(f.panel.tool(k));
+        };
+        auto stop = [&](eng::Node* n) {
+            waitFor([&] { return f.meter.markerY() >= kMark; }, "the marker on the mark");
+            p.tapNode(n);
+        };
+        p.note("the dough: flour (the spoon from the bag to the bowl), water, whisk, milk, cheese, egg,");
+        p.note("whisk, each meter stopped on the mark");
+        take(0);
+        waitFor([&] { return v->spoon()->numberOfRunningActions() == 0 && ready(f); }, "the spoon");
+        ASSERT_TRUE(p.dragUntil(v->spoon(), at(f, 531, 672), [&] { return v->spoonInHand()->opacity() == 250; }));
+        stop(v->spoonInHand());
+        take(1);
+        stop(v->waterJug());
+        take(2);
+        stop(v->whisk(1));
+        take(3);
+        stop(v->milkBottle());
+        pageOver(f);
+        take(4);
+        take(5);
+        stop(v->egg());
+        take(6);
+        stop(v->whisk(2));
+    }
+};
+
+}  // namespace
+
+TEST_F(PizzaRoad, FromTheBookThroughTheChoppingAndTheDough) {
+    p.note("The pizza road: a launch on a fresh store that has seen the book's first-visit hint, the");
+    p.note("pizza bought and cooked with every meter on the mark. Recorded by");
+    p.note("tests/game/pizza_road_test.cpp.");
+    d.launchGame();
+    skipBookHint();
+    EXPECT_EQ(coins(), 200);
+    p.blank();
+    p.note("splash, main screen, the book, the pizza for 120 coins");
+    mainScreenToBook();
+    chooseDish(kPizza, false);
+    EXPECT_EQ(coins(), 80);
+    p.blank();
+    p.note("the supermarket: the whole list");
+    EXPECT_EQ(shop("PizzaView"), 61);
+    EXPECT_EQ(coins(), 19);
+    p.blank();
+    chopping();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(StoerString.empty());
+    p.blank();
+    dough();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(StoerString,
+              (std::vector<std::string>{"Perfect", "Perfect", "Perfect", "Perfect", "Good Job", "Perfect", "Perfect"}));
+    EXPECT_TRUE(p.until([&] { return game_testing::atScreen(d, "PizzaView2"); }, 700));
+    p.wait(1);
+
+    const std::string road = writeRoad();
+    expectReplayEndsTheSame(road);
+}
