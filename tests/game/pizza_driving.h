@@ -165,7 +165,9 @@ public:
     Steps choppingPlay() { return pizza_testing::choppingPlay(*this); }
     Steps doughPlay(int tick = kitchen_testing::kPerfectTick) { return pizza_testing::doughPlay(*this, tick); }
     // Plays the rows before that row; the rows played.
-    size_t playTo(const Steps& steps, const std::string& note, int nth = 1) { return play(before(steps, note, nth)); }
+    size_t playTo(const Steps& steps, const std::string& note, int nth = 1) {
+        return play(Steps(steps.begin(), steps.begin() + long(rowOf(steps, note, nth))));
+    }
 };
 
 }  // namespace pizza_testing
