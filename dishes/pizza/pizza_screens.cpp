@@ -2,6 +2,8 @@
 
 #include "dishes/pizza/pizza_view.h"
 #include "dishes/pizza/pizza_view1.h"
+#include "dishes/pizza/pizza_view2.h"
+#include "frame/kit/kit_particles.h"
 #include "frame/kit/custom_actions.h"
 #include "frame/kit/setting_panel.h"
 #include "frame/stand_in.h"
@@ -36,9 +38,11 @@ eng::Action* enterTo(eng::Vec2 to, const char* sound, bool soundLoops) {
     return entered(eng::MoveTo::create(0.5, to), sound, soundLoops);
 }
 
+void burst(eng::Node* screen, eng::Vec2 at) { AddParticle(screen, "ToolApplyParticle.plist", at, false, true, 10); }
+
 }  // namespace pizza
 
 eng::Scene* makePizzaViewScene() { return PizzaView::createScene(); }
 eng::Scene* makePizzaView1Scene() { return PizzaView1::createScene(); }
-eng::Scene* makePizzaView2Scene() { return StandInScene::createScene("PizzaView2"); }
+eng::Scene* makePizzaView2Scene() { return PizzaView2::createScene(); }
 eng::Scene* makePizzaView3Scene() { return StandInScene::createScene("PizzaView3"); }

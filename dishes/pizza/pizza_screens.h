@@ -27,6 +27,9 @@ void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float
 eng::Action* enterBy(eng::Vec2 by, const char* sound = nullptr, bool soundLoops = false);
 eng::Action* enterTo(eng::Vec2 to, const char* sound = nullptr, bool soundLoops = false);
 
+// The tool-apply burst at a point of the screen (z 10, with its sound).
+void burst(eng::Node* screen, eng::Vec2 at);
+
 }  // namespace pizza
 
 eng::Scene* makePizzaViewScene();

@@ -233,7 +233,7 @@ void PizzaView::foodOnBoard(int k) {
     f_.caption("Swap On Food", true, false);
     CommonPanelExit(f_.panel.layer(), 1);
     eng::Audio::getInstance()->playEffect("panel exit.mp3");
-    AddParticle(this, "ToolApplyParticle.plist", S(kBoardBurst.x, kBoardBurst.y), false, true, 10);
+    pizza::burst(this, S(kBoardBurst.x, kBoardBurst.y));
     itemHeld = false;
     f_.hideHint();
     f_.panel.tool(k)->setVisible(true);
@@ -247,7 +247,7 @@ void PizzaView::bowlOnBoard() {
     itemHeld = false;
     setSettingVisible(true);
     f_.caption("Well Done", false, false);
-    AddParticle(this, "ToolApplyParticle.plist", bowl_->position(), false, true, 10);
+    pizza::burst(this, bowl_->position());
     kitchen::ToolPanel& panel = f_.panel;
     panel.tool(5)->setVisible(true);
     f_.carrier->setVisible(false);
@@ -271,7 +271,7 @@ void PizzaView::pileOnPlate(int k) {
     setSettingVisible(true);
     f_.hideHint();
     f_.caption(kPiles[k].praise, false, false);
-    AddParticle(this, "ToolApplyParticle.plist", servingPlate_->position(), false, true, 10);
+    pizza::burst(this, servingPlate_->position());
     const char* onPlate = kPiles[k].onPlate;
     pile->runAction(eng::Sequence::create(
         eng::MoveTo::create(0.5, servingPlate_->position()),

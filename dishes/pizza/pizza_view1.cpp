@@ -37,8 +37,6 @@ constexpr uint8_t kSpoonArmed = 250;  // the spoon rests at the bowl with the me
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
-void burst(eng::Node* screen, Vec2 at) { AddParticle(screen, "ToolApplyParticle.plist", at, false, true, 10); }
-
 // Three rounds of the stir path, its four legs taking these times.
 eng::Action* stirring(float a, float b, float c, float d) {
     eng::Action* round = eng::Sequence::create(eng::MoveTo::create(a, S(478, 582)), eng::MoveTo::create(b, S(478, 553)),
@@ -196,7 +194,7 @@ void PizzaView1::toolEntry(int k) {
             CommonPanelEntry(spoon_, 1);
             CommonPanelEntry(flourBag_, 1);
             after(item, 0.6f, [this] {
-                burst(this, S(783, 328));
+                pizza::burst(this, S(783, 328));
                 ShowHint(1);
             });
             break;
@@ -205,7 +203,7 @@ void PizzaView1::toolEntry(int k) {
             eng::Sprite* tool = k == 1 ? jug_ : milk_;
             tool->runAction(pizza::enterBy(Vec2(0, -1000)));
             after(item, 0.6f, [this, tool] {
-                burst(this, tool->position());
+                pizza::burst(this, tool->position());
                 tool->setOpacity(kArmed);
                 meterIn();
             });
@@ -216,7 +214,7 @@ void PizzaView1::toolEntry(int k) {
             eng::Sprite* whisk = k == 2 ? whisk1_ : whisk2_;
             whisk->setPosition(whisk->position() + Vec2(1000, 0));
             after(item, 0.6f, [this, whisk] {
-                burst(this, S(kWhiskBurst.x, kWhiskBurst.y));
+                pizza::burst(this, S(kWhiskBurst.x, kWhiskBurst.y));
                 whisk->setOpacity(kArmed);
                 meterIn();
             });
@@ -225,7 +223,7 @@ void PizzaView1::toolEntry(int k) {
         case 4:
             cheese_->runAction(pizza::enterTo(S(463, 513), "tool entry.mp3", true));
             after(item, 0.6f, [this] {
-                burst(this, S(463, 513));
+                pizza::burst(this, S(463, 513));
                 f_.caption("Good Job", true, true);
             });
             after(this, 1.1f, [this] { endPartB(4); });
@@ -233,7 +231,7 @@ void PizzaView1::toolEntry(int k) {
         case 5:
             egg_->runAction(pizza::enterTo(S(423, 579), "tool entry.mp3", true));
             after(item, 0.6f, [this] {
-                burst(this, S(446, 645));
+                pizza::burst(this, S(446, 645));
                 egg_->setOpacity(kArmed);
                 meterIn();
             });
@@ -374,7 +372,7 @@ void PizzaView1::endPartA(int k) {
             break;
         case 3: milk_->setPosition(milk_->position() + Vec2(1000, 0)); break;
         case 5:
-            burst(this, bowlBurst);
+            pizza::burst(this, bowlBurst);
             Go_Progressbar();
             return;
         case 6:
@@ -383,12 +381,12 @@ void PizzaView1::endPartA(int k) {
             whisk2_->setVisible(false);
             egg_->setVisible(false);
             cheese_->setVisible(false);
-            burst(this, bowlBurst);
+            pizza::burst(this, bowlBurst);
             return;
         default: break;
     }
     Go_Progressbar();
-    burst(this, bowlBurst);
+    pizza::burst(this, bowlBurst);
     if (k == 1) {
         jug_->setRotation(0);
         jug_->setPosition(kitchen::kFarAway, kitchen::kFarAway);

@@ -53,8 +53,8 @@ public:
         int parkedFrom = -1;
         // Built parked, the panel slides in only with enter() (a screen whose panel comes later).
         bool entersLater = false;
-        // With kept tags a dimmed (used) tool answers a tap with the wrong-tap shake; false: it
-        // takes no tap at all.
+        // With kept tags (or tags) a dimmed tool answers a tap with the wrong-tap shake (or is
+        // taken); false: it takes no tap at all.
         bool dimmedAnswer = true;
 
         // The two later shapes' panels (slot x 956, plates following the pages): kept tags with the

@@ -586,6 +586,7 @@ const std::vector<Start>& starts() {
         {"road-taco-book-after-dish", nullptr, false, "LevelScreen", 2, 10, "taco"},
         {"pizza-chopping", makePizzaViewScene, false, nullptr, 1, 11},
         {"pizza-dough", makePizzaView1Scene, false, nullptr, 1, 11},
+        {"pizza-rolling", makePizzaView2Scene, false, nullptr, 1, 11},
     };
     return all;
 }

@@ -11,6 +11,7 @@
 #include "dishes/pizza/pizza_screens.h"
 #include "dishes/pizza/pizza_view.h"
 #include "dishes/pizza/pizza_view1.h"
+#include "dishes/pizza/pizza_view2.h"
 #include "tests/game/kitchen_driving.h"
 
 namespace pizza_testing {
@@ -144,6 +145,58 @@ inline Steps doughPlay(KitchenDriving& t, int tick = kitchen_testing::kPerfectTi
     return s;
 }
 
+// ---- the rolling screen ---------------------------------------------------------------------------
+
+inline std::string rollingItem(int n) { return KitchenDriving::picture("PizzaPart_3_panelItme_%d.png", n); }
+
+// A prop of the rolling screen as a step target, and whether it waits for its touch.
+using RollingProp = eng::Sprite* (PizzaView2::*)() const;
+inline Target propOf(KitchenDriving& t, RollingProp get) {
+    return nodeOf([&t, get]() -> eng::Node* { return (viewOf<PizzaView2>(t)->*get)(); });
+}
+inline std::function<bool()> armed(KitchenDriving& t, RollingProp get) {
+    return [&t, get] { return (viewOf<PizzaView2>(t)->*get)()->opacity() == 254; };
+}
+// A point of the rolling screen's own space, where it is when the row plays.
+inline Target spot(KitchenDriving& t, Vec2 p) {
+    return Target::computed([&t, p] { return t.world(p); });
+}
+inline Target spotOf(KitchenDriving& t, RollingProp get) {
+    return Target::computed([&t, get] { return t.world((viewOf<PizzaView2>(t)->*get)()->position()); });
+}
+
+// The rolling screen's whole play: the board, the dough tipped out and rolled, the base onto the
+// plate, the sauce spread, page 2 and the four toppings.
+inline Steps rollingPlay(KitchenDriving& t) {
+    auto v = [&t] { return viewOf<PizzaView2>(t); };
+    Steps s;
+    s.push_back(take(t, rollingItem(1), 0));
+    s.push_back(take(t, rollingItem(2), 1));
+    s.push_back(Step::tap(propOf(t, &PizzaView2::doughBowl))
+                    .awaiting(armed(t, &PizzaView2::doughBowl))
+                    .because("the bowl"));
+    s.push_back(Step::tap(propOf(t, &PizzaView2::bowlOverBoard))
+                    .awaiting(armed(t, &PizzaView2::bowlOverBoard))
+                    .because("the bowl over the board"));
+    s.push_back(Step::rub(propOf(t, &PizzaView2::roller), spotOf(t, &PizzaView2::doughTarget), 80,
+                          [v] { return !v()->roller()->isVisible(); })
+                    .awaiting(armed(t, &PizzaView2::roller))
+                    .because("rolling"));
+    s.push_back(take(t, rollingItem(3), 2));
+    s.push_back(Step::drag(propOf(t, &PizzaView2::dough), spot(t, Vec2(525, 434)),
+                           [v] { return v()->dough()->opacity() == 255; })
+                    .awaiting([&t, v] { return armed(t, &PizzaView2::dough)() && v()->plate()->numberOfRunningActions() == 0; })
+                    .because("the base onto the plate"));
+    s.push_back(take(t, rollingItem(4), 3));
+    s.push_back(Step::rub(propOf(t, &PizzaView2::spreader), spot(t, Vec2(513, 460)), 16,
+                          [v] { return v()->sauce()->opacity() == 255; })
+                    .awaiting(armed(t, &PizzaView2::spreader))
+                    .because("the sauce"));
+    s.push_back(pageDown(t));
+    for (int k = 4; k < 8; ++k) s.push_back(take(t, rollingItem(k + 1), k));
+    return s;
+}
+
 using kitchen_testing::before;
 using kitchen_testing::rowOf;
 
@@ -151,6 +204,7 @@ class PizzaDriving : public KitchenDriving {
 public:
     PizzaView* chopping() { return start<PizzaView>(kDish, "PizzaView"); }
     PizzaView1* dough() { return start<PizzaView1>(kDish, "PizzaView1"); }
+    PizzaView2* rolling() { return start<PizzaView2>(kDish, "PizzaView2"); }
 
     eng::Node* knife() const { return knifeOf(*this); }
     eng::Node* knifeVisible() const {
@@ -164,6 +218,7 @@ public:
     std::function<bool()> landed() { return pizza_testing::landed(*this); }
     Steps choppingPlay() { return pizza_testing::choppingPlay(*this); }
     Steps doughPlay(int tick = kitchen_testing::kPerfectTick) { return pizza_testing::doughPlay(*this, tick); }
+    Steps rollingPlay() { return pizza_testing::rollingPlay(*this); }
     // Plays the rows before that row; the rows played.
     size_t playTo(const Steps& steps, const std::string& note, int nth = 1) {
         return play(Steps(steps.begin(), steps.begin() + long(rowOf(steps, note, nth))));

@@ -1,6 +1,7 @@
 // The pizza as a player plays it, from a first launch on a store that has seen the book's
 // first-visit hint: the book, the supermarket's list, the chopping and dough screens with every
-// meter stopped on the mark. Every input aims at a node on view, with the package's picture sizes.
+// meter stopped on the mark, and the rolling screen. Every input aims at a node on view, with the
+// package's picture sizes.
 //
 // The input is recorded in the runner's script words as it is sent, and the recording is played
 // again by the runner's player.
@@ -12,6 +13,7 @@
 
 #include "dishes/pizza/pizza_view.h"
 #include "dishes/pizza/pizza_view1.h"
+#include "dishes/pizza/pizza_view2.h"
 #include "frame/globals.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/kit_effects.h"
@@ -110,11 +112,52 @@ protected:
         take(6);
         stop(v->whisk(2));
     }
+
+    // The rolling screen: the board, the dough tipped out and rolled flat, the base onto the plate,
+    // the sauce spread, the four toppings from page 2.
+    void rolling() {
+        auto* v = screen<PizzaView2>("PizzaView2");
+        ASSERT_NE(v, nullptr);
+        const kitchen::KitchenFrame& f = v->frame();
+        auto take = [&](int k) {
+            waitTool(f, k);
+            p.tapNode(f.panel.tool(k));
+        };
+        auto armed = [&](eng::Sprite* s, const std::string& what) {
+            waitFor([&] { return s->opacity() == 254 && ready(f); }, what);
+        };
+        // Moves back and forth across a point of the screen, a move a frame, until done holds.
+        auto rub = [&](eng::Sprite* s, Vec2 over, float half, const std::function<bool()>& done) {
+            p.down(Driver::tapPoint(s));
+            for (int i = 0; i < 1200 && !done(); ++i) p.move(at(f, over.x + (i % 2 ? half : -half), over.y));
+            p.up(at(f, over.x, over.y));
+        };
+        p.note("the rolling: the board and roller, the dough bowl tipped out, the dough rolled flat, the");
+        p.note("base onto the plate, the sauce spread, capsicum, onion, meat and cheese");
+        take(0);
+        take(1);
+        armed(v->doughBowl(), "the dough bowl");
+        p.tapNode(v->doughBowl());
+        armed(v->bowlOverBoard(), "the bowl over the board");
+        p.tapNode(v->bowlOverBoard());
+        armed(v->roller(), "the roller");
+        rub(v->roller(), v->doughTarget()->position(), 50, [&] { return !v->roller()->isVisible(); });
+        take(2);
+        waitFor([&] { return v->dough()->opacity() == 254 && v->plate()->numberOfRunningActions() == 0 && ready(f); },
+                "the base");
+        ASSERT_TRUE(p.dragUntil(v->dough(), at(f, 525, 434), [&] { return v->dough()->opacity() == 255; }));
+        take(3);
+        armed(v->spreader(), "the spreader");
+        rub(v->spreader(), Vec2(513, 460), 8, [&] { return v->sauce()->opacity() == 255; });
+        pageOver(f);
+        for (int k = 4; k < 8; ++k) take(k);
+        EXPECT_TRUE(p.until([&] { return game_testing::atScreen(d, "PizzaView3"); }, 300));
+    }
 };
 
 }  // namespace
 
-TEST_F(PizzaRoad, FromTheBookThroughTheChoppingAndTheDough) {
+TEST_F(PizzaRoad, FromTheBookThroughTheChoppingTheDoughAndTheRolling) {
     p.note("The pizza road: a launch on a fresh store that has seen the book's first-visit hint, the");
     p.note("pizza bought and cooked with every meter on the mark. Recorded by");
     p.note("tests/game/pizza_road_test.cpp.");
@@ -139,7 +182,12 @@ TEST_F(PizzaRoad, FromTheBookThroughTheChoppingAndTheDough) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(StoerString,
               (std::vector<std::string>{"Perfect", "Perfect", "Perfect", "Perfect", "Good Job", "Perfect", "Perfect"}));
-    EXPECT_TRUE(p.until([&] { return game_testing::atScreen(d, "PizzaView2"); }, 700));
+    EXPECT_TRUE(arrive("PizzaView2", 700));
+    p.expectScene("PizzaView2");
+    p.blank();
+    rolling();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(StoerString.size(), 7u) << "nothing recorded on the rolling screen";
     p.wait(1);
 
     const std::string road = writeRoad();
