@@ -201,8 +201,6 @@ void SpaghettiView1::dropCarrier(float x, float y) {
     f_.carrier->runAction(dropBy(-500));
 }
 
-// The next-tool call without its arrow: the finished tool tagged used and dimmed, the next one
-// tagged next and the step state on it.
 // The step-done sequence as this screen runs it: a burst at the saucepan, touch held 3.2 s, the star
 // 1.3 s later (z 250, 100 for the bowls); no busy lock and no advance unless the step adds them.
 kitchen::KitchenFrame::Done SpaghettiView1::done(int tool) const {
@@ -215,6 +213,8 @@ kitchen::KitchenFrame::Done SpaghettiView1::done(int tool) const {
     return d;
 }
 
+// The next-tool call without its arrow: the finished tool tagged used and dimmed, the next one
+// tagged next and the step state on it.
 void SpaghettiView1::handTo(int finished, int next) {
     f_.panel.tool(next)->setTag(kitchen::kTagNextTool);
     f_.panel.tool(finished)->setTag(kitchen::kTagDoneTool);
