@@ -37,6 +37,7 @@ const kitchen::HintTable kHints = {
 const Vec2 kTable(140, 248);
 const Vec2 kInOven(536, 410);
 const Vec2 kMissedOut(536, 389);  // where a baked tray let go short of the table lands
+constexpr int kTrayArmTag = 9440;  // the door's delayed arming of the tray
 
 void playEffect(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
@@ -147,10 +148,13 @@ void macarani_view_2::openDoor(const char* caption, int trayHint, uint8_t traySt
     door()->setOpacity(kIdle);
     sparkle(door());
     f_.caption(caption, true, false);
-    after(this, 0.2f, [this, trayHint, trayState] {
-        ShowHint(trayHint);
-        tray_->setOpacity(trayState);
-    });
+    eng::Action* arm = eng::Sequence::create(eng::DelayTime::create(0.2),
+                                             eng::CallFunc::create([this, trayHint, trayState] {
+                                                 ShowHint(trayHint);
+                                                 tray_->setOpacity(trayState);
+                                             }));
+    arm->setTag(kTrayArmTag);
+    runAction(arm);
 }
 
 void macarani_view_2::pickTray(Vec2 p, DragMode mode, int hint) {
@@ -212,8 +216,10 @@ void macarani_view_2::switchOff() {
     door()->setOpacity(kDoorBaked);
 }
 
-// On the table: nothing re-arms the oven any more, so the tray cannot be taken out twice.
+// On the table: nothing re-arms the oven any more, not even a door opened again just before, so
+// the tray cannot be taken out twice.
 void macarani_view_2::trayOut() {
+    stopActionByTag(kTrayArmTag);
     isDragging_ = false;
     if (setting) setting->setVisible(true);
     f_.hideHint();

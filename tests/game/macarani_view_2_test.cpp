@@ -203,3 +203,30 @@ TEST_F(OvenScreen, TheTrayOutOfTheOvenIsTakenOutOnce) {
     d.seconds(4);
     EXPECT_EQ(boards(), 1);
 }
+
+// The door opened again just before the tray comes out arms the tray 0.2 s after the tap: by then
+// the tray may already be on the table, where it is not armed again (one finale, one board).
+TEST_F(OvenScreen, ADoorOpenedJustBeforeTheTrayComesOutDoesNotArmItOnTheTable) {
+    ASSERT_EQ(play(loadAndShut()), loadAndShut().size());
+    ASSERT_EQ(play(bakeAndOpen()), bakeAndOpen().size());
+    d.tap(Driver::tapPoint(ovenSwitch()));
+    d.tap(Driver::tapPoint(door()));
+    ASSERT_EQ(tray()->opacity(), 253);
+    // Out in a few frames, before the door's 0.2 s are up.
+    const Vec2 from = Driver::tapPoint(tray()), to = world(124, 273);
+    d.down(from);
+    d.frame();
+    for (int k = 1; k <= 4; ++k) {
+        d.move(from + (to - from) * (float(k) / 4));
+        d.frame();
+    }
+    d.up(to);
+    d.frame();
+    ASSERT_EQ(tray()->opacity(), 255) << "not out yet";
+    d.seconds(0.3);
+    EXPECT_EQ(tray()->opacity(), 255);
+    carryAndRelease(tray(), world(124, 273));
+    ASSERT_TRUE(d.until([&] { return boards() > 0; }, 300));
+    d.seconds(4);
+    EXPECT_EQ(boards(), 1);
+}
