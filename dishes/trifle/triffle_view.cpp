@@ -152,6 +152,7 @@ void Triffle_View::buildScene() {
     stove.offStopsSteam = false;  // the steam goes on under a hidden node until the cream shows it again
     stove.steamAt = Vec2(415, 498);
     stove.steamZ = 1;
+    stove.steam = false;  // added after the cream top, so that it draws over the small bowl's rim
     stove_.build(this, stove);
     for (eng::Node* n : {static_cast<eng::Node*>(stove_.stove()), static_cast<eng::Node*>(stove_.knob())})
         n->setPositionX(n->position().x - 1000);
@@ -173,6 +174,7 @@ void Triffle_View::buildScene() {
         chocolatePieces_[i] = hidden(prop(this, "triffle_chocolate_single_piece.png", kChocolateBowl[i]));
     walnutLayer_ = faded(prop(this, "triffle_w_walnuts.png", Vec2(490, 338)));
     creamTop_ = faded(prop(this, "triffle_w_cream.png", Vec2(498, 350)));
+    stove_.addSteam();
     panFill_ = kitchen::drainBar(this, "triffle_chocolate_anim_r.png", Vec2(305, 536));
     panFill_->setScale(1.25f);
     panFill_->setVisible(false);

@@ -20,10 +20,12 @@ void Stove::build(eng::Node* screen, const Config& c) {
     flame_->runAction(
         eng::RepeatForever::create(eng::Animate::create(frameRange("BurgerView2FlameFrame%d.png", 1, 5, 0.5f))));
     steam_ = nullptr;
-    if (c.steam) {
-        steam_ = stoppedParticle(screen, "FryPanSteamParticleNEW.plist", S(c.steamAt.x, c.steamAt.y), c.steamZ);
-        steam_->setScale(c.steamScale);
-    }
+    if (c.steam) addSteam();
+}
+
+void Stove::addSteam() {
+    steam_ = stoppedParticle(screen_, "FryPanSteamParticleNEW.plist", S(cfg_.steamAt.x, cfg_.steamAt.y), cfg_.steamZ);
+    steam_->setScale(cfg_.steamScale);
 }
 
 bool Stove::knobHit(eng::Vec2 screenPoint) const { return hits(screen_, knob_, screenPoint); }

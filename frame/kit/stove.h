@@ -39,6 +39,9 @@ public:
     // (stopped), added to the screen.
     void build(eng::Node* screen, const Config& c);
     void build(eng::Node* screen) { build(screen, Config{}); }
+    // The steam (stopped) added to the screen now, at the config's point, scale and z: for a screen
+    // whose props put it later in their drawing order than the stove (built with `steam` off).
+    void addSteam();
 
     // A point of the screen's space on the knob (tested in the stove's space).
     bool knobHit(eng::Vec2 screenPoint) const;

@@ -464,6 +464,24 @@ TEST_F(Rigs, StoveWithItsKnobOnTheScreen) {
     EXPECT_EQ(plays("stove on off.mp3"), 3);
     EXPECT_EQ(stove.loopId(), 0u);
     EXPECT_FALSE(stove.lit());
+
+    // The steam added later draws above the props added after the stove at its z.
+    kitchen::Stove later;
+    c.steam = false;
+    later.build(screen, c);
+    EXPECT_EQ(later.steam(), nullptr);
+    eng::Sprite* rim = kitchen::prop(screen, "rim.png", Vec2(400, 500), 1);
+    later.addSteam();
+    ASSERT_NE(later.steam(), nullptr);
+    EXPECT_EQ(later.steam()->parent(), screen);
+    EXPECT_EQ(later.steam()->position(), Vec2(415, 498));
+    EXPECT_EQ(later.steam()->localZ(), 1);
+    EXPECT_FLOAT_EQ(later.steam()->scaleX(), 0.5f);
+    EXPECT_FALSE(later.steam()->isActive());
+    const std::vector<eng::Node*>& drawn = screen->children();
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), later.steam()) - std::find(drawn.begin(), drawn.end(), rim), 0);
+    later.startSteam();
+    EXPECT_TRUE(later.steam()->isActive());
 }
 
 // ---- the pour stream and the paced sound --------------------------------------------------------

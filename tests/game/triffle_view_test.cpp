@@ -75,6 +75,13 @@ TEST_F(TrifleScreen, OpensWithTheArrowOnTheFirstToolOfEightPages) {
     EXPECT_EQ(f().hint->localZ(), 10);
     EXPECT_EQ(p.layer()->localZ(), 0);
     EXPECT_EQ(Driver::pictureOf(carrier()), "");
+    // The rims drawn over the scene at z 1, in the order they are added: the steam over the small
+    // bowl, under the pan's front.
+    std::vector<std::string> rims;
+    for (eng::Node* n : view->children())
+        if (n->localZ() == 1) rims.push_back(Driver::pictureOf(n));
+    EXPECT_EQ(rims, (std::vector<std::string>{"triffle_bowl_front.png", "mac_common_bowl_front.png",
+                                              "FryPanSteamParticleNEW.plist", "mac_pan_front.png"}));
 
     d.seconds(2.45);
     tapShown("triffle_panel_tool_1.png");
