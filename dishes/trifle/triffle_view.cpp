@@ -47,6 +47,8 @@ enum Armed : int {
 
 // The carried item's tag while the spatula stirs the white chocolate (no rating).
 constexpr int kWhiteStirTag = 10;
+// The action tag of a missed spoon's glide back to its rest.
+constexpr int kSpoonGlideTag = 9441;
 
 const kitchen::HintTable kHints = {
     {1, 371, 373, 1},  // the spoon, waiting to be picked up
@@ -224,10 +226,12 @@ void Triffle_View::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     f_.objectDrag = false;
     if (armed_ != kPickSpoon) return;
     showSettingOnShare();
-    f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, kSpoonRest), eng::CallFunc::create([this] {
-                                                    ShowHint(1);
-                                                    liquidBowlFront_->setLocalZOrder(111);
-                                                })));
+    eng::Action* glide = eng::Sequence::create(eng::MoveTo::create(0.5, kSpoonRest), eng::CallFunc::create([this] {
+                                                   ShowHint(1);
+                                                   liquidBowlFront_->setLocalZOrder(111);
+                                               }));
+    glide->setTag(kSpoonGlideTag);
+    f_.carrier->runAction(glide);
 }
 
 bool Triffle_View::onCarrier(Vec2 p) { return hits(this, f_.carrier, p); }
@@ -440,7 +444,10 @@ void Triffle_View::tipBrowniePieces() {
         eng::DelayTime::create(3.5), eng::CallFunc::create([this] { release(1, 2); })));
 }
 
+// A spoon taken again on its way back stops there: it follows the finger, and its glide's end no
+// longer brings the rest's arrow back.
 void Triffle_View::pickSpoon(Vec2 p) {
+    f_.carrier->stopActionByTag(kSpoonGlideTag);
     TapSound();
     f_.objectDrag = true;
     hideSettingOnShare();

@@ -229,6 +229,24 @@ TEST_F(TrifleScreen, AMissedSpoonGlidesBackToItsRest) {
     expectPackageComplete();
 }
 
+// A missed spoon taken again while it glides back follows the finger from there: brought over the
+// bowl, it lands on its target, and the arrow does not come back to its rest while the meter runs.
+TEST_F(TrifleScreen, ASpoonTakenAgainOnItsWayBackLandsOverTheBowl) {
+    const Steps reach =
+        take(0) + take(1) + meterTap(1, "triffle_brownie_move_bowl.png") + take(2) + take(3) + Steps{armed(2)};
+    ASSERT_EQ(play(reach), reach.size());
+    carryAndRelease(carrier(), world(420, 620));
+    d.frame(6);
+    ASSERT_NE(carrier()->position(), kSpoonRest) << "still on its way back";
+    ASSERT_NE(dragUntil(carrier(), world(kSpoonTarget), [&] { return view->armedStep() != 2; }, 4), 0u);
+    d.seconds(1.5);
+    EXPECT_EQ(view->armedStep(), 3);
+    EXPECT_TRUE(f().meter.ticking());
+    EXPECT_EQ(carrier()->position(), kSpoonTarget);
+    EXPECT_FALSE(arrowAtDesign(371, 373));
+    EXPECT_EQ(d.find("triffle_liquid_bowl_front.png")->localZ(), 1);
+}
+
 // The whole dish: sixteen words, one star and check mark per tool, every loop stopped by its own
 // call-back, and at the end the panel gone at once and the board opening while the trifle still
 // moves to the right.
