@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "dishes/brownie/brownie_view.h"
 #include "dishes/burger/burger_view3.h"
 #include "dishes/macaroni/macaroni_view.h"
 #include "dishes/milkshake/milkshake_steps.h"
@@ -154,6 +155,16 @@ const std::vector<KitchenRow>& rows() {
              return v && v->stepId == TacoView::kRedPowder && v->frame().meter.ticking();
          },
          nullptr, 0, 200},
+        // The first brownie screen while the double boiler boils under the first hand mixer's meter:
+        // four bubbles with two endless sequences each, the steam, the flame and the meter rising (it
+        // runs out 289 frames after it starts, so the timed frames stop short of it).
+        {"Brownie_View/boiling", "brownie",
+         [](Driver& d) {
+             auto* v = dynamic_cast<Brownie_View*>(d.findClass("Brownie_View"));
+             return v && running(d, "Brownie_View") && v->armed() == Brownie_View::kMixer && v->frame().meter.ticking() &&
+                    v->bubbles()[0]->isVisible();
+         },
+         nullptr, 6, 200},
     };
     return all;
 }

@@ -1,5 +1,6 @@
 #include "supermarket/dish_entry.h"
 
+#include "dishes/brownie/brownie_view.h"
 #include "dishes/macaroni/macaroni_view.h"
 #include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
@@ -24,7 +25,6 @@ eng::Scene* standIn() {
 }
 
 constexpr char kSpaghetti[] = "SpaghettiView";
-constexpr char kBrownie[] = "Brownie_View";
 constexpr char kBurger[] = "BurgerView";
 constexpr char kTaco[] = "TacoView";
 constexpr char kPizza[] = "PizzaView";
@@ -37,7 +37,7 @@ const DishEntry kFirstScreens[kDishCount] = {
     {"Macaroni_view", &Macaroni_view::createScene},
     {"NoodlesView", &NoodlesView::createScene},
     {"Triffle_View", &Triffle_View::createScene},
-    {kBrownie, &standIn<kBrownie>},
+    {"Brownie_View", &Brownie_View::createScene},
     {"milkshakeview", &milkshakeview::createScene},
     {"Rainbow_Salad_View", &Rainbow_Salad_View::createScene},
     {kBurger, &BurgerView::createScene},

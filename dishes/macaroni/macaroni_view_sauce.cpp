@@ -168,14 +168,7 @@ void Macaroni_view::sauceTouch(Vec2 p) {
             flourBag_->setTag(-1);
             f_.hideHint();
             audio->playEffect("flour pour.mp3");
-            c->setTexture("MSV_flour_spoon_3.png");
-            c->setPosition(c->position() + Vec2(4, 30));
-            c->setRotation(-10);
-            flourDust_->setRotation(10);
-            flourDust_->resetSystem();
-            eng::ProgressTimer* spoonful = kitchen::drainBar(c, "MSV_flour_1.png", Vec2(34, 47));
-            spoonful->setScale(0.75f);
-            spoonful->runAction(eng::ProgressTo::create(2, 0));
+            kitchen::tipFlourSpoon(c, flourDust_);
             panFront_->setLocalZOrder(111);
             flourLayer_->runAction(eng::Sequence::create(eng::FadeIn::create(2), eng::CallFunc::create([this] {
                 flourDust_->stopSystem();

@@ -103,6 +103,17 @@ eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng:
     return t;
 }
 
+void tipFlourSpoon(eng::Sprite* spoon, eng::ParticleSystem* dust) {
+    spoon->setTexture("MSV_flour_spoon_3.png");
+    spoon->setPosition(spoon->position() + eng::Vec2(4, 30));
+    spoon->setRotation(-10);
+    dust->setRotation(10);
+    dust->resetSystem();
+    eng::ProgressTimer* spoonful = drainBar(spoon, "MSV_flour_1.png", eng::Vec2(34, 47));
+    spoonful->setScale(0.75f);
+    spoonful->runAction(eng::ProgressTo::create(2, 0));
+}
+
 void shakeOver(eng::Node* carrier, eng::ParticleSystem* sprinkle, eng::Node* soundGate, eng::Vec2 a, eng::Vec2 b) {
     sprinkle->resetSystem();
     sprinkle->setVisible(false);

@@ -47,6 +47,11 @@ void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, s
 // rate (0, 1), midpoint (0.5, 0)), so that running it to a lower percentage drains it from the top.
 eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent = 100);
 
+// The flour spoon tipped over a bowl: it shows "MSV_flour_spoon_3.png", moved by (4, 30) and turned
+// to -10; its dust (turned to 10) starts again; the spoonful, a drain bar of "MSV_flour_1.png" at
+// (34, 47) on the spoon at 0.75, empties in 2 s.
+void tipFlourSpoon(eng::Sprite* spoon, eng::ParticleSystem* dust);
+
 // A sound that starts at most every `every` seconds however often it is asked for: it plays only
 // while `gate` runs no action, and then a delay of `every` runs on the gate. True when it played.
 bool pacedSound(eng::Node* gate, const std::string& file, float every);

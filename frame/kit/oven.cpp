@@ -11,6 +11,15 @@ namespace {
 const char* const kOven = "PizzaView3_Oven.png";
 const char* const kSwitch = "img_oven_switch.png";
 const char* const kSwitchOn = "img_oven_switch_on.png";
+
+void slide(eng::Node* n, eng::Vec2 by) {
+    n->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::EaseBackInOut(eng::MoveBy::create(0.5, by))));
+}
+
+void play(const std::string& sound) {
+    if (!sound.empty()) eng::Audio::getInstance()->playEffect(sound);
+}
+
 }  // namespace
 
 void Oven::attach(eng::Node* screen, Config c) {
@@ -22,12 +31,18 @@ void Oven::attach(eng::Node* screen, Config c) {
 
 eng::Sprite* Oven::part(const std::string& picture, eng::Vec2 at, int z, bool slides) {
     eng::Sprite* s = prop(screen_, picture, S(at.x, at.y), z);
+    if (cfg_.scale != 1) s->setScale(cfg_.scale);
     if (slides && cfg_.slideIn != 0) {
         s->setPositionX(s->position().x + cfg_.slideIn);
-        s->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, eng::Vec2(-cfg_.slideIn, 0)))));
+        if (cfg_.slideAtBuild) slide(s, eng::Vec2(-cfg_.slideIn, 0));
     }
     return s;
+}
+
+void Oven::comeIn() {
+    if (cfg_.form != Form::Oven || cfg_.slideIn == 0) return;
+    for (eng::Sprite* s : {body_, door_, timer_, switch_})
+        if (s) slide(s, eng::Vec2(-cfg_.slideIn, 0));
 }
 
 eng::Sprite* Oven::addBody() {
@@ -37,7 +52,7 @@ eng::Sprite* Oven::addBody() {
 
 eng::ParticleSystem* Oven::addSteam() {
     steam_ = stoppedParticle(screen_, "freezeSteamFeetInIce.plist", S(cfg_.steamAt.x, cfg_.steamAt.y));
-    steam_->setScale(cfg_.steamScale.x, cfg_.steamScale.y);
+    steam_->setScale(cfg_.steamScale.x * cfg_.scale, cfg_.steamScale.y * cfg_.scale);
     return steam_;
 }
 
@@ -63,7 +78,7 @@ eng::Sprite* Oven::addTimer() {
 }
 
 eng::Sprite* Oven::addSwitch() {
-    switch_ = part(kSwitch, cfg_.switchAt, 0, cfg_.form == Form::Oven);
+    switch_ = part(kSwitch, cfg_.switchAt, cfg_.switchZ, cfg_.form == Form::Oven);
     return switch_;
 }
 
@@ -88,17 +103,18 @@ void Oven::closeDoor() { swingDoor(cfg_.closeSound, cfg_.doorClosed, cfg_.doorAt
 
 void Oven::swingDoor(const std::string& sound, const std::string& fridgePicture, eng::Vec2 to, float seconds,
                      float scaleY) {
-    eng::Audio::getInstance()->playEffect(sound);
+    play(sound);
     if (cfg_.form == Form::Fridge) {
         door_->setTexture(fridgePicture);
         door_->setPosition(S(to.x, to.y));
         return;
     }
-    door_->runAction(eng::Spawn::create(eng::MoveTo::create(seconds, S(to.x, to.y)), eng::ScaleTo::create(seconds, 1, scaleY)));
+    door_->runAction(eng::Spawn::create(eng::MoveTo::create(seconds, S(to.x, to.y)),
+                                        eng::ScaleTo::create(seconds, cfg_.scale, cfg_.scale * scaleY)));
 }
 
 void Oven::switchOn(std::function<void()> baked) {
-    eng::Audio::getInstance()->playEffect("oven on off.mp3");
+    play(cfg_.switchSound);
     ScaleInOutEffectOnce(switch_);
     switch_->setTexture(kSwitchOn);
     if (steam_) steam_->resetSystem();
@@ -113,9 +129,8 @@ void Oven::switchOn(std::function<void()> baked) {
 }
 
 void Oven::switchOff() {
-    auto* audio = eng::Audio::getInstance();
-    audio->stopAllEffects();
-    audio->playEffect("oven on off.mp3");
+    if (cfg_.switchOffStopsEffects) eng::Audio::getInstance()->stopAllEffects();
+    play(cfg_.switchSound);
     ScaleInOutEffectOnce(switch_);
     switch_->setTexture(kSwitch);
     if (glow_) glow_->setTexture(kOven);
@@ -124,9 +139,7 @@ void Oven::switchOff() {
 
 void Oven::leave() {
     for (eng::Sprite* s : {body_, glow_, door_, timer_, switch_}) {
-        if (!s) continue;
-        s->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, eng::Vec2(1000, 0)))));
+        if (s) slide(s, cfg_.leaveBy);
     }
 }
 

@@ -29,12 +29,23 @@ public:
         int doorZ = 11;
         eng::Vec2 timerAt{804, 507};
         eng::Vec2 switchAt{798, 400};
-        // Body, door, timer and switch start this far to the right and slide in after 0.2 s
-        // (0: built in place).
+        // Body, door, timer and switch start this far to the right (a negative value: to the left)
+        // and slide in after 0.2 s (0: built in place): at once, or when the screen calls comeIn().
         float slideIn = 1000;
+        bool slideAtBuild = true;
+        // leave() moves them (and the glow) by this.
+        eng::Vec2 leaveBy{1000, 0};
+        // Every part drawn at this scale (the steam's scale multiplied by it; the door folds to
+        // (scale, -scale / 2) and back to scale).
+        float scale = 1;
+        int switchZ = 0;
+        // The door's sounds (empty: none), the switch's click, and whether the switch-off stops
+        // every sound effect.
         std::string openSound = "oven open.mp3";
         std::string closeSound = "oven close.mp3";
         float openTime = 0.1f, closeTime = 0.3f;
+        std::string switchSound = "oven on off.mp3";
+        bool switchOffStopsEffects = true;
         // The fridge form's pictures.
         std::string back = "IceCream_Fridge_Back.png";
         std::string doorClosed = "IceCream_Fridge_DoorClose.png";
@@ -69,14 +80,17 @@ public:
     // The door: its sound, then folded open (or shut) in the set time; the fridge's swaps picture.
     void openDoor();
     void closeDoor();
-    // Switched on: "oven on off.mp3", a pulse on the switch, its lit picture, the steam, the dial's
+    // Switched on: the switch's click, a pulse on the switch, its lit picture, the steam, the dial's
     // frames once, the glow (the fridge's switch) fading in; after the bake the baked sound, then
     // `baked`.
     void switchOn(std::function<void()> baked);
-    // Switched off: every effect stopped (the baked loop with them), "oven on off.mp3", a pulse, the
+    // Switched off: every effect stopped (the baked loop with them; unless the config keeps them), the
+    // switch's click, a pulse, the
     // switch's plain picture, the glow's picture back to the oven's own, the steam stopped.
     void switchOff();
-    // Body, glow, door, timer and switch leave to the right (0.2 s, then an eased 0.5 s move by 1000).
+    // Body, door, timer and switch slide in (after a build that left them parked).
+    void comeIn();
+    // Body, glow, door, timer and switch leave (0.2 s, then an eased 0.5 s move by leaveBy).
     void leave();
 
     eng::Sprite* body() const { return body_; }

@@ -486,6 +486,30 @@ TEST_F(Rigs, StoveWithItsKnobOnTheScreen) {
 
 // ---- the pour stream and the paced sound --------------------------------------------------------
 
+// The flour spoon tipped: its tipped picture and pose, the dust going again, the spoonful on the
+// spoon draining from the top to nothing in 2 s.
+TEST_F(Rigs, FlourSpoonTipsAndItsSpoonfulDrains) {
+    eng::Sprite* spoon = kitchen::prop(screen, "MSV_flour_spoon_2.png", Vec2(506, 500));
+    eng::ParticleSystem* dust = kitchen::stoppedParticle(spoon, "flour_particle.plist", Vec2(35, 50), 1);
+    kitchen::tipFlourSpoon(spoon, dust);
+    EXPECT_EQ(Driver::pictureOf(spoon), "MSV_flour_spoon_3.png");
+    EXPECT_EQ(spoon->position(), Vec2(510, 530));
+    EXPECT_EQ(spoon->rotation(), -10);
+    EXPECT_EQ(dust->rotation(), 10);
+    EXPECT_TRUE(dust->isActive());
+    eng::ProgressTimer* spoonful = nullptr;
+    for (eng::Node* n : spoon->children())
+        if (auto* t = dynamic_cast<eng::ProgressTimer*>(n)) spoonful = t;
+    ASSERT_NE(spoonful, nullptr);
+    EXPECT_EQ(spoonful->position(), Vec2(34, 47));
+    EXPECT_FLOAT_EQ(spoonful->scale(), 0.75f);
+    EXPECT_EQ(spoonful->midpoint(), Vec2(0.5f, 0));
+    d.seconds(1);
+    EXPECT_NEAR(spoonful->percentage(), 50, 1);
+    d.seconds(1);
+    EXPECT_EQ(spoonful->percentage(), 0);
+}
+
 TEST_F(Rigs, PourStreamGrowsFallsLandsOnceAndGoes) {
     int landed = 0;
     eng::Sprite* drops = kitchen::pourStream(screen, Vec2(552, 560), Vec2(550, 444), [&] { ++landed; });
@@ -634,4 +658,66 @@ TEST_F(Rigs, FridgeSwapsItsDoorAndWaitsOnTheGivenNode) {
     EXPECT_EQ(plays("bell.mp3"), 1);
     d.seconds(2);
     EXPECT_EQ(d.audio().playingCount(), 0u);
+}
+
+// An oven drawn smaller, waiting to the left until it is asked in and leaving the same way; its
+// door folds at its scale without a sound, the switch clicks as given and its switch-off leaves
+// the other sounds playing.
+TEST_F(Rigs, OvenAtAScaleComesInWhenAskedAndLeavesOtherSounds) {
+    kitchen::Oven::Config c;
+    c.bodyAt = Vec2(291, 449);
+    c.doorAt = c.doorOpenAt = Vec2(262, 324);
+    c.switchAt = Vec2(494, 449);
+    c.switchZ = 5;
+    c.slideIn = -1000;
+    c.slideAtBuild = false;
+    c.leaveBy = Vec2(-1000, 0);
+    c.scale = 0.9f;
+    c.steamScale = Vec2(1, 1);
+    c.openSound.clear();
+    c.closeSound.clear();
+    c.closeTime = 0.1f;
+    c.switchSound = "common pick.mp3";
+    c.switchOffStopsEffects = false;
+    c.bakedSound.clear();
+    kitchen::Oven oven;
+    oven.attach(screen, c);
+    oven.build();
+    for (eng::Sprite* s : {oven.body(), oven.glow(), oven.door(), oven.dial(), oven.ovenSwitch()})
+        EXPECT_FLOAT_EQ(s->scaleX(), 0.9f);
+    EXPECT_FLOAT_EQ(oven.steam()->scaleX(), 0.9f);
+    EXPECT_EQ(oven.ovenSwitch()->localZ(), 5);
+    d.seconds(1);
+    EXPECT_EQ(oven.body()->position(), Vec2(291 - 1000, 449)) << "it waits until asked";
+    EXPECT_EQ(oven.glow()->position(), Vec2(291, 449));
+    oven.comeIn();
+    d.seconds(0.75);
+    EXPECT_EQ(oven.body()->position(), Vec2(291, 449));
+    EXPECT_EQ(oven.door()->position(), Vec2(262, 324));
+    EXPECT_EQ(oven.ovenSwitch()->position(), Vec2(494, 449));
+
+    oven.openDoor();
+    d.seconds(0.1);
+    EXPECT_FLOAT_EQ(oven.door()->scaleX(), 0.9f);
+    EXPECT_FLOAT_EQ(oven.door()->scaleY(), -0.45f);
+    oven.closeDoor();
+    d.seconds(0.1);
+    EXPECT_FLOAT_EQ(oven.door()->scaleY(), 0.9f);
+    EXPECT_EQ(d.audio().log().size(), 0u) << "a silent door";
+
+    const unsigned other = d.audio().playEffect("other loop.mp3", true);
+    int baked = 0;
+    oven.switchOn([&] { ++baked; });
+    EXPECT_EQ(plays("common pick.mp3"), 1);
+    ASSERT_TRUE(d.until([&] { return baked > 0; }, 600));
+    oven.switchOff();
+    EXPECT_EQ(plays("common pick.mp3"), 2);
+    EXPECT_EQ(plays("oven on off.mp3"), 0);
+    const std::vector<unsigned> playing = d.audio().playingIds();
+    EXPECT_EQ(std::count(playing.begin(), playing.end(), other), 1) << "the other sound plays on";
+
+    oven.leave();
+    d.seconds(0.75);
+    EXPECT_EQ(oven.body()->position(), Vec2(291 - 1000, 449));
+    EXPECT_EQ(oven.glow()->position(), Vec2(291 - 1000, 449));
 }

@@ -24,6 +24,7 @@
 #include "engine/audio.h"
 #include "frame/globals.h"
 #include "frame/kit/score_board.h"
+#include "tests/game/brownie_driving.h"
 #include "tests/game/kitchen_driving.h"
 #include "tests/game/macaroni_driving.h"
 #include "tests/game/milkshake_driving.h"
@@ -331,6 +332,40 @@ const std::vector<MeterOutRow>& rows() {
          std::vector<Words>(6, kPerfect),
          true,
          [](KitchenDriving& t) { EXPECT_FALSE(playing(t, "mixer sound.mp3")); },
+         {}},
+        // The salt shaker held on past the top of the meter (hold mode).
+        {"BrownieSaltHeld", 6,
+         [](KitchenDriving& t) {
+             t.start<Brownie_View>(6, "Brownie_View");
+             brownie_testing::FirstScreenSteps b(t);
+             Steps s = b.firstScreen({}, 0, 20);
+             s.pop_back();  // the hold itself
+             ASSERT_EQ(t.play(s), s.size());
+             eng::Node* shaker = t.shown("BurgerViewMainSolat.png");
+             ASSERT_NE(shaker, nullptr);
+             t.d.down(Driver::tapPoint(shaker));
+             t.d.frame();
+         },
+         std::vector<Words>(10, kPerfect), true,
+         // Lifted under the board, the finger rates nothing more.
+         [](KitchenDriving& t) {
+             t.d.up(Vec2(500, 480));
+             t.d.frame();
+             EXPECT_EQ(StoerString.size(), 11u);
+         },
+         {}},
+        // The oven screen's spray bottle brought in and its meter left alone.
+        {"BrownieOvenSpray", 6,
+         [](KitchenDriving& t) {
+             t.start<BrownieView4>(6, "BrownieView4");
+             brownie_testing::OvenScreenSteps o(t);
+             Steps s = o.ovenScreen({}, brownie_testing::OvenScreenSteps::kTray, brownie_testing::OvenScreenSteps::kBatter);
+             s.pop_back();  // the spray bottle's tap
+             ASSERT_EQ(t.play(s), s.size());
+         },
+         {},
+         true,
+         {},
          {}},
     };
     return all;

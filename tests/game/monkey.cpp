@@ -8,6 +8,8 @@
 #include <iterator>
 #include <map>
 
+#include "dishes/brownie/brownie_view.h"
+#include "dishes/brownie/brownie_view4.h"
 #include "dishes/macaroni/macarani_view_2.h"
 #include "dishes/macaroni/macaroni_view.h"
 #include "dishes/milkshake/milkshake_view.h"
@@ -587,6 +589,11 @@ const std::vector<Start>& starts() {
         {"pizza-chopping", makePizzaViewScene, false, nullptr, 1, 11},
         {"pizza-dough", makePizzaView1Scene, false, nullptr, 1, 11},
         {"pizza-rolling", makePizzaView2Scene, false, nullptr, 1, 11},
+        {"brownie", Brownie_View::createScene, false, nullptr, 1, 6},
+        {"brownie-oven", BrownieView4::createScene, false, nullptr, 1, 6},
+        {"road-brownie-oven", nullptr, false, "BrownieView4", 1, 6, "brownie"},
+        {"road-brownie-board", nullptr, false, "ScoreBoardView", 1, 6, "brownie"},
+        {"road-brownie-book-after-dish", nullptr, false, "LevelScreen", 2, 6, "brownie"},
     };
     return all;
 }

@@ -122,7 +122,10 @@ public:
     // Presses the node, moves toward `to` a frame at a time until dropped() holds, lets go at `to`.
     // Returns the frame of the drop, 0 when it never happened.
     uint64_t dragUntil(eng::Node* n, Vec2 to, const std::function<bool()>& dropped) {
-        const Vec2 from = Driver::tapPoint(n);
+        return dragFrom(Driver::tapPoint(n), to, dropped);
+    }
+    // The same from a point (a thing taken where no node of its own is, say).
+    uint64_t dragFrom(Vec2 from, Vec2 to, const std::function<bool()>& dropped) {
         down(from);
         uint64_t at = 0;
         for (int k = 1; k <= 30 && !at; ++k) {

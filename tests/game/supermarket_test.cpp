@@ -468,7 +468,7 @@ TEST_F(Supermarket, EveryDishHandsOverToItsFirstKitchenScreen) {
         "Macaroni_view",
         "NoodlesView",
         "Triffle_View",
-        "Brownie_View (stand-in)",
+        "Brownie_View",
         "milkshakeview",
         "Rainbow_Salad_View",
         "BurgerView",
