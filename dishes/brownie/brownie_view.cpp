@@ -988,10 +988,7 @@ void Brownie_View::takeFlourSpoon(Vec2 p) {
     f_.objectDrag = true;
     HideOnShare();
     ShowHint(5);
-    flourBag_->setTag(1);
-    flourBag_->setTexture("MSV_flour_use.png");
-    f_.carrier->setTexture("MSV_flour_spoon_2.png");
-    f_.carrier->setPosition(p);
+    kitchen::takeFlourSpoon(flourBag_, f_.carrier, p);
 }
 
 void Brownie_View::dragFlourSpoon(Vec2 p) {

@@ -155,10 +155,7 @@ void Macaroni_view::sauceTouch(Vec2 p) {
             f_.objectDrag = true;
             HideOnShare();
             ShowHint(5);
-            flourBag_->setTag(1);
-            flourBag_->setTexture("MSV_flour_use.png");
-            c->setTexture("MSV_flour_spoon_2.png");
-            c->setPosition(p);
+            kitchen::takeFlourSpoon(flourBag_, c, p);
             return;
         case 4: {  // pour the flour, once the meter's start has run
             if (!hits(this, c, p) || numberOfRunningActions() > 0) return;

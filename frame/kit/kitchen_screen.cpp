@@ -103,6 +103,13 @@ eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng:
     return t;
 }
 
+void takeFlourSpoon(eng::Sprite* bag, eng::Sprite* spoon, eng::Vec2 at) {
+    bag->setTag(1);
+    bag->setTexture("MSV_flour_use.png");
+    spoon->setTexture("MSV_flour_spoon_2.png");
+    spoon->setPosition(at);
+}
+
 void tipFlourSpoon(eng::Sprite* spoon, eng::ParticleSystem* dust) {
     spoon->setTexture("MSV_flour_spoon_3.png");
     spoon->setPosition(spoon->position() + eng::Vec2(4, 30));

@@ -47,6 +47,10 @@ void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, s
 // rate (0, 1), midpoint (0.5, 0)), so that running it to a lower percentage drains it from the top.
 eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent = 100);
 
+// The flour spoon taken from the bag's opening at `at`: the bag (tag 1: the spoon is out) shows
+// "MSV_flour_use.png", the spoon "MSV_flour_spoon_2.png" under the finger.
+void takeFlourSpoon(eng::Sprite* bag, eng::Sprite* spoon, eng::Vec2 at);
+
 // The flour spoon tipped over a bowl: it shows "MSV_flour_spoon_3.png", moved by (4, 30) and turned
 // to -10; its dust (turned to 10) starts again; the spoonful, a drain bar of "MSV_flour_1.png" at
 // (34, 47) on the spoon at 0.75, empties in 2 s.

@@ -486,11 +486,17 @@ TEST_F(Rigs, StoveWithItsKnobOnTheScreen) {
 
 // ---- the pour stream and the paced sound --------------------------------------------------------
 
-// The flour spoon tipped: its tipped picture and pose, the dust going again, the spoonful on the
-// spoon draining from the top to nothing in 2 s.
+// The flour spoon taken from the bag, then tipped: its tipped picture and pose, the dust going
+// again, the spoonful on the spoon draining from the top to nothing in 2 s.
 TEST_F(Rigs, FlourSpoonTipsAndItsSpoonfulDrains) {
-    eng::Sprite* spoon = kitchen::prop(screen, "MSV_flour_spoon_2.png", Vec2(506, 500));
+    eng::Sprite* bag = kitchen::prop(screen, "MSV_move_flour.png", Vec2(300, 400));
+    eng::Sprite* spoon = kitchen::prop(screen, "", Vec2(100000, 100000));
     eng::ParticleSystem* dust = kitchen::stoppedParticle(spoon, "flour_particle.plist", Vec2(35, 50), 1);
+    kitchen::takeFlourSpoon(bag, spoon, Vec2(506, 500));
+    EXPECT_EQ(bag->tag(), 1);
+    EXPECT_EQ(Driver::pictureOf(bag), "MSV_flour_use.png");
+    EXPECT_EQ(Driver::pictureOf(spoon), "MSV_flour_spoon_2.png");
+    EXPECT_EQ(spoon->position(), Vec2(506, 500));
     kitchen::tipFlourSpoon(spoon, dust);
     EXPECT_EQ(Driver::pictureOf(spoon), "MSV_flour_spoon_3.png");
     EXPECT_EQ(spoon->position(), Vec2(510, 530));
