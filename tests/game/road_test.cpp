@@ -530,6 +530,7 @@ TEST_P(DishRoads, AMeterLeftAloneLosesTheDish) {
 
 // From 200 coins: 200 - the dish's price - its list + the reward.
 const DishRoad kDishRoads[] = {
+    {"brownie", 6, 196, 298},
     {"burger", 9, 290, 345},
     {"taco", 10, 310, 355},
 };
