@@ -5,6 +5,7 @@
 
 #include "dishes/icecream/ice_cream_view.h"
 #include "dishes/icecream/ice_cream_view1.h"
+#include "dishes/icecream/ice_cream_view2.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "frame/kit/kit_effects.h"
@@ -43,4 +44,4 @@ eng::Action* moveAway(eng::Vec2 by) { return eng::MoveBy::create(0.5, by); }
 
 eng::Scene* makeIceCreamViewScene() { return IceCreamView::createScene(); }
 eng::Scene* makeIceCreamView1Scene() { return IceCreamView1::createScene(); }
-eng::Scene* makeIceCreamView2Scene() { return StandInScene::createScene("IceCreamView2"); }
+eng::Scene* makeIceCreamView2Scene() { return IceCreamView2::createScene(); }

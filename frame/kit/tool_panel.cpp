@@ -66,6 +66,7 @@ void ToolPanel::build(eng::Node* screen, Config c) {
     plates_.clear();
     marks_.clear();
     slots_.clear();
+    aside_.assign(n, false);
     for (size_t k = 0; k < n; ++k) {
         int row = int(k) % cfg_.perPage;
         if (cfg_.parkedFrom >= 0 && int(k) >= cfg_.parkedFrom)
@@ -200,9 +201,12 @@ void ToolPanel::setNext(int k) {
 }
 
 bool ToolPanel::answers(int k) const {
+    if (isAside(k)) return false;
     if (cfg_.order != Order::Index) return cfg_.dimmedAnswer || tool(k)->opacity() == 255;
     return tool(k)->opacity() == 255 && tool(k)->isVisible();
 }
+
+void ToolPanel::setAside(int k, bool aside) { aside_[size_t(k)] = aside; }
 
 void ToolPanel::setTaken(int k) {
     if (cfg_.order == Order::Tags) tool(k)->setTag(-1);

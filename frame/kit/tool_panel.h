@@ -113,6 +113,10 @@ public:
     // Whether a tap on tool k does anything at all (taking or shaking it): with Index order only a
     // tool at full opacity that is visible answers.
     bool answers(int k) const;
+    // A tool set aside (its object is out on the table) answers no tap at all, neither taken nor
+    // shaken, whatever its tag, until it is put back.
+    void setAside(int k, bool aside);
+    bool isAside(int k) const { return aside_[size_t(k)]; }
     // With Tags order a taken tool stops being the next one (its tag is cleared), so that it cannot
     // be taken a second time before its step hands over to the next tool. Nothing with the others.
     void setTaken(int k);
@@ -142,6 +146,7 @@ private:
     eng::Sprite* prev_ = nullptr;
     std::vector<eng::Sprite*> tools_, plates_, marks_;
     std::vector<eng::Vec2> slots_;
+    std::vector<bool> aside_;
     int page_ = 0;
     int nextTool_ = -1;
 };

@@ -11,6 +11,7 @@
 
 #include "dishes/icecream/ice_cream_view.h"
 #include "dishes/icecream/ice_cream_view1.h"
+#include "dishes/icecream/ice_cream_view2.h"
 #include "frame/kit/hint_animation.h"
 #include "tests/game/kitchen_driving.h"
 
@@ -21,6 +22,7 @@ using namespace kitchen_testing;
 constexpr int kDish = 12;
 inline const char* const kBatterTool = "IceCream_panelItem%d.png";
 inline const char* const kHeatingTool = "IceCream1_panelItem%d.png";
+inline const char* const kServingTool = "IceCream2_panelItem%d.png";
 inline const char* const kPageDown = "CommonPaneldownBtn.png";
 inline const char* const kPageUp = "CommonPanelupBtn.png";
 
@@ -87,9 +89,20 @@ public:
         return {Step::until([this] { return f().panel.nextButton()->numberOfRunningActions() > 0; }, "the page-down pulse"),
                 Step::tap(kPageDown).because("page down")};
     }
-    Target part(eng::Sprite* (View::*p)() const) const { return nodeOf<View>(view_, p); }
+    using Part = eng::Sprite* (View::*)() const;
+    Target part(Part p) const { return nodeOf<View>(view_, p); }
+    // The part's tag is `tag`.
+    std::function<bool()> tagIs(Part p, int tag) const {
+        return [this, p, tag] { return (view()->*p)()->tag() == tag; };
+    }
+    // A tap on a part of the table once its tag is `tag`.
+    Step tapWhen(Part p, int tag, const std::string& note) const {
+        Step s = Step::tap(part(p));
+        s.awaiting(tagIs(p, tag));
+        return s.because(note);
+    }
     // The meter stopped by a tap on a part of the screen.
-    Step stop(eng::Sprite* (View::*p)() const, const std::string& note) const {
+    Step stop(Part p, const std::string& note) const {
         return Step::meter(part(p), marker_).because(note);
     }
 
@@ -126,15 +139,8 @@ public:
 // dragged onto their targets.
 class HeatingPlay : public ScreenPlay<IceCreamView1> {
 public:
-    using Part = eng::Sprite* (IceCreamView1::*)() const;
     explicit HeatingPlay(std::function<IceCreamView1*()> view) : ScreenPlay(std::move(view), kHeatingTool) {}
 
-    // A tap on a part of the table once its tag is `tag`.
-    Step tapWhen(Part p, int tag, const std::string& note) const {
-        Step s = Step::tap(part(p));
-        s.awaiting([this, p, tag] { return (view()->*p)()->tag() == tag; });
-        return s.because(note);
-    }
     // The knob, once the step state waits for it.
     Step knob(int state, const std::string& note) const {
         Step s = Step::tap(part(&IceCreamView1::knob));
@@ -146,7 +152,7 @@ public:
     Step dragTo(Part p, int tag, Vec2 to, int landed, const std::string& note) const {
         Step s = Step::drag(part(p), Target::computed([this, to] { return view()->convertToWorldSpace(to); }),
                             [this, landed] { return view()->stepState == landed; });
-        s.awaiting([this, p, tag] { return (view()->*p)()->tag() == tag; });
+        s.awaiting(tagIs(p, tag));
         return s.because(note);
     }
     Steps all() const {
@@ -176,6 +182,55 @@ public:
         };
         return first + pageDown() + second;
     }
+};
+
+// The freezing and serving screen, from its start to the sticks' tap (the board opens 6.2 s
+// later). The fridge's rows are noted "door", "box in", "door shut", "switch on", "switch off",
+// "door again" and "box out"; then "pick k" for the panel items, "lid", and for each scoop n the
+// spoon's take "spoon n" and its drop "scoop n". Each row waits for the tag that arms its object.
+class FreezingPlay : public ScreenPlay<IceCreamView2> {
+public:
+    using V = IceCreamView2;
+    explicit FreezingPlay(std::function<IceCreamView2*()> view) : ScreenPlay(std::move(view), kServingTool) {}
+
+    // A design point of the screen's space where the window shows it (the layer is narrowed).
+    Target at(float x, float y) const {
+        return Target::computed([this, x, y] { return view()->convertToWorldSpace(kitchen::S(x, y)); });
+    }
+    // Carries a part once its tag is `tag` toward `to` until its tag tells the drop.
+    Step carry(Part p, int tag, Target to, int dropped, const std::string& note) const {
+        return Step::drag(part(p), std::move(to), tagIs(p, dropped)).awaiting(tagIs(p, tag)).because(note);
+    }
+    // Item k, once it may be taken and is on view (noted "pick k" unless given).
+    Step pick(int k, const std::string& note = {}) const {
+        return ScreenPlay::pick(k)
+            .awaiting([this, k] {
+                const kitchen::ToolPanel& p = f().panel;
+                return !f().toolInUse && p.isNext(k) && p.isShown(k) && !p.isAside(k);
+            })
+            .because(note.empty() ? "pick " + std::to_string(k) : note);
+    }
+
+    Steps fridge() const {
+        return {tapWhen(&V::fridgeDoor, V::kDoorShut, "door"),
+                carry(&V::glassBox, V::kBoxOnTable, at(351, 527), V::kBoxInside, "box in"),
+                tapWhen(&V::fridgeDoor, V::kDoorLoaded, "door shut"),
+                tapWhen(&V::fridgeSwitch, V::kSwitchOff, "switch on"),
+                tapWhen(&V::fridgeSwitch, V::kSwitchDone, "switch off"),
+                tapWhen(&V::fridgeDoor, V::kDoorFrozen, "door again"),
+                carry(&V::glassBox, V::kBoxFrozen, at(776, 371), V::kBoxBack, "box out")};
+    }
+    // The spoon brought for scoop n and carried onto the cup.
+    Steps scoop(int n) const {
+        const std::string m = std::to_string(n);
+        return {pick(1, "spoon " + m), carry(&V::spoon, V::kSpoonLoaded + n, at(370, 511), V::kSpoonDropped, "scoop " + m)};
+    }
+    Steps serving() const {
+        Steps s{pick(0), tapWhen(&V::glassBox, V::kBoxLidOn, "lid")};
+        for (int n = 1; n <= 3; ++n) s = s + scoop(n);
+        return s + Steps{pick(2), pick(3)} + pageDown() + Steps{pick(4)};
+    }
+    Steps all() const { return fridge() + serving(); }
 };
 
 }  // namespace icecream_testing

@@ -842,6 +842,25 @@ TEST_F(KitchenShapes, KeptTagsTakeWrongTapsAndTheStartLock) {
 }
 
 // The re-hint's styles: which tool gets the arrow when the wait ends, and what touch does meanwhile.
+// A tool set aside (its object out on the table) answers no tap: neither taken though next nor
+// shaken though not; put back, it answers as before.
+TEST_F(KitchenShapes, ASetAsideToolTakesNoTap) {
+    using Kind = ShapeScreen::Kind;
+    open(Kind::KeptTags, 7);
+    kitchen::ToolPanel& p = panel();
+    d.seconds(3.1);
+    for (int k : {0, 1}) p.setAside(k, true);
+    tapTool(0);
+    tapTool(1);
+    EXPECT_TRUE(screen->taken.empty());
+    EXPECT_EQ(played(d, "Vibrate sound.mp3"), 0);
+    for (int k : {0, 1}) p.setAside(k, false);
+    tapTool(1);
+    EXPECT_EQ(played(d, "Vibrate sound.mp3"), 1);
+    tapTool(0);
+    EXPECT_EQ(screen->taken, std::vector<int>{0});
+}
+
 TEST_F(KitchenShapes, ReHintStyles) {
     using Pick = kitchen::KitchenFrame::ReHint::Pick;
     open(ShapeScreen::Kind::KeptTags, 7);

@@ -579,6 +579,7 @@ const std::vector<Start>& starts() {
         {"road-salad-book-after-dish", nullptr, false, "LevelScreen", 2, 8, "salad"},
         {"icecream-batter", makeIceCreamViewScene, false, nullptr, 1, 12},
         {"icecream-heating", makeIceCreamView1Scene, false, nullptr, 1, 12},
+        {"icecream-freezing", makeIceCreamView2Scene, false, nullptr, 1, 12},
         {"taco-frying", makeTacoViewScene, false, nullptr, 1, 10},
         {"taco-oven", makeTacoView1Scene, false, nullptr, 1, 10},
         {"taco-filling", makeTacoView2Scene, false, nullptr, 1, 10},
