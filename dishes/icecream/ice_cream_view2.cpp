@@ -1,5 +1,8 @@
 #include "dishes/icecream/ice_cream_view2.h"
 
+#include <functional>
+#include <utility>
+
 #include "dishes/icecream/icecream_screens.h"
 #include "engine/action.h"
 #include "frame/globals.h"
@@ -72,16 +75,7 @@ void IceCreamView2::buildProps() {
     // No item is next until the glass box is back out of the fridge.
     f_.panel.setTaken(0);
 
-    kitchen::Oven::Config c;
-    c.form = kitchen::Oven::Form::Fridge;
-    c.bodyAt = Vec2(305, 467);
-    c.steamAt = Vec2(300, 407);
-    c.doorAt = Vec2(296, 487);
-    c.doorOpenAt = Vec2(194, 469);
-    c.doorZ = 0;
-    c.timerAt = Vec2(333, 332);
-    c.switchAt = Vec2(246, 333);
-    c.slideIn = 0;
+    kitchen::Oven::Config c = kitchen::Oven::Config::fridge();
     c.bakeCarrier = f_.background;  // input is locked while the fridge runs
     fridge_.attach(this, c);
     fridge_.addBody();
@@ -244,16 +238,22 @@ void IceCreamView2::pickBox(Vec2 p, int state, int hint) {
     stepState = state;
 }
 
-void IceCreamView2::boxIn() {
-    glassBox_->setPosition(S(kInFridge.x, kInFridge.y));
+// The box lands at a drop point (in the fridge, or back on the table) with its new tag; half a
+// second later `then` runs on it.
+void IceCreamView2::landBox(Vec2 at, int tag, std::function<void()> then) {
+    glassBox_->setPosition(S(at.x, at.y));
     ShowOnShare();
     glassBox_->setScale(kBoxScale);
     dragging = false;
     f_.hideHint();
     busy = true;
-    glassBox_->setTag(kBoxInside);
+    glassBox_->setTag(tag);
+    after(glassBox_, 0.5f, std::move(then));
+}
+
+void IceCreamView2::boxIn() {
+    landBox(kInFridge, kBoxInside, [this] { ShowHint(kHintOpenDoor); });
     fridgeDoor()->setTag(kDoorLoaded);
-    after(glassBox_, 0.5f, [this] { ShowHint(kHintOpenDoor); });
 }
 
 // The dial's twelve frames, then (9.7 s on, the input locked all along) the run sound loops until
@@ -284,14 +284,7 @@ void IceCreamView2::switchOff() {
 }
 
 void IceCreamView2::boxOut() {
-    glassBox_->setPosition(S(kTable.x, kTable.y));
-    ShowOnShare();
-    glassBox_->setScale(kBoxScale);
-    dragging = false;
-    f_.hideHint();
-    busy = true;
-    glassBox_->setTag(kBoxBack);
-    after(glassBox_, 0.5f, [this] { fridgeDone(); });
+    landBox(kTable, kBoxBack, [this] { fridgeDone(); });
 }
 
 // The panel opens with the cup; the fridge leaves.

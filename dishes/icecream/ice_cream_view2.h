@@ -5,6 +5,8 @@
 // door, the glass box, the switch and the spoon keep their sub-state in their tags.
 #pragma once
 
+#include <functional>
+
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
@@ -63,6 +65,7 @@ private:
     void switchOn();
     void switchOff();
     void pickBox(eng::Vec2 p, int state, int hint);
+    void landBox(eng::Vec2 at, int tag, std::function<void()> then);
     void boxIn();
     void boxOut();
     void fridgeDone();

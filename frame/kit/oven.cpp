@@ -22,6 +22,20 @@ void play(const std::string& sound) {
 
 }  // namespace
 
+Oven::Config Oven::Config::fridge() {
+    Config c;
+    c.form = Form::Fridge;
+    c.bodyAt = eng::Vec2(305, 467);
+    c.steamAt = eng::Vec2(300, 407);
+    c.doorAt = eng::Vec2(296, 487);
+    c.doorOpenAt = eng::Vec2(194, 469);
+    c.doorZ = 0;
+    c.timerAt = eng::Vec2(333, 332);
+    c.switchAt = eng::Vec2(246, 333);
+    c.slideIn = 0;
+    return c;
+}
+
 void Oven::attach(eng::Node* screen, Config c) {
     screen_ = screen;
     cfg_ = std::move(c);

@@ -59,6 +59,9 @@ public:
         std::string bakedSound = "oven run sound.mp3";
         bool bakedLoops = true;
         eng::Node* bakeCarrier = nullptr;  // the node the wait runs on (null: the screen)
+
+        // The fridge form where the ice cream's fridge stands: built in place, the door at z 0.
+        static Config fridge();
     };
 
     Oven() = default;

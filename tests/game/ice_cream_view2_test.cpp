@@ -8,7 +8,6 @@
 
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
-#include "frame/kit/captions.h"
 #include "frame/kit/setting_panel.h"
 #include "tests/game/icecream_driving.h"
 
@@ -28,18 +27,6 @@ protected:
     // The frame of a tap's press: the tap's first frame, one before the last.
     uint64_t tappedAt() const { return d.frameCount() - 1; }
     int shakes() const { return playCount("Vibrate sound.mp3"); }
-    bool playing(const std::string& file) const {
-        for (unsigned id : d.audio().playingIds())
-            if (d.audio().fileOf(id) == file) return true;
-        return false;
-    }
-    // The newest caption on the screen.
-    std::string caption() const {
-        std::string text;
-        for (eng::Node* n : view->children())
-            if (n->tag() == kCaptionTag) text = Driver::pictureOf(n);
-        return text;
-    }
     bool homeButtonShown() const { return setting && setting->homeButton()->isVisible(); }
     void tapOn(eng::Node* n) { d.tap(Driver::tapPoint(n)); }
 

@@ -16,6 +16,7 @@
 #include "engine/platform.h"
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
+#include "frame/kit/captions.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/kitchen_screen.h"
 #include "frame/kit/timing_meter.h"
@@ -636,6 +637,19 @@ public:
     }
 
     bool played(const std::string& file) const { return playCount(file) > 0; }
+    // An effect of the file is playing now.
+    bool playing(const std::string& file) const {
+        for (unsigned id : d.audio().playingIds())
+            if (d.audio().fileOf(id) == file) return true;
+        return false;
+    }
+    // The text of the newest caption on the screen, or "".
+    std::string caption() const {
+        std::string text;
+        for (eng::Node* n : screen_->children())
+            if (n->tag() == kCaptionTag) text = Driver::pictureOf(n);
+        return text;
+    }
     int playCount(const std::string& file) const { return game_testing::soundPlays(d, file); }
     int boards() const {
         int n = 0;

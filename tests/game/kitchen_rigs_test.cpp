@@ -628,16 +628,7 @@ TEST_F(Rigs, OvenSlidesInFoldsItsDoorAndBakes) {
 TEST_F(Rigs, FridgeSwapsItsDoorAndWaitsOnTheGivenNode) {
     eng::Node* lockNode = eng::Node::create();
     screen->addChild(lockNode);
-    kitchen::Oven::Config c;
-    c.form = kitchen::Oven::Form::Fridge;
-    c.bodyAt = Vec2(305, 467);
-    c.steamAt = Vec2(300, 407);
-    c.doorAt = Vec2(296, 487);
-    c.doorOpenAt = Vec2(194, 469);
-    c.doorZ = 0;
-    c.timerAt = Vec2(333, 332);
-    c.switchAt = Vec2(246, 333);
-    c.slideIn = 0;
+    kitchen::Oven::Config c = kitchen::Oven::Config::fridge();
     c.bakedSound = "bell.mp3";
     c.bakedLoops = false;
     c.bakeCarrier = lockNode;

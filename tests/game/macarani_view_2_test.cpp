@@ -25,13 +25,6 @@ protected:
         return Step::until([s, opacity] { return s->opacity() == opacity; });
     }
 
-    // The newest caption on the screen.
-    std::string caption() const {
-        std::string text;
-        for (eng::Node* n : view->children())
-            if (n->tag() == kCaptionTag) text = Driver::pictureOf(n);
-        return text;
-    }
     // A row that notes the newest caption when it is a new one.
     Step noteCaption() {
         return Step::call([this] {

@@ -26,18 +26,6 @@ protected:
     void tapTool(int k) { d.tap(Driver::tapPoint(toolNode(k))); }
     int shakes() const { return playCount("Vibrate sound.mp3"); }
     bool glows(int k) const { return f().panel.plate(k)->pictureName() == "commonToolBackPartGlow.png"; }
-    bool playing(const std::string& file) const {
-        for (unsigned id : d.audio().playingIds())
-            if (d.audio().fileOf(id) == file) return true;
-        return false;
-    }
-    // The newest caption on the screen.
-    std::string caption() const {
-        std::string text;
-        for (eng::Node* n : view->children())
-            if (n->tag() == kCaptionTag) text = Driver::pictureOf(n);
-        return text;
-    }
 
     Macaroni_view* view = nullptr;
     MacaroniPlay play_{d, [this] { return view; }};
