@@ -24,11 +24,22 @@ namespace {
 
 constexpr int kScoops = 3;
 
-enum Hint : int { kHintItem = 0, kHintDoor, kHintBoxOnTable, kHintFridgeInside, kHintOpenDoor, kHintSwitch, kHintBoxInFridge, kHintSpoon, kHintCup };
+// The arrows (ShowHint ids): 0 is the next panel item, the others the table's objects.
+enum Hint : int {
+    kHintItem = 0,
+    kHintDoor,
+    kHintBoxOnTable,
+    kHintFridgeInside,
+    kHintOpenDoor,
+    kHintSwitch,
+    kHintBoxInFridge,
+    kHintSpoon,
+    kHintCup,
+};
 const kitchen::HintTable kHints = {
-    {kHintDoor, 320, 485, 2},          {kHintBoxOnTable, 749, 399, 2}, {kHintFridgeInside, 318, 462, 2},
-    {kHintOpenDoor, 220, 485, 2},      {kHintSwitch, 269, 356, 2},         {kHintBoxInFridge, 317, 539, 2},
-    {kHintSpoon, 767, 393, 0},         {kHintCup, 317, 543, 0},
+    {kHintDoor, 320, 485, 2},     {kHintBoxOnTable, 749, 399, 2}, {kHintFridgeInside, 318, 462, 2},
+    {kHintOpenDoor, 220, 485, 2}, {kHintSwitch, 269, 356, 2},     {kHintBoxInFridge, 317, 539, 2},
+    {kHintSpoon, 767, 393, 0},    {kHintCup, 317, 543, 0},
 };
 
 const Vec2 kTable(726, 321);       // the glass box on the table; also the drop target back out
