@@ -252,6 +252,19 @@ protected:
         const Vec2 c = Driver::tapPoint(n);
         return n->isEffectivelyVisible() && c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768;
     }
+    // The spread on which a dish's entry answers taps: a front entry while its page lies on the right
+    // on top, a back entry while it lies on the left on top (the ice cream's front entry shows under
+    // the noodles' page on the first spread, but only the second spread takes it).
+    static int entrySpread(LevelScreen* book, int dish) {
+        const int id = 10 * (dish + 1);
+        for (int page = 0; page < book->pageCount(); ++page) {
+            for (int n = 0; n < book->frontCount(page); ++n)
+                if (book->frontLevelId(page, n) == id) return book->pageCount() - 2 - page;
+            for (int n = 0; n < book->backCount(page); ++n)
+                if (book->backLevelId(page, n) == id) return book->pageCount() - 1 - page;
+        }
+        return -1;
+    }
 
     // Takes a dish's entry once the book answers, turning to its spread with the arrow; the price
     // goes at once and the supermarket follows.
@@ -264,12 +277,13 @@ protected:
         ASSERT_TRUE(p.until(answers, 300));
         eng::Sprite* entry = bookEntry(book, dish);
         ASSERT_NE(entry, nullptr) << "no entry for dish " << dish;
-        for (int turns = 0; turns < 4 && !onView(entry); ++turns) {
+        auto answering = [&] { return onView(entry) && book->currentSpread() == entrySpread(book, dish); };
+        for (int turns = 0; turns < 4 && !answering(); ++turns) {
             p.tapNode(book->nextArrow());
             p.wait(0.5);
             ASSERT_TRUE(p.until(answers, 600));
         }
-        ASSERT_TRUE(onView(entry)) << "dish " << dish << " never came into view";
+        ASSERT_TRUE(answering()) << "dish " << dish << " never came into view";
         const int before = coins();
         p.tapNode(entry);
         EXPECT_EQ(coins(), before - 10 * (dish + 1));
