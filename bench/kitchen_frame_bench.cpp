@@ -16,6 +16,7 @@
 #include "bench/alloc_counter.h"
 #include "dishes/brownie/brownie_view.h"
 #include "dishes/burger/burger_view3.h"
+#include "dishes/icecream/ice_cream_view1.h"
 #include "dishes/macaroni/macaroni_view.h"
 #include "dishes/milkshake/milkshake_steps.h"
 #include "dishes/milkshake/milkshake_view.h"
@@ -165,6 +166,16 @@ const std::vector<KitchenRow>& rows() {
                     v->bubbles()[0]->isVisible();
          },
          nullptr, 6, 200},
+        // The ice cream's heating screen with the mixer running: the flame's and the jar liquid's
+        // endless frames, the steam, the mixer's loop and the meter rising (the timed frames end
+        // before the marker's top).
+        {"IceCreamView1/mixing", "icecream",
+         [](Driver& d) {
+             auto* v = dynamic_cast<IceCreamView1*>(d.findClass("IceCreamView1"));
+             return v && running(d, "IceCreamView1") && v->mixerSwitch()->tag() >= 25 && v->frame().meter.ticking() &&
+                    v->jarLiquid()->numberOfRunningActions() > 0;
+         },
+         nullptr, 12, 150},
     };
     return all;
 }

@@ -533,6 +533,7 @@ const DishRoad kDishRoads[] = {
     {"brownie", 6, 196, 298},
     {"burger", 9, 290, 345},
     {"taco", 10, 310, 355},
+    {"icecream", 12, 332, 369},
 };
 
 INSTANTIATE_TEST_SUITE_P(Piece, DishRoads, ::testing::ValuesIn(kDishRoads),
