@@ -3,10 +3,10 @@
 #include "dishes/pizza/pizza_view.h"
 #include "dishes/pizza/pizza_view1.h"
 #include "dishes/pizza/pizza_view2.h"
+#include "dishes/pizza/pizza_view3.h"
 #include "frame/kit/kit_particles.h"
 #include "frame/kit/custom_actions.h"
 #include "frame/kit/setting_panel.h"
-#include "frame/stand_in.h"
 
 namespace pizza {
 
@@ -45,4 +45,4 @@ void burst(eng::Node* screen, eng::Vec2 at) { AddParticle(screen, "ToolApplyPart
 eng::Scene* makePizzaViewScene() { return PizzaView::createScene(); }
 eng::Scene* makePizzaView1Scene() { return PizzaView1::createScene(); }
 eng::Scene* makePizzaView2Scene() { return PizzaView2::createScene(); }
-eng::Scene* makePizzaView3Scene() { return StandInScene::createScene("PizzaView3"); }
+eng::Scene* makePizzaView3Scene() { return PizzaView3::createScene(); }

@@ -636,19 +636,29 @@ public:
         EXPECT_TRUE(missing.empty()) << "not in resources/manifest.txt: " << ::testing::PrintToString(missing);
     }
 
+    // The newest caption on the screen (empty when there is none).
+    std::string caption() const {
+        std::string text;
+        for (eng::Node* n : screen_->children())
+            if (n->tag() == kCaptionTag) text = Driver::pictureOf(n);
+        return text;
+    }
+
+    // A row that notes the newest caption in captionsNoted when it is a new one.
+    Step noteCaption() {
+        return Step::call([this] {
+            const std::string c = caption();
+            if (!c.empty() && (captionsNoted.empty() || captionsNoted.back() != c)) captionsNoted.push_back(c);
+        });
+    }
+    std::vector<std::string> captionsNoted;
+
     bool played(const std::string& file) const { return playCount(file) > 0; }
     // An effect of the file is playing now.
     bool playing(const std::string& file) const {
         for (unsigned id : d.audio().playingIds())
             if (d.audio().fileOf(id) == file) return true;
         return false;
-    }
-    // The text of the newest caption on the screen, or "".
-    std::string caption() const {
-        std::string text;
-        for (eng::Node* n : screen_->children())
-            if (n->tag() == kCaptionTag) text = Driver::pictureOf(n);
-        return text;
     }
     int playCount(const std::string& file) const { return game_testing::soundPlays(d, file); }
     int boards() const {

@@ -25,19 +25,11 @@ protected:
         return Step::until([s, opacity] { return s->opacity() == opacity; });
     }
 
-    // A row that notes the newest caption when it is a new one.
-    Step noteCaption() {
-        return Step::call([this] {
-            const std::string c = caption();
-            if (!c.empty() && (captions.empty() || captions.back() != c)) captions.push_back(c);
-        });
-    }
     Steps loadAndShut() { return oven.loadAndShut(noteCaption()); }
     Steps bakeAndOpen() { return oven.bakeAndOpen(noteCaption()); }
 
     macarani_view_2* view = nullptr;
     OvenPlay oven{d, [this] { return view; }};
-    std::vector<std::string> captions;
 };
 
 }  // namespace
@@ -46,24 +38,11 @@ TEST_F(OvenScreen, BakesTheTrayAndOpensTheBoardAfterTheFinale) {
     ASSERT_EQ(play(loadAndShut()), loadAndShut().size());
     EXPECT_EQ(playCount("oven open.mp3"), 2);  // opening and shutting
 
-    uint64_t on = 0;
-    const Steps bake = {Step::tap(oven.ovenSwitch()), Step::call([&] { on = d.frameCount(); }), noteCaption(),
-                        until(ovenSwitch(), 250), noteCaption()};
+    const Steps bake = oven.bake(noteCaption());
     ASSERT_EQ(play(bake), bake.size());
-    EXPECT_NEAR(double(d.frameCount() - on), 9.7 * 60, 2);
-    EXPECT_NE(d.findVisible("timer_frame12.png"), nullptr) << "the timer stays on its last frame";
-    EXPECT_EQ(d.find("PizzaView3_Oven_red.png")->opacity(), 255);
+    expectBaked(*this, oven);
     EXPECT_TRUE(played("oven time finish bell.mp3"));
-    EXPECT_TRUE(arrowAtDesign(833, 462));
-
-    // Off: every effect stopped, then the switch's own click; the arrow back on the door.
-    d.tap(Driver::tapPoint(ovenSwitch()));
-    std::vector<std::string> playing;
-    for (unsigned id : d.audio().playingIds()) playing.push_back(d.audio().fileOf(id));
-    EXPECT_EQ(playing, std::vector<std::string>{"oven on off.mp3"});
-    EXPECT_EQ(Driver::pictureOf(d.find("PizzaView3_Oven_red.png")), "");  // the glow gone
-    EXPECT_EQ(door()->opacity(), 253);
-    EXPECT_TRUE(arrowAtDesign(542, 535));
+    expectSwitchedOff(*this, oven);
 
     const Steps out = {Step::tap(oven.door()), noteCaption(), until(tray(), 253), oven.trayOut(), noteCaption()};
     ASSERT_EQ(play(out), out.size());
@@ -72,8 +51,8 @@ TEST_F(OvenScreen, BakesTheTrayAndOpensTheBoardAfterTheFinale) {
     EXPECT_NEAR(double(d.frameCount() - oven.placed()), 2.25 * 60, 1) << "1.0 s, 0.65 s and 0.6 s after the tray is out";
     EXPECT_FALSE(ViewFail);
 
-    EXPECT_EQ(captions, (std::vector<std::string>{"Great", "Nice", "Good", "Well Done", "Great Work", "Good Job",
-                                                  "Outstanding"}));
+    EXPECT_EQ(captionsNoted, (std::vector<std::string>{"Great", "Nice", "Good", "Well Done", "Great Work",
+                                                       "Good Job", "Outstanding"}));
     EXPECT_EQ(StoerString, (std::vector<std::string>{"Great", "Perfect"})) << "no caption of this screen is recorded";
     d.seconds(3);
     EXPECT_EQ(boards(), 1);
@@ -82,17 +61,7 @@ TEST_F(OvenScreen, BakesTheTrayAndOpensTheBoardAfterTheFinale) {
 
 // The door is armed after a second: earlier taps on the door, the tray or the switch do nothing.
 TEST_F(OvenScreen, TouchesInTheFirstSecondDoNothing) {
-    d.seconds(0.5);
-    for (eng::Sprite* s : {door(), tray(), ovenSwitch()}) d.tap(Driver::tapPoint(s));
-    EXPECT_FALSE(played("oven open.mp3"));
-    EXPECT_FALSE(played("other button.mp3"));
-    EXPECT_FALSE(view->isDragging());
-    EXPECT_EQ(caption(), "");
-    ASSERT_TRUE(d.until([&] { return door()->opacity() == 254; }, 60));
-    EXPECT_NEAR(double(d.frameCount()), 60, 2);
-    EXPECT_TRUE(arrowAtDesign(542, 535));
-    d.tap(Driver::tapPoint(door()));
-    EXPECT_TRUE(played("oven open.mp3"));
+    expectNothingBeforeTheDoor(*this, oven, "oven open.mp3", "other button.mp3");
 }
 
 // Open, the door hangs below its bottom edge at half height, and a tap on it there shuts it.
@@ -135,7 +104,7 @@ TEST_F(OvenScreen, ATrayLetGoShortOfItsTargetJumpsBackAndStaysDraggable) {
             ASSERT_EQ(play(loadAndShut()), loadAndShut().size());
             ASSERT_EQ(play(bakeAndOpen()), bakeAndOpen().size());
         } else {
-            const Steps open = {until(door(), 254), Step::tap(oven.door()), until(tray(), 254)};
+            const Steps open = oven.doorOpened();
             ASSERT_EQ(play(open), open.size());
         }
         carryAndRelease(tray(), world(300, 600));

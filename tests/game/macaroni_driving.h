@@ -11,6 +11,7 @@
 #include "dishes/macaroni/macarani_view_2.h"
 #include "dishes/macaroni/macaroni_view.h"
 #include "tests/game/kitchen_driving.h"
+#include "tests/game/oven_driving.h"
 
 namespace macaroni_testing {
 
@@ -95,53 +96,14 @@ private:
     float marker_ = markerAtTick(kPerfectTick);
 };
 
-// The oven screen: the door, the tray and the switch aimed at as nodes, the waits on their states
-// (opacities). `each` is played after every row that acts (a caption check, say).
-class OvenPlay {
+// The oven screen: the shared oven rows with the tray as the food.
+class OvenPlay : public OvenSteps<macarani_view_2> {
 public:
-    OvenPlay(const Driver& d, std::function<macarani_view_2*()> view) : d_(d), view_(std::move(view)) {}
-
-    macarani_view_2* view() const { return view_(); }
-    Vec2 world(float x, float y) const { return view()->convertToWorldSpace(Vec2(x, y)); }
-    Target door() const { return node([this] { return view()->door(); }); }
-    Target tray() const { return node([this] { return view()->tray(); }); }
-    Target ovenSwitch() const { return node([this] { return view()->ovenSwitch(); }); }
-    // The frame the tray was last taken where it was carried to.
-    uint64_t placed() const { return placed_; }
-
-    // Up to the tray in the oven, the door shut and the switch armed.
-    Steps loadAndShut(const Step& each = Step::call([] {})) const {
-        return {at(&macarani_view_2::door, 254), Step::tap(door()), each, at(&macarani_view_2::tray, 254),
-                trayTo(515, 444), each, Step::tap(door()), each, at(&macarani_view_2::ovenSwitch, 254)};
-    }
-    // The bake, the switch off, the door open again and the tray armed to come out.
-    Steps bakeAndOpen(const Step& each = Step::call([] {})) const {
-        return {Step::tap(ovenSwitch()), each, at(&macarani_view_2::ovenSwitch, 250), each,
-                Step::tap(ovenSwitch()), at(&macarani_view_2::door, 253), Step::tap(door()), each,
-                at(&macarani_view_2::tray, 253)};
-    }
-    // The tray carried out onto the table until its step takes it; the finale follows.
-    Step trayOut() const { return trayTo(124, 273); }
-    // The tray carried toward a design point of the screen until its step takes it (opacity 255).
-    Step trayTo(float x, float y) const {
-        return Step::drag(tray(), world(x, y), [this] {
-            if (view()->tray()->opacity() != 255) return false;
-            placed_ = d_.frameCount();  // the drag ends at the first frame this holds
-            return true;
-        });
-    }
-
-private:
-    static Target node(std::function<eng::Sprite*()> get) {
-        return Target(std::function<eng::Node*()>([get] { return static_cast<eng::Node*>(get()); }));
-    }
-    Step at(eng::Sprite* (macarani_view_2::*part)() const, uint8_t opacity) const {
-        return Step::until([this, part, opacity] { return (view()->*part)()->opacity() == opacity; });
-    }
-
-    const Driver& d_;
-    std::function<macarani_view_2*()> view_;
-    mutable uint64_t placed_ = 0;
+    OvenPlay(const Driver& d, std::function<macarani_view_2*()> view)
+        : OvenSteps<macarani_view_2>(d, std::move(view), &macarani_view_2::tray) {}
+    Target tray() const { return food(); }
+    Step trayOut() const { return foodOut(); }
+    Step trayTo(float x, float y) const { return foodTo(x, y); }
 };
 
 }  // namespace macaroni_testing

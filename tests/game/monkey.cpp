@@ -599,6 +599,7 @@ const std::vector<Start>& starts() {
         {"road-brownie-oven", nullptr, false, "BrownieView4", 1, 6, "brownie"},
         {"road-brownie-board", nullptr, false, "ScoreBoardView", 1, 6, "brownie"},
         {"road-brownie-book-after-dish", nullptr, false, "LevelScreen", 2, 6, "brownie"},
+        {"pizza-oven", makePizzaView3Scene, false, nullptr, 1, 11},
     };
     return all;
 }

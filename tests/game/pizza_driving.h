@@ -12,7 +12,9 @@
 #include "dishes/pizza/pizza_view.h"
 #include "dishes/pizza/pizza_view1.h"
 #include "dishes/pizza/pizza_view2.h"
+#include "dishes/pizza/pizza_view3.h"
 #include "tests/game/kitchen_driving.h"
+#include "tests/game/oven_driving.h"
 
 namespace pizza_testing {
 
@@ -196,6 +198,14 @@ inline Steps rollingPlay(KitchenDriving& t) {
     for (int k = 4; k < 8; ++k) s.push_back(take(t, rollingItem(k + 1), k));
     return s;
 }
+
+// ---- the oven screen ------------------------------------------------------------------------------
+
+// The shared oven rows with the pizza as the food.
+class OvenPlay : public kitchen_testing::OvenSteps<PizzaView3> {
+public:
+    OvenPlay(const Driver& d, std::function<PizzaView3*()> view) : OvenSteps(d, std::move(view), &PizzaView3::pizza) {}
+};
 
 using kitchen_testing::before;
 using kitchen_testing::rowOf;
