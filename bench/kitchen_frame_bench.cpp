@@ -22,6 +22,7 @@
 #include "dishes/milkshake/milkshake_view.h"
 #include "dishes/noodles/noodles_view.h"
 #include "dishes/panipuri/panipuri_screens.h"
+#include "dishes/pizza/pizza_view2.h"
 #include "dishes/salad/rainbow_salad_steps.h"
 #include "dishes/salad/rainbow_salad_view.h"
 #include "dishes/spaghetti/spaghetti_view.h"
@@ -128,6 +129,20 @@ const std::vector<KitchenRow>& rows() {
                     v->frame().meter.ticking() && v->blendSprite()->numberOfRunningActions() > 0;
          },
          nullptr, 7, 150},
+        // The pizza's rolling screen with the roller taken: the finger rolls it across the dough
+        // every frame (the roller's frames, the squashes and the sound gate). Four squashes take
+        // 4.8 s of moves, so the timed frames end inside the rolling.
+        {"PizzaView2/rolling", "pizza",
+         [](Driver& d) {
+             auto* v = dynamic_cast<PizzaView2*>(d.findClass("PizzaView2"));
+             return v && running(d, "PizzaView2") && v->toolCode == PizzaView2::kRoller && v->dragging;
+         },
+         nullptr, 0, 200,
+         [](Driver& d, int n) {
+             auto* v = static_cast<PizzaView2*>(d.findClass("PizzaView2"));
+             const eng::Vec2 over = v->convertToWorldSpace(v->doughTarget()->position());
+             d.move(over + eng::Vec2(n % 2 ? 40.0f : -40.0f, 0));
+         }},
         // The pani puri frying screen from its road at the first puri's landing: fifty bubbles on view.
         {"PaniPuriStart2/frying", "panipuri",
          [](Driver& d) {

@@ -600,6 +600,10 @@ const std::vector<Start>& starts() {
         {"road-brownie-board", nullptr, false, "ScoreBoardView", 1, 6, "brownie"},
         {"road-brownie-book-after-dish", nullptr, false, "LevelScreen", 2, 6, "brownie"},
         {"pizza-oven", makePizzaView3Scene, false, nullptr, 1, 11},
+        {"road-pizza-rolling", nullptr, false, "PizzaView2", 1, 11, "pizza"},
+        {"road-pizza-oven", nullptr, false, "PizzaView3", 1, 11, "pizza"},
+        {"road-pizza-board", nullptr, false, "ScoreBoardView", 1, 11, "pizza"},
+        {"road-pizza-book-after-dish", nullptr, false, "LevelScreen", 2, 11, "pizza"},
     };
     return all;
 }

@@ -1,10 +1,10 @@
 // The pizza as a player plays it, from a first launch on a store that has seen the book's
 // first-visit hint: the book, the supermarket's list, the chopping and dough screens with every
-// meter stopped on the mark, and the rolling screen. Every input aims at a node on view, with the
-// package's picture sizes.
+// meter stopped on the mark, the rolling screen and the oven, the score board's reward and the done
+// star. Every input aims at a node on view, with the package's picture sizes.
 //
 // The input is recorded in the runner's script words as it is sent, and the recording is played
-// again by the runner's player.
+// again by the runner's player; with ROAD_SCRIPT=FILE it is written there (scripts/pizza.txt).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,20 +14,28 @@
 #include "dishes/pizza/pizza_view.h"
 #include "dishes/pizza/pizza_view1.h"
 #include "dishes/pizza/pizza_view2.h"
+#include "dishes/pizza/pizza_view3.h"
+#include "engine/audio.h"
 #include "frame/globals.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/kit_effects.h"
+#include "frame/kit/score_board.h"
+#include "tests/game/pizza_driving.h"
 #include "tests/game/records.h"
 #include "tests/game/road_driving.h"
 
 using eng::Vec2;
 using eng::testing::Driver;
+using kitchen_testing::StepRunner;
+using kitchen_testing::Steps;
+using road_testing::PlayerInput;
 using road_testing::RoadDriving;
 
 namespace {
 
 constexpr int kPizza = 11;
 constexpr float kMark = 521;  // the middle of the Perfect band
+constexpr int kInstructions = 7;  // the dough screen's seven words, six of them counting
 
 class PizzaRoad : public RoadDriving {
 protected:
@@ -151,16 +159,35 @@ protected:
         rub(v->spreader(), Vec2(513, 460), 8, [&] { return v->sauce()->opacity() == 255; });
         pageOver(f);
         for (int k = 4; k < 8; ++k) take(k);
-        EXPECT_TRUE(p.until([&] { return game_testing::atScreen(d, "PizzaView3"); }, 300));
+        EXPECT_TRUE(arrive("PizzaView3", 300));
+        p.expectScene("PizzaView3");
     }
+
+    // The oven: the door, the pizza in, the bake, the pizza out onto the table; the board follows.
+    void baking() {
+        p.note("the oven: the door opened, the pizza in, the door shut, the switch on for the bake and");
+        p.note("off, the door opened again, the pizza out onto the table");
+        auto view = [this] { return screen<PizzaView3>("PizzaView3"); };
+        const pizza_testing::OvenPlay oven(d, view);
+        StepRunner play(d, [view]() -> const kitchen::KitchenFrame* { return view() ? &view()->frame() : nullptr; }, in);
+        const Steps bake = oven.loadAndShut() + oven.bakeAndOpen() + Steps{oven.foodOut()};
+        ASSERT_EQ(play.play(bake), bake.size());
+        ASSERT_TRUE(p.until([&] { return d.findClass("ScoreBoardView") != nullptr; }, 600)) << "no score board";
+    }
+
+    PlayerInput in{p};
 };
 
 }  // namespace
 
-TEST_F(PizzaRoad, FromTheBookThroughTheChoppingTheDoughAndTheRolling) {
+// 120 coins for the dish and 61 for its list from the first 200. The dough's six ratings fill the
+// bar ("Good Job" counts nothing): 100 / 6 in single precision six times, summed in double, rounds
+// to a full bar, so the button pays the whole 180: 199 in the end.
+TEST_F(PizzaRoad, FromTheBookThroughTheFourScreensToTheReward) {
     p.note("The pizza road: a launch on a fresh store that has seen the book's first-visit hint, the");
-    p.note("pizza bought and cooked with every meter on the mark. Recorded by");
-    p.note("tests/game/pizza_road_test.cpp.");
+    p.note("pizza bought and cooked with every meter on the mark, the reward collected. Recorded by");
+    p.note("tests/game/pizza_road_test.cpp (ROAD_SCRIPT=<absolute path> game_tests");
+    p.note("--gtest_filter=PizzaRoad.FromTheBookThroughTheFourScreensToTheReward).");
     d.launchGame();
     skipBookHint();
     EXPECT_EQ(coins(), 200);
@@ -180,15 +207,36 @@ TEST_F(PizzaRoad, FromTheBookThroughTheChoppingTheDoughAndTheRolling) {
     p.blank();
     dough();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(StoerString,
-              (std::vector<std::string>{"Perfect", "Perfect", "Perfect", "Perfect", "Good Job", "Perfect", "Perfect"}));
+    const std::vector<std::string> words{"Perfect", "Perfect", "Perfect", "Perfect", "Good Job", "Perfect", "Perfect"};
+    EXPECT_EQ(StoerString, words);
     EXPECT_TRUE(arrive("PizzaView2", 700));
     p.expectScene("PizzaView2");
     p.blank();
     rolling();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(StoerString.size(), 7u) << "nothing recorded on the rolling screen";
+    p.blank();
+    baking();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(StoerString, words) << "nothing recorded after the dough";
+    EXPECT_TRUE(d.store().getBoolForKey(doneFlagKey(kPizza))) << "marked as the board opens";
+    EXPECT_EQ(coins(), 19) << "nothing paid before the button";
+    p.blank();
+    auto* board = screen<ScoreBoardView>("ScoreBoardView");
+    ASSERT_NE(board, nullptr);
+    waitFor([&] { return board->rewardPanel()->scaleX() == 1.0f && board->rewardPanel()->numberOfRunningActions() == 0; },
+            "the reward");
+    EXPECT_FLOAT_EQ(board->bar()->percentage(), 100) << "the six ratings fill the bar";
+    const int reward = collect();
+    EXPECT_EQ(reward, 180);
+    EXPECT_EQ(reward, earned(StoerString, kPizza, kInstructions));
+    EXPECT_TRUE(doneStar(kPizza));
     p.wait(1);
+    EXPECT_EQ(coins(), 199) << "paid once";
+    // (The book's own silent start effect, with no file, aside.)
+    for (unsigned id : d.audio().playingIds())
+        EXPECT_EQ(d.audio().fileOf(id), "") << d.audio().fileOf(id) << " plays on in the book";
+    p.expectStore("CoinValue", "199");
+    p.expectStore(doneFlagKey(kPizza), "true");
 
     const std::string road = writeRoad();
     expectReplayEndsTheSame(road);
