@@ -536,7 +536,7 @@ const DishRoad kDishRoads[] = {
     {"icecream", 12, 332, 369},
 };
 
-INSTANTIATE_TEST_SUITE_P(Piece, DishRoads, ::testing::ValuesIn(kDishRoads),
+INSTANTIATE_TEST_SUITE_P(Dishes, DishRoads, ::testing::ValuesIn(kDishRoads),
                          [](const ::testing::TestParamInfo<DishRoad>& i) { return std::string(i.param.road); });
 
 }  // namespace
