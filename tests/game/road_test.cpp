@@ -519,6 +519,8 @@ TEST_P(DishRoads, AMeterLeftAloneLosesTheDish) {
     d.launchGame();
     const eng::testing::PlayResult res = eng::testing::playUntil(d, script(), [&] { return meterRising(); });
     ASSERT_TRUE(res.stopped) << "no meter on the road";
+    d.up(eng::Vec2(0, 0));  // the road may stop in a drag (the pizza's flour spoon): let go off to the side
+    d.frame();
     const int before = coins();
     ASSERT_TRUE(p.until([] { return ViewFail; }, 600));
     leaveFailureBoard();
@@ -533,6 +535,7 @@ const DishRoad kDishRoads[] = {
     {"brownie", 6, 196, 298},
     {"burger", 9, 290, 345},
     {"taco", 10, 310, 355},
+    {"pizza", 11, 180, 199},
     {"icecream", 12, 332, 369},
 };
 
