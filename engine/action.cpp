@@ -992,4 +992,11 @@ size_t ActionManager::size() const {
     return n;
 }
 
+size_t ActionManager::liveCount() const {
+    size_t n = 0;
+    for (const Entry& e : entries_)
+        if (!e.removed && !e.suspended && !e.frozen && e.target->isRunning()) ++n;
+    return n;
+}
+
 }  // namespace eng

@@ -498,6 +498,8 @@ public:
     void update(double dt);
     void clear();
     size_t size() const;
+    // Actions that step: not removed, frozen or waiting off stage (the checks of random play).
+    size_t liveCount() const;
 
     // Internal, for containers: true when the top-level action being stepped now was removed,
     // frozen or sent off stage during this step (the container stops handing on time).

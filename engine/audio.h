@@ -64,6 +64,11 @@ public:
     size_t playingCount() const;
     std::vector<unsigned> playingIds() const;
     const std::string& fileOf(unsigned id) const;
+    // Visits every effect that has not ended, paused ones too: f(id, file, loop, paused, frame played).
+    template <class F>
+    void eachEffect(F&& f) const {
+        for (const auto& kv : effects_) f(kv.first, kv.second.file, kv.second.loop, kv.second.paused, kv.second.started);
+    }
 
     // Lengths: set by tests or the manifest; unknown files last 1.0 s.
     void setLength(const std::string& file, double seconds);

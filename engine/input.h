@@ -96,6 +96,9 @@ public:
     void resumeNode(Node* n);
     std::vector<EventListener*> listenersFor(const Node* node) const;
     size_t listenerCount() const { return listeners_.size(); }
+    const std::vector<EventListener*>& listeners() const { return listeners_; }
+    // Whether the listener may receive anything now (registered, enabled, node on stage, unpaused).
+    static bool isLive(const EventListener* l) { return live(l); }
 
     enum class Phase { Began, Moved, Ended, Cancelled };
     // Delivery, called by the frame loop. Returns true when a listener received the event.

@@ -292,6 +292,16 @@ size_t Scheduler::timerCount() const {
     return n;
 }
 
+size_t Scheduler::liveTimerCount() const {
+    if (!impl_) return 0;
+    size_t n = 0;
+    for (size_t i = 0; i < impl_->used; ++i) {
+        const Impl::Timer& t = impl_->timers[i];
+        if (!Impl::waiting(t.target, t.removed, t.frozen, t.suspended)) ++n;
+    }
+    return n;
+}
+
 // --- the frame ---------------------------------------------------------------------------------
 
 void Scheduler::runUpdates(double dt, uint64_t frame) {

@@ -47,6 +47,8 @@ public:
     void runTimers(uint64_t frame);
     void clear();
     size_t timerCount() const;
+    // Timed callbacks that will run: not removed, frozen or waiting off stage (the checks of random play).
+    size_t liveTimerCount() const;
 
     static uint64_t framesFor(double seconds);  // max(1, ceil(60 s - 0.001))
 

@@ -202,7 +202,7 @@ void LevelScreen::Nevigation(int levelId) {
 }
 
 void LevelScreen::openRewardPopup() {
-    if (RewardVideo* popup = RewardVideo::create()) addChild(popup, 200);
+    if (RewardVideo* popup = RewardVideo::create()) addChild(popup, RewardVideo::kZ);
 }
 
 void LevelScreen::takeEntry(int levelId) {

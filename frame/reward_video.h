@@ -14,6 +14,8 @@ public:
     ENG_CLASS(RewardVideo)
     static constexpr int kAlertTag = 555;
     static constexpr int kReward = 100;
+    // The draw order the book and the supermarket open the popup at.
+    static constexpr int kZ = 200;
 
     static eng::Scene* createScene();
     static RewardVideo* create();

@@ -354,7 +354,7 @@ void SupermarketView1::shortOfCoins() {
             shelf->setVisible(true);
             dragCopy_->setVisible(false);
             dragging_ = false;
-            if (RewardVideo* popup = RewardVideo::create()) addChild(popup, 200);
+            if (RewardVideo* popup = RewardVideo::create()) addChild(popup, RewardVideo::kZ);
         })));
 }
 

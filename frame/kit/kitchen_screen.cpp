@@ -555,6 +555,7 @@ void KitchenFrame::meterStart(const MeterStart& m) {
     if (m.burst && at) AddParticle(screen, at->position());
     showItemLabel(screen, m.caption, captionPoint(), true, false, 0);
     meter.comeIn(m.mode);
+    if (m.stopper) meter.stopBy(m.stopper);
     if (m.touchOff > 0) gate.holdTouchOff(m.touchOff);
 }
 

@@ -202,6 +202,7 @@ public:
         std::string caption = "Tap At The Right Time";
         int mode = 0;                // the meter's mode (1: hold)
         float touchOff = 1.0f;       // listener off, EnableTouch after this (0: left on)
+        eng::Node* stopper = nullptr; // what a tap stops the meter on, where the screen names it
     };
     struct Done {
         std::function<void()> first; // the screen's own part of the step end, before the rest

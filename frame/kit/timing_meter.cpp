@@ -96,6 +96,8 @@ void TimingMeter::build(eng::Node* screen, InputGate* gate, Config c) {
 }
 
 void TimingMeter::comeIn(int mode) {
+    mode_ = mode;
+    stopper_.reset();
     if (screen_->getActionByTag(kMeterBackTag)) {
         screen_->stopActionByTag(kMeterBackTag);
         parkMarker();

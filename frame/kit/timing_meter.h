@@ -115,6 +115,13 @@ public:
     // A delayed start is still waiting.
     bool starting() const;
 
+    // What the player taps to stop a meter brought in with mode 0 (the checks of random play look
+    // for it on the screen; the meter never tests it). comeIn forgets it.
+    void stopBy(eng::Node* n) { stopper_ = n; }
+    eng::Node* stopper() const { return stopper_.get(); }
+    // The mode of the last comeIn (0: a tap stops the marker, else a release).
+    int mode() const { return mode_; }
+
     bool hold() const { return hold_; }
     void setHold(bool h) { hold_ = h; }
     bool guided() const { return cfg_.guided && cfg_.guided(); }
@@ -135,6 +142,8 @@ private:
     eng::Sprite* arrow_ = nullptr;
     eng::Sprite* marker_ = nullptr;
     bool hold_ = false;
+    int mode_ = 0;
+    eng::RefPtr<eng::Node> stopper_;
 };
 
 }  // namespace kitchen

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,7 @@ std::string Event::text() const {
         case Back: std::snprintf(b, sizeof b, "back"); break;
         case Background: std::snprintf(b, sizeof b, "# to the background"); break;
         case Foreground: std::snprintf(b, sizeof b, "# back to the foreground"); break;
+        case Relaunch: std::snprintf(b, sizeof b, "relaunch"); break;
         case Callback: {
             std::string t = "callback " + name;
             for (const std::string& a : args) t += " " + a;
@@ -90,6 +92,10 @@ void sendTo(Driver& d, const Event& e) {
         case Event::Background: d.background(); break;
         case Event::Foreground: d.foreground(); break;
         case Event::Callback: eng::callNativeCallback(e.name, e.args); break;
+        case Event::Relaunch:
+            d.kill();
+            d.relaunch();
+            break;
     }
 }
 
@@ -111,7 +117,8 @@ uint64_t scramble(uint64_t x) {
 }
 }  // namespace
 
-Monkey::Monkey(Driver& d, uint64_t seed, Mix mix) : d_(d), state_(scramble(seed)), mix_(mix) {}
+Monkey::Monkey(Driver& d, uint64_t seed, Mix mix)
+    : d_(d), state_(scramble(seed)), mix_(mix), now_(d.frameCount()), traceInput_(std::getenv("MONKEY_TRACE") != nullptr) {}
 
 uint64_t Monkey::next() {
     // splitmix64
@@ -269,10 +276,10 @@ void Monkey::answerJava() {
     for (; javaSeen_ < calls.size(); ++javaSeen_) {
         if (calls[javaSeen_].method != "showVideoAd") continue;
         // The video plays for a while; most end with the reward.
-        answers_.push_back(Answer{d_.frameCount() + 30 + uint64_t(below(400)), below(10) < 7});
+        answers_.push_back(Answer{now_ + 30 + uint64_t(below(400)), below(10) < 7});
     }
     for (size_t i = 0; i < answers_.size();) {
-        if (answers_[i].frame > d_.frameCount()) {
+        if (answers_[i].frame > now_) {
             ++i;
             continue;
         }
@@ -287,10 +294,22 @@ void Monkey::answerJava() {
 }
 
 void Monkey::send(Event e) {
-    e.frame = d_.frameCount();
+    e.frame = now_;
     if (e.kind == Event::Background) background_ = true;
     if (e.kind == Event::Foreground) background_ = false;
+    if (e.kind == Event::Down) {
+        down_ = true;
+        lastDown_ = e.at;
+    }
+    if (e.kind == Event::Up || e.kind == Event::Cancel) down_ = false;
+    if (e.kind == Event::Relaunch) {
+        down_ = false;
+        background_ = false;
+        answers_.clear();
+        javaSeen_ = 0;
+    }
     sendTo(d_, e);
+    if (traceInput_) std::fprintf(stderr, "[%llu] %s\n", static_cast<unsigned long long>(now_), e.text().c_str());
     recent_.push_back(e);
     if (recent_.size() > kHistory) recent_.pop_front();
     if (recording_) recorded_.push_back(e);
@@ -303,6 +322,18 @@ void Monkey::step() {
     plan_.pop_front();
     for (const Event& e : now) send(e);
     d_.frame();
+    ++now_;
+}
+
+void Monkey::idle() {
+    answerJava();
+    d_.frame();
+    ++now_;
+}
+
+void Monkey::dropPlan() {
+    plan_.clear();
+    if (down_) send(input(Event::Up, lastDown_));
 }
 
 uint64_t Monkey::run(uint64_t frames, const std::function<bool()>& afterEach) {
@@ -324,18 +355,20 @@ std::string Monkey::history() const {
 }
 
 void replay(Driver& d, const std::vector<Event>& events, uint64_t after, const std::function<bool()>& afterEach) {
-    const uint64_t start = events.empty() ? d.frameCount() : events.front().frame;
-    const uint64_t base = d.frameCount();
+    // Frames are counted here: a relaunch starts the engine's count again.
+    const uint64_t start = events.empty() ? 0 : events.front().frame;
+    uint64_t now = 0;
     size_t i = 0;
     auto frame = [&] {
         d.frame();
+        ++now;
         return !afterEach || afterEach();
     };
     while (i < events.size()) {
-        const uint64_t due = base + (events[i].frame - start);
-        while (d.frameCount() < due)
+        const uint64_t due = events[i].frame - start;
+        while (now < due)
             if (!frame()) return;
-        for (; i < events.size() && base + (events[i].frame - start) == d.frameCount(); ++i) sendTo(d, events[i]);
+        for (; i < events.size() && events[i].frame - start == now; ++i) sendTo(d, events[i]);
         if (!frame()) return;
     }
     for (uint64_t k = 0; k < after; ++k)
@@ -343,159 +376,33 @@ void replay(Driver& d, const std::vector<Event>& events, uint64_t after, const s
 }
 
 // ---------------------------------------------------------------------------------------------
-// Invariants
-// ---------------------------------------------------------------------------------------------
-
-bool allowedCoinChange(int delta, int dish) {
-    if (delta == 0) return true;
-    if (delta < 0) {
-        const int paid = -delta;
-        return paid == 2 || paid == 3 || paid == 5 || (dish >= 0 && dish <= 12 && paid == PayCoin(dish));
-    }
-    if (delta == 100) return true;
-    return delta >= 1 && float(delta) <= ChoiseTheMaxCoin(dish);
-}
-
-Invariants::Invariants(Driver& d) : d_(d) { rebase(); }
-
-void Invariants::rebase() {
-    const eng::Store& s = d_.store();
-    haveCoins_ = s.has("CoinValue");
-    coins_ = s.getIntegerForKey("CoinValue");
-    deafFrames_ = 0;
-}
-
-std::string Invariants::coins() {
-    const eng::Store& s = d_.store();
-    if (!s.has("CoinValue")) {
-        if (haveCoins_) return "\"CoinValue\" was removed";
-        return {};
-    }
-    const int now = s.getIntegerForKey("CoinValue");
-    std::string why;
-    if (now < 0) {
-        why = "\"CoinValue\" is negative: " + std::to_string(now);
-    } else if (haveCoins_ && !allowedCoinChange(now - coins_, ChoisePlayArea)) {
-        why = "\"CoinValue\" went from " + std::to_string(coins_) + " to " + std::to_string(now) + " (dish " +
-              std::to_string(ChoisePlayArea) + ")";
-    } else if (haveCoins_ && now != coins_) {
-        const int delta = now - coins_;
-        if (delta == -2 || delta == -3 || delta == -5)
-            ++itemsBought_;
-        else if (delta < 0)
-            ++dishesPaid_;
-        else if (delta == 100)
-            ++videoRewards_;
-        else
-            ++dishRewards_;
-    }
-    haveCoins_ = true;
-    coins_ = now;
-    return why;
-}
-
-std::string Invariants::storeFile() {
-    const std::string& path = d_.storePath();
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return d_.store().entries().empty() ? std::string() : "the store file " + path + " is missing";
-    std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::map<std::string, eng::Store::Value> on;
-    if (!eng::Store::parse(data, on)) return "the store file does not parse (" + std::to_string(data.size()) + " bytes)";
-    const auto& held = d_.store().entries();
-    if (on.size() != held.size()) {
-        return "the store file holds " + std::to_string(on.size()) + " entries, the store " +
-               std::to_string(held.size());
-    }
-    auto b = held.begin();
-    for (auto a = on.cbegin(); a != on.cend(); ++a, ++b) {
-        if (a->first != b->first || a->second.type != b->second.type || a->second.text != b->second.text)
-            return "the store file differs from the store at key \"" + b->first + "\"";
-    }
-    return {};
-}
-
-std::string Invariants::stuck() {
-    eng::Engine& e = d_.engine();
-    eng::Scene* running = e.director().runningScene();
-    if (!running) return "no scene is running";
-    if (running->isTransition() || e.director().pendingScene()) {
-        deafFrames_ = 0;
-        return {};
-    }
-    bool hearing = false, screenHearing = false, moving = false, board = false;
-    eng::testing::walk(running, [&](eng::Node* n) {
-        const std::string cls = n->className();
-        if (cls == "ScoreBoardView") board = true;
-        if (!n->isRunning()) return;
-        if (!screenHearing && e.events().isEnabled() && !n->isPaused()) {
-            for (eng::EventListener* l : e.events().listenersFor(n)) {
-                if (!l->registered_ || !l->isEnabled() || l->paused_) continue;
-                hearing = true;
-                if (!dynamic_cast<eng::TouchListener*>(l) || cls == "CoinCount" || cls == "MoreAppBTNCommon") continue;
-                auto* panel = dynamic_cast<SettingPanel*>(n);
-                if (!panel || panel->homeButton()->opacity() == 254) screenHearing = true;
-            }
-        }
-        if (!moving && (e.actions().count(n) > 0 || !e.scheduler().pending(n).empty())) moving = true;
-    });
-    screenDeaf_ = screenHearing ? 0 : screenDeaf_ + 1;
-    if (screenDeaf_ > longestScreenDeaf_) {
-        longestScreenDeaf_ = screenDeaf_;
-        longestScreenDeafOn_ = d_.sceneClass();
-    }
-    if (board && !boardShown_) ++boards_;
-    boardShown_ = board;
-    deafFrames_ = hearing ? 0 : deafFrames_ + 1;
-    if (!hearing && !moving) return "stuck: no listener hears input and nothing is running on " + d_.sceneClass();
-    if (deafFrames_ > kLongestDeafFrames)
-        return "stuck: no listener has heard input for " + std::to_string(deafFrames_ / 60) + " s on " + d_.sceneClass();
-    return {};
-}
-
-std::string Invariants::check() {
-    ++checked_;
-    std::string why = coins();
-    if (why.empty()) why = storeFile();
-    if (why.empty() && !background_ && !d_.engine().director().isPaused()) why = stuck();
-    return why;
-}
-
-// ---------------------------------------------------------------------------------------------
 // A checked play
 // ---------------------------------------------------------------------------------------------
 
-Report playChecked(Driver& d, uint64_t seed, uint64_t frames, Mix mix, bool record) {
-    Report r;
-    Monkey m(d, seed, mix);
-    m.record(record);
-    Invariants inv(d);
-    std::string last;
-    r.frames = m.run(frames, [&] {
-        inv.setBackground(m.inBackground());
-        std::string screen = d.sceneClass();
-        if (screen != last) {
-            last = screen;
-            if (std::find(r.screens.begin(), r.screens.end(), screen) == r.screens.end()) r.screens.push_back(screen);
-        }
-        if (screen == "StandInScene" || screen.find("(stand-in)") != std::string::npos) {
-            r.deadEnd = screen;
-            return false;
-        }
-        if (d.frameCount() % 60 == 0) {
-            eng::Engine& e = d.engine();
-            r.peakActions = std::max(r.peakActions, e.actions().size());
-            r.peakTimers = std::max(r.peakTimers, e.scheduler().timerCount());
-            r.peakEffects = std::max(r.peakEffects, e.audio().playingCount());
-            size_t nodes = 0;
-            eng::testing::walk(e.director().runningScene(), [&](eng::Node*) { ++nodes; });
-            r.peakNodes = std::max(r.peakNodes, nodes);
-        }
-        std::string why = inv.check();
-        if (why.empty()) return true;
-        r.fault = "seed " + std::to_string(seed) + ", frame " + std::to_string(d.frameCount()) + ", screen " + screen +
+bool observe(Driver& d, Monkey& m, Invariants& inv, Report& r, uint64_t seed) {
+    inv.setBackground(m.inBackground());
+    const std::string& screen = inv.screen();
+    if (r.screens.empty() || r.screens.back() != screen) {
+        if (std::find(r.screens.begin(), r.screens.end(), screen) == r.screens.end()) r.screens.push_back(screen);
+    }
+    if (m.now() % 60 == 0) {
+        eng::Engine& e = d.engine();
+        r.peakActions = std::max(r.peakActions, e.actions().size());
+        r.peakTimers = std::max(r.peakTimers, e.scheduler().timerCount());
+        r.peakEffects = std::max(r.peakEffects, e.audio().playingCount());
+        size_t nodes = 0;
+        eng::testing::walk(e.director().runningScene(), [&](eng::Node*) { ++nodes; });
+        r.peakNodes = std::max(r.peakNodes, nodes);
+    }
+    std::string why = inv.check();
+    if (why.empty()) return true;
+    if (r.fault.empty())
+        r.fault = "seed " + std::to_string(seed) + ", frame " + std::to_string(m.now()) + ", screen " + inv.screen() +
                   ": " + why + "\nrecent input:\n" + m.history();
-        return false;
-    });
+    return false;
+}
+
+void tally(Driver& d, const Monkey& m, const Invariants& inv, Report& r) {
     for (unsigned id : d.audio().playingIds()) r.effectsAtEnd.push_back(d.audio().fileOf(id));
     r.gestures = m.gestures();
     r.dishesPaid = inv.dishesPaid();
@@ -505,8 +412,19 @@ Report playChecked(Driver& d, uint64_t seed, uint64_t frames, Mix mix, bool reco
     r.boards = inv.boards();
     r.longestScreenDeaf = inv.longestScreenDeaf();
     r.longestScreenDeafOn = inv.longestScreenDeafOn();
+    r.deafByScreen = inv.deafByScreen();
+    r.meterDeafByScreen = inv.meterDeafByScreen();
     r.rewards = m.rewardsPaid();
-    if (record) r.recorded = m.recorded();
+    if (m.recording()) r.recorded = m.recorded();
+}
+
+Report playChecked(Driver& d, uint64_t seed, uint64_t frames, Mix mix, bool record) {
+    Report r;
+    Monkey m(d, seed, mix);
+    m.record(record);
+    Invariants inv(d);
+    r.frames = m.run(frames, [&] { return observe(d, m, inv, r, seed); });
+    tally(d, m, inv, r);
     return r;
 }
 

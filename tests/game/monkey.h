@@ -11,17 +11,19 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/testing/driver.h"
+#include "tests/game/invariants.h"
 
 namespace monkey {
 
 // One input of a play, as the monkey sent it (frame: the engine frame it was queued before).
 struct Event {
-    enum Kind { Down, Move, Up, Cancel, Back, Background, Foreground, Callback };
-    uint64_t frame = 0;
+    enum Kind { Down, Move, Up, Cancel, Back, Background, Foreground, Callback, Relaunch };
+    uint64_t frame = 0;  // counted by the monkey from its start: a relaunch does not start it again
     Kind kind = Down;
     eng::Vec2 at;
     std::string name;               // Callback: the native callback, as the Java part calls it
@@ -67,6 +69,18 @@ public:
 
     // Queues this frame's input (if any) and runs one engine frame.
     void step();
+    // Runs one engine frame with no input of its own (the Java stand-in still answers); for a
+    // player that sends its own input through send().
+    void idle();
+    // Sends one input now (recorded like the monkey's own). A relaunch ends the app as the system
+    // does and starts it again on the same store.
+    void send(Event e);
+    // Whether a gesture is still under way (its later frames planned).
+    bool planned() const { return !plan_.empty(); }
+    // Drops what is planned, letting go of a touch that is down.
+    void dropPlan();
+    // A touch is down (sent and not yet lifted or cancelled).
+    bool touchDown() const { return down_; }
     // Runs frames; afterEach (when set) runs after every frame and stops the run by returning false.
     // Returns the frames run.
     uint64_t run(uint64_t frames, const std::function<bool()>& afterEach = {});
@@ -75,9 +89,11 @@ public:
     const std::deque<Event>& recent() const { return recent_; }
     // Every input since the start, when recording was asked for.
     void record(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
     const std::vector<Event>& recorded() const { return recorded_; }
     uint64_t gestures() const { return gestures_; }
     bool inBackground() const { return background_; }
+    uint64_t now() const { return now_; }
     // Rewarded videos answered with a reward / with a failure.
     int rewardsPaid() const { return rewards_; }
     int videosFailed() const { return fails_; }
@@ -101,7 +117,6 @@ private:
     void addPause(int frames);
     void answerJava();
     void addService();
-    void send(Event e);
 
     eng::testing::Driver& d_;
     uint64_t state_;
@@ -112,6 +127,8 @@ private:
     std::vector<Event> recorded_;
     bool recording_ = false;
     bool background_ = false;
+    bool down_ = false;
+    eng::Vec2 lastDown_;
     uint64_t gestures_ = 0;
     // The Java stand-in: calls seen so far, and answers due at a frame.
     size_t javaSeen_ = 0;
@@ -121,6 +138,8 @@ private:
     };
     std::vector<Answer> answers_;
     int rewards_ = 0, fails_ = 0;
+    uint64_t now_ = 0;  // frames run, counted from the driver's frame at the start
+    bool traceInput_ = false;  // MONKEY_TRACE: every input on stderr
 };
 
 // Sends recorded inputs again at their frames on a driver that stands where the recording began
@@ -129,57 +148,7 @@ private:
 void replay(eng::testing::Driver& d, const std::vector<Event>& events, uint64_t after = 0,
             const std::function<bool()>& afterEach = {});
 
-// What must hold after every frame of any play; check() gives "" or what went wrong.
-//  - "CoinValue" is never negative and changes only by a dish price (10 to 130 in tens), a list
-//    item's price (2, 3 or 5), the reward popup's 100 or a dish reward (1 up to the dish's most);
-//  - the store file parses and holds what the store holds (every change is durable by the end of
-//    its frame);
-//  - the game is not stuck: some touch or key listener can hear input, or an action or a timed
-//    callback is running, or a transition is under way; and not for long with no listener live.
-class Invariants {
-public:
-    explicit Invariants(eng::testing::Driver& d);
-    std::string check();
-    // Takes the store as it is now as the new starting point (after a relaunch or a store edit).
-    void rebase();
-    // While the game sits in the background nothing is expected to move.
-    void setBackground(bool b) { background_ = b; }
-    uint64_t framesChecked() const { return checked_; }
-    // Tallies of what the play did, as seen from the store and the screens.
-    int dishesPaid() const { return dishesPaid_; }
-    int itemsBought() const { return itemsBought_; }
-    int videoRewards() const { return videoRewards_; }
-    int dishRewards() const { return dishRewards_; }
-    int boards() const { return boards_; }
-    // The longest stretch in which no touch reached the screen itself (only the coin box, the
-    // more-apps button or the closed settings button could hear one), in frames, and the screen.
-    int longestScreenDeaf() const { return longestScreenDeaf_; }
-    const std::string& longestScreenDeafOn() const { return longestScreenDeafOn_; }
-    // Game time with no listener live before the game counts as stuck.
-    static constexpr int kLongestDeafFrames = 60 * 60;
-
-private:
-    std::string coins();
-    std::string storeFile();
-    std::string stuck();
-
-    eng::testing::Driver& d_;
-    bool haveCoins_ = false;
-    int coins_ = 0;
-    int deafFrames_ = 0;
-    bool background_ = false;
-    uint64_t checked_ = 0;
-    bool boardShown_ = false;
-    int screenDeaf_ = 0, longestScreenDeaf_ = 0;
-    std::string longestScreenDeafOn_;
-    int dishesPaid_ = 0, itemsBought_ = 0, videoRewards_ = 0, dishRewards_ = 0, boards_ = 0;
-};
-
-// Whether a coin change is one of the game's own amounts (dish: the chosen dish's index).
-bool allowedCoinChange(int delta, int dish);
-
-// One checked play: a monkey with the invariants checked after every frame. A stand-in for a
-// screen not built yet ends the play (it hears nothing: the road stops there).
+// One checked play: a monkey with the invariants checked after every frame.
 struct Report {
     std::string fault;    // "" or the first fault, with its frame, the screen and the recent inputs
     uint64_t frames = 0;  // frames run
@@ -187,7 +156,6 @@ struct Report {
     int rewards = 0;
     std::vector<std::string> screens;  // screen classes seen, in order of first sight
     std::vector<Event> recorded;       // every input, when asked for
-    std::string deadEnd;               // a screen not built yet that ended the play early
     // How far the play got: coin changes by kind and score boards opened.
     int dishesPaid = 0, itemsBought = 0, videoRewards = 0, dishRewards = 0, boards = 0;
     // What the engine held at most, sampled once a second, and the effects still playing at the end.
@@ -195,8 +163,13 @@ struct Report {
     int longestScreenDeaf = 0;  // frames, see Invariants
     std::string longestScreenDeafOn;
     std::vector<std::string> effectsAtEnd;
+    std::map<std::string, int> deafByScreen, meterDeafByScreen;  // see Invariants
 };
 Report playChecked(eng::testing::Driver& d, uint64_t seed, uint64_t frames, Mix mix = {}, bool record = false);
+// The checks after one frame of a play: the report's screens and peaks, then the invariants; false
+// (with the fault in the report) when one broke. And the tallies at the end of a play.
+bool observe(eng::testing::Driver& d, Monkey& m, Invariants& inv, Report& r, uint64_t seed);
+void tally(eng::testing::Driver& d, const Monkey& m, const Invariants& inv, Report& r);
 
 // Where a play begins: the launch on an empty store, a kitchen screen entered after a first launch
 // (its dish chosen and paid for, nothing recorded yet), or a point along a dish's road script.

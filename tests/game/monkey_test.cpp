@@ -6,9 +6,20 @@
 #include <ostream>
 #include <string>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "dishes/macaroni/macaroni_view.h"
+#include "engine/audio.h"
+#include "engine/director.h"
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
+#include "frame/kit/instructions.h"
+#include "frame/kit/kit_effects.h"
+#include "frame/screens.h"
 #include "tests/game/monkey.h"
+#include "tests/game/road_player.h"
 
 using eng::testing::Driver;
 
@@ -29,9 +40,7 @@ TEST_P(MonkeyFrom, RandomPlayKeepsTheInvariants) {
             ASSERT_TRUE(monkey::enter(d, GetParam()));
             monkey::Report r = monkey::playChecked(d, seed, kFrames, seed == 2 ? monkey::Mix::frantic() : monkey::Mix{});
             EXPECT_EQ(r.fault, "");
-            if (r.deadEnd.empty()) {
-                EXPECT_EQ(r.frames, kFrames);
-            }
+            EXPECT_EQ(r.frames, kFrames);
         }
         EXPECT_EQ(eng::Ref::liveCount(), live) << "engine objects outlived the game";
     }
@@ -122,13 +131,15 @@ TEST(Monkey, InvariantsCatchAStrayCoinChangeAStaleStoreFileAndAStuckScreen) {
     EXPECT_EQ(inv.check(), "");
 
     // A screen that hears nothing and runs nothing is stuck; one that only animates forever is
-    // stuck once a minute has passed without a listener.
+    // stuck once a minute has passed without a listener (the soft lock, which comes sooner, left
+    // out here).
+    monkey::Invariants deaf(d, monkey::Invariants::All & ~monkey::Invariants::SoftLock);
     eng::Scene* dead = eng::Scene::create();
     dead->addChild(eng::Layer::create());
     d.engine().director().replaceScene(dead);
     d.frame();
-    EXPECT_NE(inv.check().find("stuck"), std::string::npos);
-    inv.rebase();
+    EXPECT_NE(deaf.check().find("stuck"), std::string::npos);
+    deaf.rebase();
     eng::Layer* spinning = eng::Layer::create();
     dead->addChild(spinning);
     spinning->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, 90)));
@@ -137,8 +148,194 @@ TEST(Monkey, InvariantsCatchAStrayCoinChangeAStaleStoreFileAndAStuckScreen) {
     while (why.empty() && frames < 2 * monkey::Invariants::kLongestDeafFrames) {
         d.frame();
         ++frames;
-        why = inv.check();
+        why = deaf.check();
     }
     EXPECT_NE(why.find("stuck"), std::string::npos);
     EXPECT_EQ(frames, monkey::Invariants::kLongestDeafFrames + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The invariants against a screen broken on purpose
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The first macaroni screen with its frame in reach, to break it.
+class OpenMacaroni : public Macaroni_view {
+public:
+    ENG_CLASS(OpenMacaroni)
+    kitchen::KitchenFrame& kit() { return f_; }
+};
+
+}  // namespace
+
+TEST(Invariants, CatchAScreenBrokenOnPurpose) {
+    struct Case {
+        const char* what;
+        std::function<void(Driver&, OpenMacaroni*)> breakIt;
+        const char* caught;  // a part of the fault
+    } cases[] = {
+        {"a loop left playing after its screen",
+         [](Driver&, OpenMacaroni*) {
+             eng::Audio::getInstance()->playEffect("stove ideal sound.mp3", true);
+             eng::Director::getInstance()->replaceScene(makeLevelScreenScene());
+         },
+         "still plays after its screen was left"},
+        {"a loop left playing under the board",
+         [](Driver&, OpenMacaroni* v) {
+             eng::Audio::getInstance()->playEffect("mixture add in small bowl.mp3", true);
+             AddScoreBord(v);
+         },
+         "still plays under the score board"},
+        {"a held tool's loop under the failure board",
+         [](Driver&, OpenMacaroni* v) {
+             v->kit().meter.comeIn(1);
+             v->kit().meter.startTick();
+             eng::Audio::getInstance()->playEffect("flour pour.mp3", true);
+         },
+         "\"flour pour.mp3\" still plays under the score board"},
+        {"a meter rising for a target parked off the screen",
+         [](Driver&, OpenMacaroni* v) {
+             eng::Sprite* target = kitchen::prop(v, "mac_kadhai_done.png", eng::Vec2(100000, 100000));
+             v->kit().meter.comeIn(0);
+             v->kit().meter.stopBy(target);
+         },
+         "waits for a tap on \"mac_kadhai_done.png\""},
+        {"a meter rising under a switched-off listener",
+         [](Driver&, OpenMacaroni* v) {
+             v->kit().meter.comeIn(0);
+             v->kit().gate.disableTouch();
+         },
+         "has taken no tap"},
+        {"a screen that takes no touch for long",
+         [](Driver&, OpenMacaroni* v) { v->kit().gate.disableTouch(); }, "soft lock"},
+        {"two boards for one dish", [](Driver&, OpenMacaroni* v) {
+             AddScoreBord(v);
+             AddScoreBord(v);
+         },
+         "a second score board"},
+        {"coins paid outside the supermarket",
+         [](Driver& d, OpenMacaroni*) {
+             d.store().setIntegerForKey("CoinValue", d.store().getIntegerForKey("CoinValue") - 5);
+         },
+         "outside the supermarket"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Driver d(monkey::packageOptions());
+        d.launchGame();
+        ChoisePlayArea = 3;
+        StoerString.clear();
+        OpenMacaroni* v = eng::create<OpenMacaroni>();
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(v);
+        d.engine().director().replaceScene(scene);
+        d.seconds(4);  // its opening holds are over
+        monkey::Invariants inv(d);
+        for (int k = 0; k < 30; ++k) {
+            d.frame();
+            ASSERT_EQ(inv.check(), "") << "before the break";
+        }
+        c.breakIt(d, v);
+        std::string why;
+        for (int k = 0; k < 20 * 60 && why.empty(); ++k) {
+            d.frame();
+            why = inv.check();
+        }
+        EXPECT_NE(why.find(c.caught), std::string::npos) << why;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The road player
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The summary line a road script closes with: "# frames=N scene=S coins=C".
+struct Summary {
+    uint64_t frames = 0;
+    std::string scene;
+    int coins = -1;
+};
+
+Summary summaryOf(const std::string& dish) {
+    std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" /
+                    (dish + ".txt"));
+    Summary s;
+    std::string line;
+    while (std::getline(f, line)) {
+        char scene[64] = {};
+        unsigned long long frames = 0;
+        if (std::sscanf(line.c_str(), "# frames=%llu scene=%63s coins=%d", &frames, scene, &s.coins) == 3) {
+            s.frames = frames;
+            s.scene = scene;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+class RoadOf : public ::testing::TestWithParam<std::string> {};
+
+// With no slips the player makes every gesture of the road at its own frame: the play ends as the
+// script does, and nothing on the way breaks an invariant.
+TEST_P(RoadOf, WithoutSlipsThePlayEndsAsItsScript) {
+    const monkey::Road* road = monkey::road(GetParam());
+    ASSERT_NE(road, nullptr);
+    const Summary want = summaryOf(GetParam());
+    ASSERT_GT(want.frames, 0u);
+    EXPECT_EQ(road->fault, "");
+    Driver d(monkey::packageOptions());
+    const monkey::RoadReport r = monkey::playRoad(d, *road, 1, 0, monkey::Slips::none());
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.slips, 0);
+    EXPECT_EQ(r.reached, r.length);
+    EXPECT_EQ(r.frames, want.frames);
+    EXPECT_EQ(d.sceneClass(), want.scene);
+    EXPECT_EQ(d.store().getIntegerForKey("CoinValue"), want.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dishes, RoadOf, ::testing::ValuesIn(monkey::roadDishes()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// A hurried player slips, finds its place again and still gets the dish to its board.
+TEST(RoadPlayer, SlipsAndFindsItsPlaceToTheBoard) {
+    const monkey::Road* road = monkey::road("noodles");
+    ASSERT_NE(road, nullptr);
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Driver d(monkey::packageOptions());
+        const monkey::RoadReport r =
+            monkey::playRoad(d, *road, seed, 30000, seed == 3 ? monkey::Slips::frantic() : monkey::Slips::hurried());
+        EXPECT_EQ(r.fault, "");
+        EXPECT_GT(r.slips, 0);
+        EXPECT_GT(r.found, 0);
+        EXPECT_GE(r.boards, 1);
+        EXPECT_EQ(r.reached, r.length);
+    }
+}
+
+// The road's gestures as the script gives them: a tap on a picture, a drag, a hold, a knife stroke.
+TEST(RoadPlayer, ReadsAScriptIntoGestures) {
+    std::vector<eng::ScriptCommand> cmds;
+    eng::ScriptError err;
+    ASSERT_TRUE(eng::parseScript("set FistTimeHint bool true\nframes 60\ntapnode MS_Play.png\nwait 0.5\n"
+                                 "drag 100 100 300 100 0.1\nframes 3\ndown 50 50\nframes 20\nup 50 50\n"
+                                 "down 10 10\nmove 12 10\nup 40 10\nback\nframes 7\n",
+                                 cmds, err));
+    const monkey::Road r = monkey::compileRoad("test", cmds);
+    ASSERT_EQ(r.gestures.size(), 5u);
+    EXPECT_EQ(r.gestures[0].gap, 60);
+    EXPECT_EQ(r.gestures[0].sets.size(), 1u);
+    EXPECT_EQ(r.gestures[0].frames.size(), 2u);
+    EXPECT_EQ(r.gestures[1].gap, 30);
+    EXPECT_TRUE(r.gestures[1].drag);
+    EXPECT_EQ(r.gestures[1].frames.size(), 8u);  // press, six moves, release
+    EXPECT_TRUE(r.gestures[2].hold);
+    EXPECT_EQ(r.gestures[2].frames.size(), 22u);
+    EXPECT_FALSE(r.gestures[3].drag);  // a knife stroke (one move) is no drag
+    EXPECT_EQ(r.gestures[4].frames[0][0].kind, monkey::Event::Back);
+    EXPECT_EQ(r.tail, 7);
 }
