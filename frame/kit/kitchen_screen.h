@@ -1,8 +1,9 @@
 // The frame shared by the kitchen screens, as a component a screen owns (KitchenFrame): the common
 // start sequence, the hint layer and hint table, the tool carrier, taking a tool, the page turns, the
-// drop test and the jump back of a missed drop, the step-done sequence, the advance to the next tool,
-// the re-hint and the move to the next screen. The screen keeps its props, its step machine, its hint
-// table and its timings, and calls the frame from its own methods (ShowHint, ViewCompletAfterHint, ...).
+// drop test, the table items' touch gate and the way back to rest of a missed drop, the step-done
+// sequence, the advance to the next tool, the re-hint and the move to the next screen. The screen
+// keeps its props, its step machine, its hint table and its timings, and calls the frame from its own
+// methods (ShowHint, ViewCompletAfterHint, ...).
 // Where the screen shapes differ the frame takes a style (TakeStyle, ReHint, PageTurn), set once by
 // the screen; the defaults are those of the first dish. See KITCHEN.md.
 #pragma once
@@ -95,6 +96,7 @@ private:
     eng::Node* screen_ = nullptr;
     std::vector<uint64_t> retired_;  // by the nodes' creation numbers
 };
+
 // Objects entering the scene of a large-panel screen: each node moves by `by` in 0.5 s
 // (ease-back-out unless plain); after the last node's move `arrived` runs, and `released` 3.5 s
 // after that (either may be empty).

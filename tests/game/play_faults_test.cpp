@@ -183,13 +183,14 @@ void pizzaHiddenRoller(KitchenDriving& t) {
     ASSERT_TRUE(t.d.until([v] { return v->dough()->numberOfRunningActions() > 0; }, 120)) << "the dough never moved aside";
     t.d.frame(6);
     const Vec2 at = Driver::tapPoint(v->roller());
+    const int picks = t.playCount("common pick.mp3");
     t.d.down(at);
     t.d.frame();
     t.d.move(at + Vec2(10, 0));
     t.d.frame();
     t.d.up(at + Vec2(10, 0));
     t.d.frame();
-    EXPECT_FALSE(v->dragging) << "the hidden roller was taken";
+    EXPECT_EQ(t.playCount("common pick.mp3"), picks) << "the hidden roller was taken";
     EXPECT_GT(v->dough()->numberOfRunningActions(), 0) << "the dough stopped on its way";
     ASSERT_TRUE(t.d.until([v] { return v->dough()->tag() == PizzaView2::kRolled; }, 120));
     EXPECT_EQ(v->dough()->position(), Vec2(130, 527));
