@@ -345,5 +345,6 @@ void IceCreamView::handOver(int item) {
         ScaleInOutEffect(f_.panel.nextButton());
         return;
     }
-    ShowHint(0);
+    // A page turned since the step's lock ended leaves the arrow to that turn's re-hint.
+    f_.showStepHintOnView();
 }

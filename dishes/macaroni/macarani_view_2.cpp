@@ -103,12 +103,12 @@ bool macarani_view_2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     eng::Sprite* door = this->door();
     eng::Sprite* sw = ovenSwitch();
     if (door->opacity() == kDoorClosed && hits(this, door, p)) openDoor("Great", 1, kTrayRaw);
-    if (tray_->opacity() == kTrayRaw && hits(this, tray_, p)) pickTray(p, kIntoOven, 2);
+    if (tray_->opacity() == kTrayRaw && f_.items.answers(tray_, p)) pickTray(p, kIntoOven, 2);
     if (door->opacity() == kDoorLoaded && hits(this, door, p)) shutDoor();
     if (sw->opacity() == kSwitchOff && hits(this, sw, p)) switchOn();
     if (sw->opacity() == kSwitchDone && hits(this, sw, p)) switchOff();
     if (door->opacity() == kDoorBaked && hits(this, door, p)) openDoor("Good Job", 2, kTrayBaked);
-    if (tray_->opacity() == kTrayBaked && hits(this, tray_, p)) pickTray(p, kOutOfOven, 1);
+    if (tray_->opacity() == kTrayBaked && f_.items.answers(tray_, p)) pickTray(p, kOutOfOven, 1);
     return true;
 }
 
@@ -129,13 +129,13 @@ void macarani_view_2::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     isDragging_ = false;
     if (setting) setting->setVisible(true);
     if (dragMode == kIntoOven) {
-        kitchen::jumpBack(tray_, kTable, 0.5f, [this] {
+        f_.items.goBack(tray_, kTable, kitchen::WayBack::jump(), [this] {
             ShowHint(1);
             tray_->setLocalZOrder(5);
         });
     } else {
         // Short of the table: it stays draggable where it lands, without a hint.
-        kitchen::jumpBack(tray_, kMissedOut, 0.5f, [] {});
+        f_.items.goBack(tray_, kMissedOut, kitchen::WayBack::jump());
     }
 }
 
@@ -157,7 +157,9 @@ void macarani_view_2::openDoor(const char* caption, int trayHint, uint8_t traySt
     runAction(arm);
 }
 
+// Taken again on its way back, the tray stops there and follows the finger.
 void macarani_view_2::pickTray(Vec2 p, DragMode mode, int hint) {
+    f_.items.stop(tray_);
     f_.hideHint();
     TapSound();
     ShowHint(hint);

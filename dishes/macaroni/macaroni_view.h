@@ -77,6 +77,8 @@ private:
     void wokTouch(eng::Vec2 p);
     void wokDrag(eng::Vec2 p);
     void wokRelease();
+    // The wok lifted off the stove (or taken again on its way back there) for its place.
+    void liftWok(eng::Vec2 p);
     void showWok(bool shown);
     void tipBowl(const Pieces& pieces, const std::vector<eng::Vec2>& targets, int tool);
 

@@ -148,8 +148,9 @@ void Macaroni_view::sauceTouch(Vec2 p) {
                 })));
             return;
         }
-        case 3:  // a spoonful from the flour bag
-            if (flourBag_->tag() != 0 || !kFlourBagTop.containsPoint(p)) return;
+        case 3:  // a spoonful from the flour bag, or the spoon taken again on its way back to it
+            if (!(flourBag_->tag() == 0 && kFlourBagTop.containsPoint(p)) && !(flourBag_->tag() == 1 && f_.items.retake(c, p)))
+                return;
             TapSound();
             f_.hideHint();
             f_.objectDrag = true;
@@ -179,8 +180,8 @@ void Macaroni_view::sauceTouch(Vec2 p) {
             })));
             return;
         }
-        case 5:  // fetch the milk from its place
-            if (!hits(this, setAsideWok_, p)) return;
+        case 5:  // fetch the milk from its place, or take the carried wok again on its way back there
+            if (setAsideWok_->tag() == 1 ? !f_.items.retake(c, p) : !f_.items.answers(setAsideWok_, p)) return;
             TapSound();
             f_.hideHint();
             setAsideWok_->setVisible(false);
@@ -252,8 +253,8 @@ void Macaroni_view::sauceTouch(Vec2 p) {
         case 11:
             if (hits(this, c, p)) pressShaker(saltLayer_, saltDust_);
             return;
-        case 15:  // the hand mixer taken up again, once it is back at rest
-            if (!hits(this, handMixer_, p) || c->numberOfRunningActions() > 0) return;
+        case 15:  // the hand mixer taken up again from its rest, or on its way back there
+            if (!f_.items.answers(handMixer_, p) && !f_.items.retake(c, p)) return;
             f_.hideHint();
             f_.objectDrag = true;
             HideOnShare();
@@ -447,16 +448,13 @@ void Macaroni_view::sauceRelease() {
     }
 }
 
-// The carried thing goes back to its place (a jump, or a move) and is parked there; then `then`.
+// The carried thing goes back to its place (a jump, or a glide) and is parked there; then `then`.
 void Macaroni_view::giveBack(Vec2 place, bool jump, std::function<void()> then) {
     ShowOnShare();
     f_.hideHint();
-    auto done = [this, then = std::move(then)] {
-        park();
-        then();
-    };
-    if (jump)
-        kitchen::jumpBack(f_.carrier, place, 0.5f, done);
-    else
-        settle(place, 0.5f, done);
+    f_.items.goBack(f_.carrier, place, jump ? kitchen::WayBack::jump() : kitchen::WayBack::glide(),
+                    [this, then = std::move(then)] {
+                        park();
+                        then();
+                    });
 }

@@ -68,6 +68,11 @@ void Macaroni_view::wokEntry(int k) {
 
 void Macaroni_view::wokTouch(Vec2 p) {
     eng::Sprite* c = f_.carrier;
+    // The wok taken again on its way back to the stove.
+    if (f_.items.retake(c, p)) {
+        liftWok(p);
+        return;
+    }
     switch (c->tag()) {
         case 1:  // knob on (no tap sound here)
             if (!stove_.knobHit(p)) return;
@@ -120,20 +125,24 @@ void Macaroni_view::wokTouch(Vec2 p) {
                 f_.carrier->setTag(7);
             });
             return;
-        case 7:  // lift the wok
-            if (!hits(this, wokFront_, p)) return;
-            TapSound();
-            f_.hideHint();
-            ShowHint(3);
-            showWok(false);
-            c->setTag(0);
-            f_.objectDrag = true;
-            HideOnShare();
-            c->setTexture("mac_kadhai_done.png");
-            c->setPosition(p);
+        case 7:
+            if (f_.items.answers(wokFront_, p)) liftWok(p);
             return;
         default: return;
     }
+}
+
+void Macaroni_view::liftWok(Vec2 p) {
+    eng::Sprite* c = f_.carrier;
+    TapSound();
+    f_.hideHint();
+    ShowHint(3);
+    showWok(false);
+    c->setTag(0);
+    f_.objectDrag = true;
+    HideOnShare();
+    c->setTexture("mac_kadhai_done.png");
+    c->setPosition(p);
 }
 
 // The onion, thyme or garlic tipped in: the bowl stays where the carried one stood while the pieces
@@ -190,7 +199,7 @@ void Macaroni_view::wokDrag(Vec2 p) {
 // Let go short of the place: the wok goes back onto the stove and may be lifted again.
 void Macaroni_view::wokRelease() {
     ShowOnShare();
-    settle(kWokRest, 0.5f, [this] {
+    f_.items.goBack(f_.carrier, kWokRest, kitchen::WayBack::glide(), [this] {
         park();
         showWok(true);
         ShowHint(2);

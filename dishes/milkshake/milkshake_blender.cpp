@@ -181,7 +181,7 @@ void milkshakeview::pourIntoBlender(int state) {
 
 // Tool 8: the meter comes in with the press, its marker rising a second later.
 void milkshakeview::pressBlenderSugar() {
-    play("flour pour.mp3", true);
+    f_.meter.holdLoop("flour pour.mp3");
     setState(kBlenderSugarPouring);
     f_.hideHint();
     f_.carrier->setRotation(-80);

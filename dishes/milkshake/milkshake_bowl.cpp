@@ -77,9 +77,9 @@ void milkshakeview::pickFlour(Vec2 p) {
     hideSettingOnShare();
 }
 
-// The spoon answers only while it is not jumping back from a missed drop.
+// A spoon on its way back follows no finger until it is taken again.
 void milkshakeview::dragFlour(Vec2 p) {
-    if (f_.carrier->numberOfRunningActions() != 0) return;
+    if (f_.items.goingBack(f_.carrier)) return;
     f_.carrier->setPosition(p);
     if (!f_.carrier->boundingBox().containsPoint(kFlourOverBowl)) return;
     showSettingOnShare();
@@ -93,9 +93,9 @@ void milkshakeview::dragFlour(Vec2 p) {
 }
 
 void milkshakeview::releaseFlour() {
-    if (f_.carrier->numberOfRunningActions() != 0) return;
+    if (f_.items.goingBack(f_.carrier)) return;
     showSettingOnShare();
-    kitchen::jumpBack(f_.carrier, kFlourBack, 0.5f, [this] {
+    f_.items.goBack(f_.carrier, kFlourBack, kitchen::WayBack::jump(), [this] {
         park(f_.carrier);
         flourJar_->setTexture("MSV_move_flour.png");
         flourJar_->setTag(kJarReady);
@@ -157,9 +157,9 @@ void milkshakeview::pourMilk() {
         [this] { handOver(1, 2); });
 }
 
-// The marker rises while the bag is held.
+// The marker rises while the bag is held; the pour's loop ends with the release (or a fail).
 void milkshakeview::pressSugar() {
-    play("flour pour.mp3", true);
+    f_.meter.holdLoop("flour pour.mp3");
     setState(kSugarPouring);
     f_.hideHint();
     f_.carrier->setRotation(-85);

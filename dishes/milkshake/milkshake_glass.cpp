@@ -65,13 +65,13 @@ void milkshakeview::releaseJar() {
     showSettingOnShare();
     f_.hideHint();
     jar_->setTag(kAtRest);
-    f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(1, kJarAt), eng::CallFunc::create([this] {
-                                                    park(f_.carrier);
-                                                    jar_->setVisible(true);
-                                                    handle_->setVisible(true);
-                                                    blend_->setVisible(true);
-                                                    ShowHint(13);
-                                                })));
+    f_.items.goBack(f_.carrier, kJarAt, kitchen::WayBack::glide(1), [this] {
+        park(f_.carrier);
+        jar_->setVisible(true);
+        handle_->setVisible(true);
+        blend_->setVisible(true);
+        ShowHint(13);
+    });
 }
 
 // The scene state stays 24: the jug is parked after the pour, so a second tap finds nothing.

@@ -180,6 +180,8 @@ bool milkshakeview::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     f_.tapPaging(p);
 
     if (flourJar_->isVisible() && flourJar_->tag() == kJarReady && kFlourPick.containsPoint(p)) pickFlour(p);
+    // The spoon taken again on its way back to the jar.
+    if (flourJar_->tag() == kSpoonCarried && f_.items.retake(f_.carrier, p)) pickFlour(p);
     if (flourJar_->tag() == kSpoonOverBowl && idle() && onCarrier(p)) pourFlour();
 
     if (sceneState() == kMilk && idle() && onCarrier(p)) pourMilk();
@@ -211,8 +213,8 @@ bool milkshakeview::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (!switchedOn && sceneState() == kBlending && idle() && onNode(switch_, p)) switchOff();
     if (sceneState() == kLidOffAgain && onNode(lid_, p) && lid_->numberOfRunningActions() == 0)
         pickLid(p, kLidCarriedOffAgain, 9);
-    // A jar on its way back (hidden) is not lifted again.
-    if (sceneState() == kLiftJar && jar_->isVisible() && onNode(jar_, p)) liftJar(p);
+    // The jar at rest, or the carried one taken again on its way back (the one at rest is hidden then).
+    if (sceneState() == kLiftJar && (f_.items.answers(jar_, p) || f_.items.retake(f_.carrier, p))) liftJar(p);
     if (sceneState() == kPourJar && idle() && onCarrier(p)) pourJar();
     return true;
 }

@@ -148,12 +148,16 @@ void NoodlesView1::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     ToolTouchEnd();
 }
 
+// The drag stays set while the item hops home (its landing clears it); a release in the meantime
+// leaves the hop as it goes.
 void NoodlesView1::ToolTouchEnd() {
     setSettingVisible(true);
     if (!f_.objectDrag) return;
     const bool spoon = f_.stepState == kSpoonDrag;
+    eng::Sprite* item = spoon ? spoon_ : eggBowl_;
+    if (f_.items.goingBack(item)) return;
     const Vec2 home = spoon ? kSpoonHome : kEggBowlHome;
-    kitchen::jumpBack(spoon ? spoon_ : eggBowl_, S(home.x, home.y), 0.5f, [this, spoon] {
+    f_.items.goBack(item, S(home.x, home.y), kitchen::WayBack::jump(), [this, spoon] {
         ShowHint(spoon ? 1 : 3);
         f_.objectDrag = false;
     });
@@ -164,7 +168,10 @@ void NoodlesView1::armed(Vec2 p) {
         case kSpoonDrag:
         case kEggBowlDrag: {
             const bool spoon = f_.stepState == kSpoonDrag;
-            if (!hits(this, spoon ? spoon_ : eggBowl_, p)) break;
+            eng::Sprite* item = spoon ? spoon_ : eggBowl_;
+            if (!f_.items.answers(item, p)) break;
+            // Taken again on its way home, it stops there and follows the finger.
+            f_.items.stop(item);
             f_.objectDrag = true;
             setSettingVisible(false);
             TapSound();
@@ -186,6 +193,7 @@ void NoodlesView1::armed(Vec2 p) {
 void NoodlesView1::drag(Vec2 p) {
     const bool spoon = f_.stepState == kSpoonDrag;
     eng::Sprite* item = spoon ? spoon_ : eggBowl_;
+    if (f_.items.goingBack(item)) return;  // a finger pressed beside it
     item->setPosition(p);
     if (!kitchen::dropHit(item, kBowlDrop, eng::Size(20, 20))) return;
     f_.objectDrag = false;

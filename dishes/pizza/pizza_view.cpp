@@ -171,7 +171,9 @@ void PizzaView::takeItem(int k) {
 bool PizzaView::takePile(Vec2 p) {
     for (int k = 0; k < 5; ++k) {
         eng::Sprite* pile = pileOfItem(k);
-        if (!pile->isVisible() || pile->tag() == kPileServed || !hits(this, pile, p)) continue;
+        if (pile->tag() == kPileServed || !f_.items.answers(pile, p)) continue;
+        // Taken again on its way back, it stops there and follows the finger.
+        f_.items.stop(pile);
         TapButtonSound();
         stepId = kCapsicumPile + k;
         itemHeld = true;
@@ -214,15 +216,17 @@ void PizzaView::ToolTouchEnd() {
     if (!itemHeld) return;
     itemHeld = false;
     if (stepId <= kBowlInHand) {
+        // Back to its item; the item taken again meanwhile takes it on from where it is.
         const int k = stepId;
-        kitchen::jumpBack(f_.carrier, f_.panel.tool(k)->position(), 0.5f, [this, k] {
+        f_.items.goBack(f_.carrier, f_.panel.tool(k)->position(), kitchen::WayBack::jump(), [this, k] {
             f_.carrier->setVisible(false);
             f_.panel.tool(k)->setVisible(true);
             ShowHint(0);
         });
     } else if (stepId <= kButterPile) {
         const PileRow& r = kPiles[stepId - kCapsicumPile];
-        kitchen::jumpBack(pileOfItem(stepId - kCapsicumPile), S(r.rest.x, r.rest.y), 0.5f, [this] { ShowHint(2); });
+        f_.items.goBack(pileOfItem(stepId - kCapsicumPile), S(r.rest.x, r.rest.y), kitchen::WayBack::jump(),
+                        [this] { ShowHint(2); });
     }
 }
 

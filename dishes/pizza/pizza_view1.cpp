@@ -124,7 +124,7 @@ bool PizzaView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (f_.gate.busy()) return true;
     f_.tapPaging(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
-    if (spoon_->isVisible() && hits(this, spoon_, p)) pickSpoon(p);
+    if (f_.items.answers(spoon_, p)) pickSpoon(p);
     armedTaps(p);
     return true;
 }
@@ -157,13 +157,16 @@ void PizzaView1::ToolTouchEnd() {
     f_.hideHint();
     spoonInHand_->setVisible(false);
     spoon_->setVisible(true);
-    kitchen::jumpBack(spoon_, S(kSpoonRest.x, kSpoonRest.y), 0.2f, [this] {
+    f_.items.goBack(spoon_, S(kSpoonRest.x, kSpoonRest.y), kitchen::WayBack::jump(0.2f), [this] {
         busy = false;
         ShowHint(1);
     });
 }
 
+// Taken again on its hop back, the spoon stays in use: the hop's landing, which frees the panel
+// and points at the spoon, does not come.
 void PizzaView1::pickSpoon(Vec2 p) {
+    f_.items.stop(spoon_);
     stepId = kSpoonInHand;
     held = true;
     TapButtonSound();

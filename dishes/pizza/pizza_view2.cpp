@@ -130,11 +130,11 @@ bool PizzaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
     f_.tapPaging(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
-    if (bowl_->opacity() == kArmed && hits(this, bowl_, p)) tapBowl();
-    if (bowlOver_->opacity() == kArmed && hits(this, bowlOver_, p)) tapBowlOverBoard();
-    if (roller_->opacity() == kArmed && hits(this, roller_, p)) takeRoller(p);
-    if (dough_->opacity() == kArmed && hits(this, dough_, p)) takeBase(p);
-    if (spreader_->opacity() == kArmed && hits(this, spreader_, p)) takeSpreader(p);
+    if (bowl_->opacity() == kArmed && f_.items.answers(bowl_, p)) tapBowl();
+    if (bowlOver_->opacity() == kArmed && f_.items.answers(bowlOver_, p)) tapBowlOverBoard();
+    if (roller_->opacity() == kArmed && f_.items.answers(roller_, p)) takeRoller(p);
+    if (dough_->opacity() == kArmed && f_.items.answers(dough_, p)) takeBase(p);
+    if (spreader_->opacity() == kArmed && f_.items.answers(spreader_, p)) takeSpreader(p);
     return true;
 }
 
@@ -155,8 +155,7 @@ void PizzaView2::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     if (!dragging) return;
     dragging = false;
     if (toolCode != kSpreader) return;
-    spreader_->runAction(eng::Spawn::create(eng::JumpTo::create(0.5, kSpreaderRest, 100, 1),
-                                            eng::ScaleTo::create(0.5, -0.6f, 0.6f)));
+    f_.items.goBack(spreader_, kSpreaderRest, kitchen::WayBack::jump().scalingTo(Vec2(-0.6f, 0.6f)));
 }
 
 // ---- the panel items --------------------------------------------------------------------------
@@ -363,7 +362,7 @@ void PizzaView2::takeSpreader(Vec2 p) {
     toolCode = kSpreader;
     f_.hideHint();
     dragging = true;
-    spreader_->stopAllActions();
+    f_.items.stop(spreader_);
     spreader_->setScale(1);
     spreader_->setPosition(p);
 }

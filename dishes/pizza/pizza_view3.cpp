@@ -85,12 +85,12 @@ bool PizzaView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     eng::Sprite* door = this->door();
     eng::Sprite* sw = ovenSwitch();
     if (door->opacity() == kDoorClosed && hits(this, door, p)) openDoor("Great", 1, kPizzaRaw);
-    if (pizza_->opacity() == kPizzaRaw && hits(this, pizza_, p)) pickPizza(p, kIntoOven, 2);
+    if (pizza_->opacity() == kPizzaRaw && f_.items.answers(pizza_, p)) pickPizza(p, kIntoOven, 2);
     if (door->opacity() == kDoorLoaded && hits(this, door, p)) shutDoor();
     if (sw->opacity() == kSwitchOff && hits(this, sw, p)) switchOn();
     if (sw->opacity() == kSwitchDone && hits(this, sw, p)) switchOff();
     if (door->opacity() == kDoorBaked && hits(this, door, p)) openDoor("Good Job", 2, kPizzaBaked);
-    if (pizza_->opacity() == kPizzaBaked && hits(this, pizza_, p)) pickPizza(p, kOutOfOven, 1);
+    if (pizza_->opacity() == kPizzaBaked && f_.items.answers(pizza_, p)) pickPizza(p, kOutOfOven, 1);
     return true;
 }
 
@@ -115,7 +115,7 @@ void PizzaView3::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     f_.hideHint();
     HoldTouchOff(0.5f);
     const bool in = pizzaStep_ == kIntoOven;
-    kitchen::jumpBack(pizza_, in ? kTable : S(kInOven.x, kInOven.y), 0.2f, [this, in] {
+    f_.items.goBack(pizza_, in ? kTable : S(kInOven.x, kInOven.y), kitchen::WayBack::jump(0.2f), [this, in] {
         pizza_->setLocalZOrder(kPlacedZ);
         ShowHint(in ? 1 : 2);
     });
@@ -137,6 +137,7 @@ void PizzaView3::openDoor(const char* caption, int pizzaHint, uint8_t pizzaState
 }
 
 void PizzaView3::pickPizza(Vec2 p, int step, int hint) {
+    f_.items.stop(pizza_);
     TapButtonSound();
     f_.hideHint();
     ShowHint(hint);

@@ -275,7 +275,9 @@ bool TacoView::clearBoard(Vec2 p) {
 void TacoView::pickUpPile(Vec2 p) {
     for (int food : {kOnion, kChilli}) {
         eng::Sprite* pile = board_.pile(food);
-        if (!pile->isVisible() || plated_[food] || !hits(this, pile, p)) continue;
+        if (plated_[food] || !f_.items.answers(pile, p)) continue;
+        // Taken again on its way back, it stops there and follows the finger.
+        f_.items.stop(pile);
         dragging = true;
         TapButtonSound();
         stepId = food == kOnion ? kOnionPile : kChilliPile;
@@ -328,11 +330,12 @@ void TacoView::ToolTouchEnd() {
     if (!dragging) return;
     dragging = false;
     if (stepId == kOnionPile || stepId == kChilliPile) {
-        kitchen::jumpBack(board_.pile(stepId == kOnionPile ? kOnion : kChilli), S(550, 416), 0.5f, nullptr);
+        f_.items.goBack(board_.pile(stepId == kOnionPile ? kOnion : kChilli), S(550, 416), kitchen::WayBack::jump());
         return;
     }
+    // Back to its tool; the tool taken again meanwhile takes it on from where it is.
     const int slot = stepId;
-    kitchen::jumpBack(f_.carrier, f_.panel.tool(slot)->position(), 0.5f, [this, slot] {
+    f_.items.goBack(f_.carrier, f_.panel.tool(slot)->position(), kitchen::WayBack::jump(), [this, slot] {
         f_.carrier->setVisible(false);
         f_.panel.tool(slot)->setVisible(true);
         ShowHint(0);

@@ -117,16 +117,16 @@ bool TacoView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (toolBusy && stepId == 2 && hits(this, sprayCan_, p)) spray();
     f_.tapTools(p, [this](int k) { choose(k); });
     for (int i = 0; i < 3; ++i)
-        if (tortillas_[i]->tag() == kOiled && hits(this, tortillas_[i], p)) grab(i, false, p);
+        if (tortillas_[i]->tag() == kOiled && f_.items.answers(tortillas_[i], p)) grab(i, false, p);
     eng::Sprite* door = oven_.door();
     eng::Sprite* button = oven_.ovenSwitch();
     if (door->opacity() == kDoorOpens && hits(this, door, p)) openDoor(false);
     if (door->opacity() == kDoorShuts && hits(this, door, p)) shutDoor();
-    if (button->opacity() == kSwitchOn && hits(this, button, p)) switchOn();
-    if (button->opacity() == kSwitchOff && hits(this, button, p)) switchOff();
+    if (button->opacity() == kSwitchOn && f_.items.answers(button, p)) switchOn();
+    if (button->opacity() == kSwitchOff && f_.items.answers(button, p)) switchOff();
     if (door->opacity() == kDoorOpensBaked && hits(this, door, p)) openDoor(true);
     for (int i = 0; i < 3; ++i)
-        if (tortillas_[i]->tag() == kBaked && hits(this, tortillas_[i], p)) grab(i, true, p);
+        if (tortillas_[i]->tag() == kBaked && f_.items.answers(tortillas_[i], p)) grab(i, true, p);
     return true;
 }
 
@@ -148,13 +148,15 @@ void TacoView1::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     const int step = stepId;
     eng::Sprite* t = tortillas_[(step - 10) % 3];
     const Way& w = kWays[step - 10];
-    kitchen::jumpBack(t, S(w.back.x, w.back.y), 0.2f, [this, t, step] {
+    f_.items.goBack(t, S(w.back.x, w.back.y), kitchen::WayBack::jump(0.2f), [this, t, step] {
         t->setTag(step <= 12 ? kOiled : kBaked);
         ShowHint(kBackHint[step - 10]);
     });
 }
 
+// Taken again on its hop back, the tortilla stops there and follows the finger.
 void TacoView1::grab(int i, bool out, Vec2 p) {
+    f_.items.stop(tortillas_[i]);
     TapButtonSound();
     held_ = true;
     f_.hideHint();
@@ -334,9 +336,12 @@ void TacoView1::bakeLook() {
     }
 }
 
-// The switch keeps its opacity: a second tap switches off again.
+// The switch has done its job: it takes no tap any more (a second switch-off would open the door
+// for the baked tortillas again, and tool 2 would bring their plate a second time).
 void TacoView1::switchOff() {
     oven_.switchOff();
+    oven_.ovenSwitch()->setOpacity(kSwitchIdle);
+    f_.items.retire(oven_.ovenSwitch());
     f_.hideHint();
     ShowHint(0);
     oven_.door()->setOpacity(kDoorOpensBaked);

@@ -1,5 +1,7 @@
 #include "frame/kit/kitchen_screen.h"
 
+#include <algorithm>
+
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -49,8 +51,8 @@ void afterFrameSteps(eng::Node* node, float t, std::function<void()> fn) {
 
 }  // namespace
 
-bool hits(eng::Node* screen, eng::Node* n, eng::Vec2 screenPoint) {
-    eng::Node* parent = n->parent();
+bool hits(const eng::Node* screen, const eng::Node* n, eng::Vec2 screenPoint) {
+    const eng::Node* parent = n->parent();
     if (!parent) return false;
     eng::Vec2 p = parent == screen ? screenPoint : parent->convertToNodeSpace(screen->convertToWorldSpace(screenPoint));
     return n->boundingBox().containsPoint(p);
@@ -61,8 +63,74 @@ bool dropHit(eng::Node* n, eng::Vec2 designTarget, eng::Size size) {
     return n->boundingBox().intersectsRect(eng::Rect(t.x, t.y, size.width, size.height));
 }
 
+namespace {
+
+eng::Action* wayTo(eng::Vec2 to, const WayBack& w) {
+    eng::Action* a = w.height > 0 ? static_cast<eng::Action*>(eng::JumpTo::create(w.seconds, to, w.height, 1))
+                                  : eng::MoveTo::create(w.seconds, to);
+    switch (w.ease) {
+        case WayBack::Ease::None: break;
+        case WayBack::Ease::BackOut: a = eng::EaseBackOut(a); break;
+        case WayBack::Ease::BackInOut: a = eng::EaseBackInOut(a); break;
+    }
+    if (w.rescale) a = eng::Spawn::create(a, eng::ScaleTo::create(w.seconds, w.scale.x, w.scale.y));
+    return a;
+}
+
+}  // namespace
+
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then) {
-    n->runAction(eng::Sequence::create(eng::JumpTo::create(seconds, to, 100, 1), eng::CallFunc::create(std::move(then))));
+    n->runAction(eng::Sequence::create(wayTo(to, WayBack::jump(seconds)), eng::CallFunc::create(std::move(then))));
+}
+
+WayBack WayBack::jump(float seconds) {
+    WayBack w;
+    w.seconds = seconds;
+    return w;
+}
+
+WayBack WayBack::glide(float seconds) {
+    WayBack w;
+    w.seconds = seconds;
+    w.height = 0;
+    return w;
+}
+
+bool TableItems::answers(const eng::Node* item, eng::Vec2 screenPoint) const {
+    return item && item->isEffectivelyVisible() && !retired(item) &&
+           hits(screen_, item, screenPoint);
+}
+
+void TableItems::retire(const eng::Node* item) {
+    if (!retired(item)) retired_.push_back(item->serial());
+}
+
+void TableItems::reuse(const eng::Node* item) {
+    retired_.erase(std::remove(retired_.begin(), retired_.end(), item->serial()), retired_.end());
+}
+
+bool TableItems::retired(const eng::Node* item) const {
+    return std::find(retired_.begin(), retired_.end(), item->serial()) != retired_.end();
+}
+
+void TableItems::goBack(eng::Node* item, eng::Vec2 rest, const WayBack& way, std::function<void()> landed) {
+    stop(item);
+    eng::Action* back = wayTo(rest, way);
+    if (landed) back = eng::Sequence::create(back, eng::CallFunc::create(std::move(landed)));
+    back->setTag(kWayBackTag);
+    item->runAction(back);
+}
+
+bool TableItems::goingBack(const eng::Node* item) const { return item->getActionByTag(kWayBackTag) != nullptr; }
+
+bool TableItems::stop(eng::Node* item) {
+    if (!goingBack(item)) return false;
+    item->stopActionByTag(kWayBackTag);
+    return true;
+}
+
+bool TableItems::retake(eng::Node* item, eng::Vec2 screenPoint) {
+    return goingBack(item) && answers(item, screenPoint) && stop(item);
 }
 
 bool pacedSound(eng::Node* gate, const std::string& file, float every) {
@@ -278,6 +346,7 @@ void KitchenFrame::begin(eng::Layer* s, const Start& st) {
         }
     }
 
+    items.attach(screen);
     background = eng::Sprite::create(st.background);
     background->setPosition(windowCentre());
     screen->addChild(background, 0);
@@ -371,6 +440,10 @@ void KitchenFrame::showToolArrow(int k) {
     if (hint && k >= 0 && k < panel.count()) hint->Show_NewArrow_Hint(panel.slot(k) - eng::Vec2(80, 50), 3);
 }
 
+void KitchenFrame::showStepHintOnView() {
+    if (stepState >= 0 && stepState < panel.count() && panel.isShown(stepState)) showHint(slotHint);
+}
+
 void KitchenFrame::reHint(const ReHint& r) {
     if (r.holdOff > 0) gate.holdTouchOff(r.holdOff);
     if (r.touchOffDuringWait) gate.disableTouch();
@@ -443,6 +516,8 @@ void KitchenFrame::tapTools(eng::Vec2 p, const std::function<void(int)>& entry) 
 void KitchenFrame::take(int k) {
     const TakeStyle& t = takeStyle;
     panel.glow(k, t.plainPlates);
+    // A carried item still on its way back is taken on from where it is.
+    if (carrier) items.stop(carrier);
     if (carrier && t.resetCarrier) {
         carrier->setScaleX(1);
         carrier->setRotation(0);

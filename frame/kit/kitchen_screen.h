@@ -1,8 +1,9 @@
 // The frame shared by the kitchen screens, as a component a screen owns (KitchenFrame): the common
 // start sequence, the hint layer and hint table, the tool carrier, taking a tool, the page turns, the
-// drop test and the jump back of a missed drop, the step-done sequence, the advance to the next tool,
-// the re-hint and the move to the next screen. The screen keeps its props, its step machine, its hint
-// table and its timings, and calls the frame from its own methods (ShowHint, ViewCompletAfterHint, ...).
+// drop test, the table items' touch gate and the way back to rest of a missed drop, the step-done
+// sequence, the advance to the next tool, the re-hint and the move to the next screen. The screen
+// keeps its props, its step machine, its hint table and its timings, and calls the frame from its own
+// methods (ShowHint, ViewCompletAfterHint, ...).
 // Where the screen shapes differ the frame takes a style (TakeStyle, ReHint, PageTurn), set once by
 // the screen; the defaults are those of the first dish. See KITCHEN.md.
 #pragma once
@@ -32,12 +33,70 @@ eng::Vec2 windowCentre();
 // Runs fn on the node after t seconds (a delay action and a call).
 void after(eng::Node* node, float t, std::function<void()> fn);
 // Whether a point of the screen's space lies in the node's box (taken in its parent's space).
-bool hits(eng::Node* screen, eng::Node* n, eng::Vec2 screenPoint);
+bool hits(const eng::Node* screen, const eng::Node* n, eng::Vec2 screenPoint);
 // The drop test: the node's box meets the rectangle (50 x 50 unless given) whose lower-left corner
 // is the target (a design point, multiplied by the factors; the size is not).
 bool dropHit(eng::Node* n, eng::Vec2 designTarget, eng::Size size = eng::Size(50, 50));
 // A missed drop: the node jumps back to `to` (height 100, one jump) and then `then` runs.
 void jumpBack(eng::Node* n, eng::Vec2 to, float seconds, std::function<void()> then);
+
+// How an item let go short of its target goes back to its rest: a jump `height` high (one jump) or,
+// with height 0, a glide in a straight line; in `seconds`, eased as given; scaling back to `scale`
+// on the way where `rescale` is set.
+struct WayBack {
+    enum class Ease { None, BackOut, BackInOut };
+    float seconds = 0.5f;
+    float height = 100;
+    Ease ease = Ease::None;
+    bool rescale = false;
+    eng::Vec2 scale{1, 1};
+
+    // The missed drop's jump (0.5 s) and the hop (0.2 s): 100 high, one jump.
+    static WayBack jump(float seconds = 0.5f);
+    static WayBack glide(float seconds = 0.5f);
+    WayBack& scalingTo(eng::Vec2 s) {
+        rescale = true;
+        scale = s;
+        return *this;
+    }
+};
+// The action tag of an item's way back to its rest.
+constexpr int kWayBackTag = 9442;
+
+// The things on a screen's table that a touch acts on, and the way back to rest of those the finger
+// carries.
+//  - `answers` is the one gate of a press on an item: it is on view (it and its parents visible), it
+//    has not done its job (`retire`: used up, switched off), and the point lies in its box.
+//  - An item let go short of its target goes back to its rest (`goBack`); what waits for it there
+//    (its rest's picture shown again, the item parked, the arrow at the rest) runs as it lands.
+//  - Taken again on its way (`retake`, or `stop` in the screen's own take), the way stops where the
+//    item is and the finger carries it on from there: the landing never runs, so the step its drop
+//    arms is armed on the item itself.
+class TableItems {
+public:
+    void attach(eng::Node* screen) { screen_ = screen; }
+
+    bool answers(const eng::Node* item, eng::Vec2 screenPoint) const;
+    void retire(const eng::Node* item);
+    // Takes touches again (a switch that serves a second time).
+    void reuse(const eng::Node* item);
+    bool retired(const eng::Node* item) const;
+
+    // Back to `rest` (the item's parent's space) by `way`, then `landed`. A way back already under
+    // way is dropped first.
+    void goBack(eng::Node* item, eng::Vec2 rest, const WayBack& way, std::function<void()> landed = {});
+    bool goingBack(const eng::Node* item) const;
+    // The item taken: its way back stops where it is and its landing is dropped. True when it was
+    // on its way.
+    bool stop(eng::Node* item);
+    // A press on an item on its way back that answers the press: the way stops (true).
+    bool retake(eng::Node* item, eng::Vec2 screenPoint);
+
+private:
+    eng::Node* screen_ = nullptr;
+    std::vector<uint64_t> retired_;  // by the nodes' creation numbers
+};
+
 // Objects entering the scene of a large-panel screen: each node moves by `by` in 0.5 s
 // (ease-back-out unless plain); after the last node's move `arrived` runs, and `released` 3.5 s
 // after that (either may be empty).
@@ -289,6 +348,9 @@ public:
     void hideHint();
     // The arrow at tool k's slot - (80, 50), direction 3.
     void showToolArrow(int k);
+    // showHint(slotHint) while the step state's tool is on view; with another page on view the arrow
+    // waits for the page turn's re-hint (a slot of that page would point at another tool).
+    void showStepHintOnView();
     // After a wait, the arrow on the next tool (the style picks which); nothing when it is not on view.
     void reHint(const ReHint& r);
     void reHint() { reHint(reHintStyle); }
@@ -300,8 +362,8 @@ public:
     // The panel-tool loop of a tap: while no tool is in use, a tool under the point that answers
     // shakes unless it may be taken, in which case it is taken (take(), then the screen's entry).
     void tapTools(eng::Vec2 p, const std::function<void(int)>& entry);
-    // Taking a tool in the screen's style: plates, carrier reset and move image, tool-in-use flag,
-    // step state, effect and click.
+    // Taking a tool in the screen's style: plates, the carrier's way back stopped, carrier reset and
+    // move image, tool-in-use flag, step state, effect and click.
     void take(int k);
 
     // The step-done sequence: burst, meter out, touch hold, star to the tool's check mark, busy
@@ -357,6 +419,7 @@ public:
     InputGate gate;
     ToolPanel panel;
     TimingMeter meter;
+    TableItems items;
 
     eng::Vec2 lastTouch;
     int stepState = 0;

@@ -1,6 +1,7 @@
 #include "frame/kit/timing_meter.h"
 
 #include "engine/action.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "frame/globals.h"
@@ -81,6 +82,7 @@ void TimingMeter::build(eng::Node* screen, InputGate* gate, Config c) {
     screen_ = screen;
     gate_ = gate;
     hold_ = false;
+    heldEnding_ = nullptr;
     bar_ = eng::Sprite::create("CommonProgressImg1.png");
     const float shift = cfg_.wideBar ? float(I5_Width) : 0;
     bar_->setPosition(40 * sx() - shift, 434 * sy());
@@ -121,7 +123,16 @@ void TimingMeter::comeIn(int mode) {
     screen_->runAction(start);
 }
 
+void TimingMeter::holdTool(std::function<void()> ending) { heldEnding_ = std::move(ending); }
+
+unsigned TimingMeter::holdLoop(const std::string& file) {
+    const unsigned id = eng::Audio::getInstance()->playEffect(file, true);
+    holdTool([id] { eng::Audio::getInstance()->stopEffect(id); });
+    return id;
+}
+
 void TimingMeter::goOut() {
+    heldEnding_ = nullptr;
     screen_->stopActionByTag(kMeterStartTag);
     screen_->stopActionByTag(kMeterBackTag);
     CommonPanelExit(bar_, 0);
@@ -149,6 +160,7 @@ std::string TimingMeter::stop() {
 }
 
 void TimingMeter::halt() {
+    heldEnding_ = nullptr;
     screen_->stopActionByTag(kMeterStartTag);
     stopTick();
     marker_->stopAllActions();
@@ -193,6 +205,11 @@ void TimingMeter::fail(bool touchOff) {
     showRating(screen_, "Fail");
     ViewIsNotComplet();
     stopTick();
+    if (heldEnding_) {
+        std::function<void()> ending = std::move(heldEnding_);
+        heldEnding_ = nullptr;
+        ending();
+    }
     if (cfg_.failed) cfg_.failed();
 }
 

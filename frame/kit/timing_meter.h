@@ -124,6 +124,16 @@ public:
 
     bool hold() const { return hold_; }
     void setHold(bool h) { hold_ = h; }
+
+    // A tool held over the meter pressed: `ending` ends what the press started (its loop, its stream)
+    // as the tool's let-go does. A fail while the tool is held runs it, so that nothing the tool
+    // started outlives the dish under the failure board (the let-go never comes: the fail switches
+    // the listener off). The let-go's stop, a halt or goOut drops it: the release ends things its
+    // own way.
+    void holdTool(std::function<void()> ending);
+    // The held tool's looping sound, from the press: its ending stops it by its id. The id.
+    unsigned holdLoop(const std::string& file);
+    bool toolHeld() const { return bool(heldEnding_); }
     bool guided() const { return cfg_.guided && cfg_.guided(); }
 
     float markerY() const;
@@ -144,6 +154,7 @@ private:
     bool hold_ = false;
     int mode_ = 0;
     eng::RefPtr<eng::Node> stopper_;
+    std::function<void()> heldEnding_;
 };
 
 }  // namespace kitchen

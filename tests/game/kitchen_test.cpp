@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/action.h"
@@ -187,6 +188,58 @@ TEST_F(KitchenKit, BringInLocksOrDelaysTheTick) {
     EXPECT_FLOAT_EQ(bench->meter.markerY(), kitchen::kMeterStart);
     EXPECT_TRUE(d.until([&] { return bench->meter.markerY() > kitchen::kMeterStart; }, 5));
     EXPECT_TRUE(bench->meter.ticking());
+}
+
+// A tool held over the meter started a loop: a fail while it is held ends it (the let-go never
+// comes, the listener being off); the let-go's stop, a halt or the meter leaving drop the ending, the
+// release ending the loop its own way.
+TEST_F(KitchenKit, AHeldToolsLoopEndsWithAFail) {
+    struct Row {
+        const char* what;
+        std::function<void(kitchen::TimingMeter&)> then;  // null: left to the fail
+        bool playing;                                     // the loop after it
+    };
+    const std::vector<Row> rows = {
+        {"left held to the fail", nullptr, false},
+        {"let go", [](kitchen::TimingMeter& m) { m.stop(); }, true},
+        {"halted", [](kitchen::TimingMeter& m) { m.halt(); }, true},
+        {"the meter goes out", [](kitchen::TimingMeter& m) {
+             m.stopTick();
+             m.goOut();
+         }, true},
+    };
+    auto playing = [this](unsigned id) {
+        for (unsigned p : d.audio().playingIds())
+            if (p == id) return true;
+        return false;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        kitchen::TimingMeter::Config c;
+        c.failTouchOff = true;
+        int failed = 0;
+        c.failed = [&failed] { ++failed; };
+        buildMeter(c);
+        kitchen::TimingMeter& m = bench->meter;
+        m.comeIn(1);
+        m.startTick();
+        const unsigned loop = m.holdLoop("pour.mp3");
+        EXPECT_TRUE(m.toolHeld());
+        EXPECT_TRUE(playing(loop));
+        d.frame(10);
+        if (r.then) {
+            r.then(m);
+            EXPECT_FALSE(m.toolHeld());
+            EXPECT_TRUE(playing(loop));
+        }
+        d.frame(300);
+        EXPECT_FALSE(m.toolHeld());
+        EXPECT_EQ(failed, r.then ? 0 : 1);
+        EXPECT_EQ(playing(loop), r.playing);
+        eng::Audio::getInstance()->stopAllEffects();
+        bench->gate.enableTouch();
+        ViewFail = false;
+    }
 }
 
 TEST_F(KitchenKit, HoldModeRisesOnlyWhilePressed) {
@@ -724,7 +777,16 @@ public:
                     taken.push_back(k);
                     if (dragOnTake) f.carrier->setPosition(kRest);
                 });
-                if (carried && !f.objectDrag && kitchen::hits(this, f.carrier, p)) f.objectDrag = true;
+                if (way) {
+                    // Taken at rest or again on its way back: it stays where it is until the finger moves.
+                    if (carried && !f.objectDrag && f.items.answers(f.carrier, p)) {
+                        retaken += f.items.stop(f.carrier);
+                        f.objectDrag = true;
+                    }
+                } else if (carried && !f.objectDrag && kitchen::hits(this, f.carrier, p)) {
+                    f.objectDrag = true;
+                }
+                if (f.items.answers(bell, p)) ++rings;
                 return true;
             },
             [this](eng::Touch* t, eng::Event*) {
@@ -734,6 +796,11 @@ public:
             [this](eng::Touch* t, eng::Event*) {
                 f.touchAt(t);
                 if (f.gate.busy() || !f.objectDrag) return;
+                if (way) {
+                    f.objectDrag = false;
+                    f.items.goBack(f.carrier, kRest, *way, [this] { ++jumpsBack; });
+                    return;
+                }
                 // The older screens' ToolTouchEnd: a missed drop goes back under a lock.
                 f.gate.lock(0.7f);
                 kitchen::jumpBack(f.carrier, kRest, 0.5f, [this] {
@@ -742,13 +809,21 @@ public:
                 });
             },
             [](int, eng::Event*) {});
+        bell = kitchen::prop(this, "bell.png", kBell);
     }
 
     inline static const Vec2 kRest{300, 300};
+    inline static const Vec2 kBell{500, 600};
     kitchen::KitchenFrame f;
     std::vector<int> taken;
     bool dragOnTake = false;  // a taken tool's object is carried by the finger from kRest
+    // Set: a missed drop goes back by this way, without a lock, and the carried item may be taken
+    // again on its way.
+    std::optional<kitchen::WayBack> way;
     int jumpsBack = 0;
+    int retaken = 0;          // takes that stopped a way back
+    eng::Sprite* bell = nullptr;  // a table item that counts the presses it answers
+    int rings = 0;
 };
 
 class KitchenShapes : public ::testing::Test {
@@ -1239,6 +1314,162 @@ TEST_F(KitchenShapes, MissedDropJumpsBackUnderALock) {
     EXPECT_EQ(played(d, "Vibrate sound.mp3"), shakes);
     d.seconds(0.2);
     EXPECT_FALSE(f.gate.busy());
+}
+
+// The way back to rest of a carried item let go short of its target, by its time, height, easing
+// and scale: taken at rest it is taken as at first; taken again on its way it stops where it is
+// (the press does not move it), its landing never comes, and it follows the finger from there; a
+// press beside it on its way takes nothing. Let go again, it goes back the whole way.
+TEST_F(KitchenShapes, ACarriedItemTakenAgainOnItsWayBackStopsWhereItIs) {
+    using kitchen::WayBack;
+    struct Row {
+        const char* what;
+        WayBack way;
+        int frames;  // the way's length
+        float peak;  // the highest point above the straight way
+        bool overshoots;
+        Vec2 scale;  // the carrier's scale at rest
+    };
+    WayBack eased = WayBack::glide(0.5f);
+    eased.ease = WayBack::Ease::BackOut;
+    eased.scalingTo(Vec2(0.5f, 0.5f));
+    const Row rows[] = {
+        {"the jump", WayBack::jump(), 30, 100, false, {1, 1}},
+        {"the hop", WayBack::jump(0.2f), 12, 100, false, {1, 1}},
+        {"the glide", WayBack::glide(), 30, 0, false, {1, 1}},
+        {"an eased glide back to a scale", eased, 30, 0, true, {0.5f, 0.5f}},
+    };
+    const Vec2 rest = ShapeScreen::kRest;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        eng::appReset();
+        d.relaunch();
+        open(ShapeScreen::Kind::KeptTags, 4);
+        screen->dragOnTake = true;
+        screen->way = r.way;
+        kitchen::KitchenFrame& f = screen->f;
+        d.seconds(3.1);
+        tapTool(0);
+        ASSERT_EQ(f.carrier->position(), rest);
+
+        // Taken at rest, let go short: the whole way back.
+        const Vec2 away = world(600, 300);
+        d.down(Driver::tapPoint(f.carrier));
+        d.frame();
+        ASSERT_TRUE(f.objectDrag);
+        EXPECT_EQ(screen->retaken, 0);
+        d.move(away);
+        d.frame();
+        d.up(away);
+        d.frame();
+        EXPECT_TRUE(f.items.goingBack(f.carrier));
+        EXPECT_FALSE(f.gate.busy());
+        float peak = 0, leftmost = 600;
+        int frames = 0;  // after the release's own frame
+        for (; screen->jumpsBack == 0 && frames < 60; ++frames) {
+            d.frame();
+            peak = std::max(peak, f.carrier->position().y - rest.y);
+            leftmost = std::min(leftmost, f.carrier->position().x);
+        }
+        EXPECT_EQ(frames, r.frames);
+        EXPECT_NEAR(peak, r.peak, 1.0f);
+        EXPECT_EQ(leftmost < rest.x - 1, r.overshoots);
+        EXPECT_EQ(f.carrier->position(), rest);
+        EXPECT_FLOAT_EQ(f.carrier->scaleX(), r.scale.x);
+        EXPECT_FALSE(f.items.goingBack(f.carrier));
+
+        // Let go again; a press beside it on its way takes nothing.
+        d.down(Driver::tapPoint(f.carrier));
+        d.frame();
+        d.move(away);
+        d.frame();
+        d.up(away);
+        d.frame(2);
+        d.tap(Driver::tapPoint(f.carrier) + Vec2(0, 150));
+        EXPECT_FALSE(f.objectDrag);
+        EXPECT_TRUE(f.items.goingBack(f.carrier));
+
+        // Taken again half-way: it stays there, and then follows the finger.
+        d.frame(r.frames / 2 - 3);
+        const Vec2 halfway = f.carrier->position();
+        ASSERT_GT(halfway.distance(rest), 20);
+        d.down(Driver::tapPoint(f.carrier));
+        d.frame();
+        EXPECT_TRUE(f.objectDrag);
+        EXPECT_EQ(screen->retaken, 1);
+        EXPECT_FALSE(f.items.goingBack(f.carrier));
+        d.seconds(1);
+        EXPECT_EQ(f.carrier->position(), halfway);
+        EXPECT_EQ(screen->jumpsBack, 1) << "the stopped way's landing came";
+        d.move(world(450, 500));
+        d.frame();
+        EXPECT_EQ(f.carrier->position(), Vec2(450, 500));
+        d.up(world(450, 500));
+        d.seconds(r.way.seconds + 0.1);
+        EXPECT_EQ(screen->jumpsBack, 2);
+        EXPECT_EQ(f.carrier->position(), rest);
+    }
+}
+
+// The gate of a press on a table item: it answers while it is on view and has not done its job;
+// hidden, or retired (used up, switched off), it takes no touch until it is shown or reused.
+TEST_F(KitchenShapes, AnItemThatHasDoneItsJobTakesNoTouch) {
+    open(ShapeScreen::Kind::KeptTags, 4);
+    kitchen::KitchenFrame& f = screen->f;
+    eng::Sprite* bell = screen->bell;
+    d.seconds(3.1);
+    const Vec2 on = Driver::tapPoint(bell);
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        Vec2 at;
+        int rings;
+    };
+    const std::vector<Row> rows = {
+        {"on view", [] {}, on, 1},
+        {"a press beside it", [] {}, on + Vec2(60, 0), 1},
+        {"hidden", [bell] { bell->setVisible(false); }, on, 1},
+        {"shown again", [bell] { bell->setVisible(true); }, on, 2},
+        {"retired", [&f, bell] { f.items.retire(bell); }, on, 2},
+        {"retired twice, shown", [&f, bell] { f.items.retire(bell); }, on, 2},
+        {"reused", [&f, bell] { f.items.reuse(bell); }, on, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.make();
+        d.tap(r.at);
+        EXPECT_EQ(screen->rings, r.rings);
+        EXPECT_EQ(f.items.retired(bell), std::string(r.what).rfind("retired", 0) == 0);
+    }
+    // A retired item stays itself: another node in its place answers.
+    f.items.retire(bell);
+    eng::Sprite* other = kitchen::prop(screen, "bell.png", ShapeScreen::kBell);
+    EXPECT_TRUE(f.items.answers(other, screen->convertToNodeSpace(on)));
+    EXPECT_FALSE(f.items.answers(bell, screen->convertToNodeSpace(on)));
+}
+
+// The arrow at the step's tool only while its page is on view: with the other page on view it
+// waits for the turn back.
+TEST_F(KitchenShapes, TheStepArrowOnlyOnItsPage) {
+    open(ShapeScreen::Kind::KeptTags, 7);
+    kitchen::KitchenFrame& f = screen->f;
+    d.seconds(3.1);
+    f.stepState = 1;
+    f.hideHint();
+    f.showStepHintOnView();
+    d.frame();
+    EXPECT_TRUE(arrowAt(1));
+    tapNext();
+    d.seconds(2);
+    ASSERT_EQ(panel().page(), 1);
+    f.hideHint();
+    f.showStepHintOnView();
+    d.frame();
+    EXPECT_TRUE(arrowHidden());
+    f.stepState = 5;
+    f.showStepHintOnView();
+    d.frame();
+    EXPECT_TRUE(arrowAt(5));
 }
 
 // Taking a tool readies the carried item (x scale 1, no rotation, visible) on the kept-tag screens;

@@ -1,7 +1,7 @@
 // The taco's oven screen played by the test driver from its own scene to the filling screen: the
 // door, the three sprays and loads, the bake, the tortillas out; what it keeps on purpose (landings
 // that ignore the door, the bake with tortillas still on the plate, the missed drop repeated in
-// place, the repeatable switch-off); nothing rated.
+// place); the switch that takes no tap once switched off; nothing rated.
 #include "dishes/taco/taco_view1.h"
 
 #include <string>
@@ -116,8 +116,8 @@ TEST_F(TacoOven, MissedDropRepeatsUntilTheTortillaLands) {
 }
 
 // The bake's loop plays from 9.7 s after the switch-on until the switch-off stops every effect; the
-// switch stays ready to switch off, and a second tap does it all again.
-TEST_F(TacoOven, SwitchOffStopsTheBakeAndRepeats) {
+// switch has then done its job (opacity 255, as the other ovens): a second tap does nothing.
+TEST_F(TacoOven, SwitchOffStopsTheBakeOnce) {
     playTo("switch on");
     const uint64_t on = d.frameCount() - 1;
     ASSERT_TRUE(d.until([&] { return playing("oven run sound.mp3"); }, 700));
@@ -125,12 +125,12 @@ TEST_F(TacoOven, SwitchOffStopsTheBakeAndRepeats) {
     playOn("switch on", "switch off");
     EXPECT_FALSE(playing("oven run sound.mp3"));
     eng::Sprite* button = view->oven().ovenSwitch();
-    EXPECT_EQ(button->opacity(), TacoView1::kSwitchOff);
+    EXPECT_EQ(button->opacity(), TacoView1::kSwitchIdle);
     EXPECT_EQ(view->oven().door()->opacity(), TacoView1::kDoorOpensBaked);
     const int clicks = playCount("oven on off.mp3");
     waitReady();
     d.tap(Driver::tapPoint(button));
-    EXPECT_EQ(playCount("oven on off.mp3"), clicks + 1);
+    EXPECT_EQ(playCount("oven on off.mp3"), clicks);
     EXPECT_EQ(view->oven().door()->opacity(), TacoView1::kDoorOpensBaked);
     EXPECT_TRUE(arrowAtDesign(287, 535));
 }
