@@ -141,6 +141,10 @@ public:
         EXPECT_EQ(d_.sceneClass(), cls);
         line("expect scene " + cls);
     }
+    void back() {
+        d_.back();
+        line("back");
+    }
     // The app ended as the system ends it and started again over the same store.
     void relaunch() {
         d_.kill();
