@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -410,6 +411,16 @@ protected:
             if (kCounting.count(w)) total += double(weight);
         const float percent = float(std::min(total, 100.0));
         return int(percent * ChoiseTheMaxCoin(dish) / 100.0f);
+    }
+
+    // A recorded road, scripts/<road>.txt, as the runner reads it.
+    static std::vector<eng::ScriptCommand> recordedRoad(const std::string& road) {
+        std::vector<eng::ScriptCommand> out;
+        const std::string path =
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / (road + ".txt"))
+                .string();
+        EXPECT_TRUE(eng::testing::loadScript(path, "game_tests", out)) << path;
+        return out;
     }
 
     // With ROAD_SCRIPT=FILE set, writes the recording there, closed by the summary line the build's

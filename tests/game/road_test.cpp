@@ -208,14 +208,7 @@ std::ostream& operator<<(std::ostream& o, const DishRoad& r) { return o << r.roa
 
 class DishRoads : public RoadDriving, public ::testing::WithParamInterface<DishRoad> {
 protected:
-    std::vector<eng::ScriptCommand> script() const {
-        std::vector<eng::ScriptCommand> out;
-        const std::string path = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                                  "scripts" / (std::string(GetParam().road) + ".txt"))
-                                     .string();
-        EXPECT_TRUE(eng::testing::loadScript(path, "game_tests", out)) << path;
-        return out;
-    }
+    std::vector<eng::ScriptCommand> script() const { return recordedRoad(GetParam().road); }
     // A kitchen screen of the running scene whose meter rises.
     bool meterRising() {
         bool rising = false;
