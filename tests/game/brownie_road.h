@@ -22,21 +22,9 @@ public:
 
     // Both screens, up to the score board.
     void playKitchen() {
-        firstScreen();
-        if (::testing::Test::HasFatalFailure()) return;
-        waitFor([&] { return d.sceneClass().rfind("Transition(", 0) == 0; }, "the hand-over");
-        ASSERT_TRUE(arrive("BrownieView4", 120));
-        p.expectScene("BrownieView4");
-        oven_ = screen<BrownieView4>("BrownieView4");
-        ASSERT_NE(oven_, nullptr);
-        screen_ = oven_;
-        trayAndOven();
-        if (::testing::Test::HasFatalFailure()) return;
-        cuttingAndPlating();
-        if (::testing::Test::HasFatalFailure()) return;
-        cup();
-        if (::testing::Test::HasFatalFailure()) return;
-        waitFor([&] { return d.findClass("ScoreBoardView") != nullptr; }, "the score board");
+        inTurn({[this] { firstScreen(); }, [this] { toTheOven(); }, [this] { trayAndOven(); },
+                [this] { cuttingAndPlating(); }, [this] { cup(); },
+                [this] { waitFor([&] { return d.findClass("ScoreBoardView") != nullptr; }, "the score board"); }});
     }
 
 protected:
@@ -223,6 +211,16 @@ protected:
         const uint64_t taken = d.frameCount() + 1;
         p.tapNode(frame().panel.tool(7));
         return taken;
+    }
+
+    // The round fade into the oven screen.
+    void toTheOven() {
+        waitFor([&] { return d.sceneClass().rfind("Transition(", 0) == 0; }, "the hand-over");
+        ASSERT_TRUE(arrive("BrownieView4", 120));
+        p.expectScene("BrownieView4");
+        oven_ = screen<BrownieView4>("BrownieView4");
+        ASSERT_NE(oven_, nullptr);
+        screen_ = oven_;
     }
 
     void firstScreen() {

@@ -24,13 +24,7 @@ public:
 
     // The four screens, up to the score board.
     void playKitchen() {
-        chopping();
-        if (::testing::Test::HasFatalFailure()) return;
-        mixing();
-        if (::testing::Test::HasFatalFailure()) return;
-        frying();
-        if (::testing::Test::HasFatalFailure()) return;
-        stacking();
+        inTurn({[this] { chopping(); }, [this] { mixing(); }, [this] { frying(); }, [this] { stacking(); }});
     }
 
 protected:

@@ -29,9 +29,7 @@ public:
 
     // Both screens with every meter on the mark, up to the score board.
     void playKitchen() {
-        slicingAndBoiling(kNoodlesOnTheMark);
-        if (::testing::Test::HasFatalFailure()) return;
-        bowlAndTea(kNoodlesOnTheMark);
+        inTurn({[this] { slicingAndBoiling(kNoodlesOnTheMark); }, [this] { bowlAndTea(kNoodlesOnTheMark); }});
     }
 
 protected:

@@ -24,13 +24,7 @@ public:
 
     // The four screens, up to the score board.
     void playKitchen() {
-        dough();
-        if (::testing::Test::HasFatalFailure()) return;
-        frying();
-        if (::testing::Test::HasFatalFailure()) return;
-        filling();
-        if (::testing::Test::HasFatalFailure()) return;
-        serving();
+        inTurn({[this] { dough(); }, [this] { frying(); }, [this] { filling(); }, [this] { serving(); }});
     }
 
 protected:

@@ -25,15 +25,12 @@ public:
 
     // The four screens, up to the score board.
     void playKitchen() {
-        chopping();
-        if (::testing::Test::HasFatalFailure()) return;
-        dough();
-        if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(arrive("PizzaView2", 700));
-        p.expectScene("PizzaView2");
-        rolling();
-        if (::testing::Test::HasFatalFailure()) return;
-        baking();
+        inTurn({[this] { chopping(); }, [this] { dough(); },
+                [this] {
+                    ASSERT_TRUE(arrive("PizzaView2", 700));
+                    p.expectScene("PizzaView2");
+                },
+                [this] { rolling(); }, [this] { baking(); }});
     }
 
 protected:

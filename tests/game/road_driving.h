@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -230,6 +231,13 @@ protected:
         tapShown(b);
     }
     bool arrive(const std::string& cls, int cap = 1200) { return p.until([&] { return d.sceneClass() == cls; }, cap); }
+    // Plays a dish's screens one after another, up to the first that fails fatally.
+    static void inTurn(std::initializer_list<std::function<void()>> screens) {
+        for (const std::function<void()>& play : screens) {
+            if (::testing::Test::HasFatalFailure()) return;
+            play();
+        }
+    }
 
     // ---- frame screens -----------------------------------------------------------------------
 

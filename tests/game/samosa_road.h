@@ -35,12 +35,8 @@ public:
     // The guided first play of the four screens, up to the score board.
     void playKitchen() {
         const SamosaPlay guided{SamosaPlay::Guided, {}, {}, 0};
-        ASSERT_TRUE(filling(guided));
-        dough(guided);
-        if (::testing::Test::HasFatalFailure()) return;
-        rolling();
-        if (::testing::Test::HasFatalFailure()) return;
-        frying(guided);
+        inTurn({[&] { ASSERT_TRUE(filling(guided)); }, [&] { dough(guided); }, [this] { rolling(); },
+                [&] { frying(guided); }});
     }
 
 protected:

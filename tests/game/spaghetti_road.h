@@ -19,11 +19,7 @@ public:
     using Roadside::Roadside;
 
     // Both screens, up to the score board.
-    void playKitchen() {
-        sauce();
-        if (::testing::Test::HasFatalFailure()) return;
-        boiling();
-    }
+    void playKitchen() { inTurn({[this] { sauce(); }, [this] { boiling(); }}); }
 
 protected:
     static constexpr const char* kKnob = "BurgerView2StoveImgBtn.png";
