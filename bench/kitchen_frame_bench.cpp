@@ -54,7 +54,7 @@ struct KitchenRow {
     int iterations = 0;
     // Input the moment goes on with, sent before each settling and timed frame (n counts them);
     // its own cost is not timed.
-    std::function<void(Driver&, int n)> input;
+    std::function<void(Driver&, int n)> input = nullptr;
 };
 
 bool running(Driver& d, const char* screen) { return d.sceneClass() == screen; }
