@@ -33,6 +33,7 @@ uint8_t nearestByte(double v) {
 }
 
 void retainAll(std::vector<Action*>& v, std::vector<Action*> in) {
+    v.reserve(in.size());
     for (Action* a : in)
         if (a) {
             a->retain();
