@@ -632,8 +632,16 @@ long animationFrameAt(const Animation& a, double duration, double t) {
     long k = total - 1;
     const double delay = a.delayPerUnit();
     if (t < 1.0 && delay > 0) {
-        double f = std::floor((t * duration + kTolerance) / delay);
-        if (f < double(total - 1)) k = f > 0 ? long(f) : 0;
+        // The floor of the frame position, without a library call (it is asked every frame).
+        const double v = (t * duration + kTolerance) / delay;
+        if (v < double(total - 1)) {
+            if (v > 0) {
+                const long i = long(v);
+                k = double(i) > v ? i - 1 : i;
+            } else {
+                k = 0;
+            }
+        }
     }
     return k % n;
 }

@@ -117,6 +117,13 @@ private:
 
     // One frame of one bubble: the parts it finishes hand their left-over time to the next.
     void advance(State& s, double dt) {
+        if (s.part == Wait && !s.needStart) {  // most frames: the wait goes on, nothing to set
+            const double e = s.elapsed + dt;
+            if (!(e >= s.b.wait - kTolerance)) {
+                s.elapsed = e;
+                return;
+            }
+        }
         double rem = dt;
         for (;;) {
             while (s.part < kParts) {
