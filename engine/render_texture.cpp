@@ -178,10 +178,11 @@ public:
             int64_t uf = uLimit.from(), ut = uLimit.to(), vf = vLimit.from(), vt = vLimit.to();
             const int64_t us = uLimit.step(), vs = vLimit.step();
             constexpr int64_t kUp = 0xFFFFFFFFll;  // rounds up in the shift
+            Runs runs = clearRuns();
             for (long y = y0; y < y1; ++y, uf += us, ut += us, vf += vs, vt += vs) {
                 const long a = std::max({xa, long((uf + kUp) >> 32), long((vf + kUp) >> 32)});
                 const long b = std::min({xb, long((ut + kUp) >> 32), long((vt + kUp) >> 32)});
-                if (a < b) clearColumns(y, a, b);
+                if (a < b) runs.clear(y, a, b);
             }
             return;
         }
@@ -203,7 +204,7 @@ public:
                 if (over && src[3] == 255) {
                     for (long x = a; x < b; ++x, d += 4) std::memcpy(d, &fill, 4);
                 } else if (clears) {
-                    clearColumns(y, a, b);
+                    clearRuns().clear(y, a, b);
                 } else if (erase) {
                     const unsigned k = 255u - src[3];
                     for (long x = a; x < b; ++x, d += 4)
@@ -247,20 +248,31 @@ public:
     void endStencil() override { stencil_ = false; }
 
 private:
-    // Clears columns [a, b) of row y, skipping those the row's clear run already covers; the run
-    // grows to the union when the two meet, or becomes [a, b).
-    void clearColumns(long y, long a, long b) {
-        uint8_t* row = &px_[size_t(y) * size_t(w_) * 4];
-        long* run = &rows_.clear[size_t(y) * 2];
-        const bool fresh = rows_.clearGen[size_t(y)] != rows_.gen;
-        const long from = fresh ? b : run[0], to = fresh ? b : run[1];
-        const bool apart = fresh || b < from || a > to;
-        const long loEnd = std::min(b, from), hiStart = std::max(a, to);
-        if (loEnd > a) std::memset(row + a * 4, 0, size_t(loEnd - a) * 4);
-        if (b > hiStart) std::memset(row + hiStart * 4, 0, size_t(b - hiStart) * 4);
-        run[0] = apart ? a : std::min(a, from);
-        run[1] = apart ? b : std::max(b, to);
-        rows_.clearGen[size_t(y)] = rows_.gen;
+    // The texture's rows with their clear runs, held in plain pointers for a loop over rows.
+    struct Runs {
+        uint8_t* px;
+        size_t stride;
+        long* run;
+        uint64_t* gens;
+        uint64_t gen;
+        // Clears columns [a, b) of row y, skipping those the row's clear run already covers; the
+        // run grows to the union when the two meet, or becomes [a, b).
+        void clear(long y, long a, long b) {
+            uint8_t* row = px + size_t(y) * stride;
+            long* r = run + y * 2;
+            const bool fresh = gens[y] != gen;
+            const long from = fresh ? b : r[0], to = fresh ? b : r[1];
+            const bool apart = fresh || b < from || a > to;
+            const long loEnd = std::min(b, from), hiStart = std::max(a, to);
+            if (loEnd > a) std::memset(row + a * 4, 0, size_t(loEnd - a) * 4);
+            if (b > hiStart) std::memset(row + hiStart * 4, 0, size_t(b - hiStart) * 4);
+            r[0] = apart ? a : std::min(a, from);
+            r[1] = apart ? b : std::max(b, to);
+            gens[y] = gen;
+        }
+    };
+    Runs clearRuns() {
+        return {px_.data(), size_t(w_) * 4, rows_.clear.data(), rows_.clearGen.data(), rows_.gen};
     }
 
     std::vector<uint8_t>& px_;
