@@ -94,7 +94,7 @@ public:
     // Visits every effect that has not ended, paused ones too: f(id, file, loop, paused, frame played).
     template <class F>
     void eachEffect(F&& f) const {
-        for (const auto& kv : effects_) f(kv.first, kv.second.file, kv.second.loop, kv.second.paused, kv.second.started);
+        for (const Effect& e : effects_) f(e.id, e.file.str(), e.loop, e.paused, e.started);
     }
 
     // Lengths: set by tests or the manifest; unknown files last 1.0 s.

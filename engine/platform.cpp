@@ -128,7 +128,7 @@ Files::ManifestTable Files::parseTable(std::string text, int* badLines) {
         if (line.empty() || line.front() == '#') continue;
 
         // Peel up to two plain numbers off the end; the rest, blanks inside kept, is the name.
-        double numbers[2];
+        double numbers[2] = {0, 0};
         int count = 0;
         while (count < 2) {
             size_t cut = line.size();
