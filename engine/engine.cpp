@@ -123,7 +123,11 @@ bool Engine::launch() {
     if (!app_) app_ = Application::getInstance();
     if (!app_) return false;
     app_->initGLContextAttrs();
-    return app_->applicationDidFinishLaunching();
+    // The launch's flushes are written once, as it ends.
+    store_.hold();
+    const bool ok = app_->applicationDidFinishLaunching();
+    store_.release();
+    return ok;
 }
 
 void Engine::enterBackground() {
@@ -148,6 +152,7 @@ static EventDispatcher::Phase toPhase(Engine::TouchPhase p) {
 
 void Engine::step() {
     ++frame_;
+    store_.hold();  // the frame's flushes are written once, in (6)
 
     // (0) work posted from other threads
     drainMainThreadQueue();
@@ -179,7 +184,7 @@ void Engine::step() {
     // (5) scene change
     director_.applyPendingScene();
     // (6) store
-    store_.endOfFrame();
+    store_.release();
     // (7) autorelease pool
     drainAutoreleasePool();
     // (8) draw
