@@ -124,10 +124,8 @@ bool Engine::launch() {
     if (!app_) return false;
     app_->initGLContextAttrs();
     // The launch's flushes are written once, as it ends.
-    store_.hold();
-    const bool ok = app_->applicationDidFinishLaunching();
-    store_.release();
-    return ok;
+    Store::Held held(store_);
+    return app_->applicationDidFinishLaunching();
 }
 
 void Engine::enterBackground() {
@@ -152,7 +150,7 @@ static EventDispatcher::Phase toPhase(Engine::TouchPhase p) {
 
 void Engine::step() {
     ++frame_;
-    store_.hold();  // the frame's flushes are written once, in (6)
+    Store::Held held(store_);  // the frame's flushes are written once, in (6)
 
     // (0) work posted from other threads
     drainMainThreadQueue();
@@ -184,7 +182,7 @@ void Engine::step() {
     // (5) scene change
     director_.applyPendingScene();
     // (6) store
-    store_.release();
+    held.release();
     // (7) autorelease pool
     drainAutoreleasePool();
     // (8) draw

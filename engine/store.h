@@ -60,6 +60,21 @@ public:
     void release() {
         if (holds_ > 0 && --holds_ == 0) endOfFrame();
     }
+    // A hold over a scope: released by release() or, at the latest, when the scope is left.
+    class Held {
+    public:
+        explicit Held(Store& s) : s_(&s) { s.hold(); }
+        ~Held() { release(); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        void release() {
+            if (s_) s_->release();
+            s_ = nullptr;
+        }
+
+    private:
+        Store* s_;
+    };
     const std::map<std::string, Value>& entries() const { return map_; }
     size_t writes() const { return writes_; }
     void reset();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/action.h"
@@ -278,6 +279,62 @@ TEST_F(StoreFile, TheFlushesOfAFrameOrOfTheLaunchAreOneWriteAtItsEnd) {
     other.open(d.storePath());
     EXPECT_EQ(other.getIntegerForKey("CoinValue"), 8);
     d.engine().setApplication(nullptr);
+}
+
+// A flush is on disk by the end of the launch or the frame it was made in, or at once between
+// frames: a kill or a relaunch right after loses nothing.
+TEST_F(StoreFile, AFlushIsKeptByAKillOrARelaunchRightAfterIt) {
+    enum class Where { Launch, Frame, BetweenFrames };
+    struct Case {
+        const char* what;
+        Where where;
+        bool kill;
+    };
+    const Case cases[] = {
+        {"in the launch, killed", Where::Launch, true},
+        {"in a frame, killed", Where::Frame, true},
+        {"between frames, killed", Where::BetweenFrames, true},
+        {"in a frame, relaunched", Where::Frame, false},
+        {"in the launch, relaunched", Where::Launch, false},
+    };
+    int value = 40;
+    for (const Case& c : cases) {
+        ++value;
+        auto flush = [value] {
+            Store::getInstance()->setIntegerForKey("CoinValue", value);
+            Store::getInstance()->flush();
+        };
+        struct App : Application {
+            std::function<void()> launch;
+            bool applicationDidFinishLaunching() override {
+                launch();
+                return true;
+            }
+        } app;
+        app.launch = flush;
+        switch (c.where) {
+        case Where::Launch:
+            d.engine().setApplication(&app);
+            ASSERT_TRUE(d.engine().launch()) << c.what;
+            d.engine().setApplication(nullptr);
+            break;
+        case Where::Frame: {
+            Scene* scene = Scene::create();
+            d.run(scene);
+            scene->runAction(CallFunc::create(flush));
+            d.frame();
+            break;
+        }
+        case Where::BetweenFrames:
+            flush();
+            break;
+        }
+        if (c.kill)
+            d.kill();
+        else
+            d.relaunch();
+        EXPECT_EQ(d.store().getIntegerForKey("CoinValue"), value) << c.what;
+    }
 }
 
 TEST(StoreFormat, DamagedTextIsRejected) {
