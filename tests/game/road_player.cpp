@@ -814,6 +814,13 @@ private:
                 } else if (++searched_ % kPageEvery == 0 && hunts_ < kMostPageTurns && huntPage()) {
                     // The picture may be on another page: turn one and look again.
                     ++hunts_;
+                } else if (searched_ > kPatience + hunts_ * kPageEvery && triedAnyway_ != g_ && progressFits(g_)) {
+                    // The dish is where the gesture expects it, but what is under the touch looks
+                    // otherwise (an item back at its rest still showing the picture it was carried
+                    // with): made anyway, once.
+                    triedAnyway_ = g_;
+                    note("makes anyway", g_);
+                    perform(g_);
                 } else if (searched_ > kPatience + hunts_ * kPageEvery) {
                     size_t j = 0;
                     traceFits_ = trace_;
@@ -887,6 +894,7 @@ private:
     int left_ = 0;
     int searched_ = 0;
     int hunts_ = 0;
+    size_t triedAnyway_ = ~size_t(0);
     uint64_t nextLook_ = 0;
     GestureSlip slip_ = GestureSlip::None;
     std::deque<Frame> doing_, aside_, pendingAside_;
