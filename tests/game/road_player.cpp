@@ -564,7 +564,7 @@ private:
             left_ = road_.tail;
             return;
         }
-        applySets(g_);
+        setsDue_ = g_;  // set as the next frame begins, as the runner does between frames
         mode_ = Mode::Wait;
         hunts_ = 0;
         left_ = gap >= 0 ? gap : at(g_).gap;
@@ -758,6 +758,10 @@ private:
     }
 
     void step() {
+        if (setsDue_ != ~size_t(0)) {
+            applySets(setsDue_);
+            setsDue_ = ~size_t(0);
+        }
         readProgress();
         // An interlude stops the road's clock: the overlay's question, a trip to the background.
         if (!aside_.empty()) {
@@ -895,6 +899,7 @@ private:
     int searched_ = 0;
     int hunts_ = 0;
     size_t triedAnyway_ = ~size_t(0);
+    size_t setsDue_ = ~size_t(0);  // the gesture whose store entries the next frame sets first
     uint64_t nextLook_ = 0;
     GestureSlip slip_ = GestureSlip::None;
     std::deque<Frame> doing_, aside_, pendingAside_;
