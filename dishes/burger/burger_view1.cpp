@@ -16,6 +16,9 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kToolDone;
+using kitchen::kStepHold;
+using kitchen::kStepLock;
 
 namespace {
 
@@ -257,7 +260,7 @@ void BurgerView1::pourOil() {
         bowlOil_->runAction(eng::FadeIn::create(0.5));
         PlayParticleToolComplete(this, S(552, 430));
     });
-    f_.panel.tool(0)->setOpacity(254);
+    f_.panel.tool(0)->setOpacity(kToolDone);
     f_.carrier->runAction(liftOut(0.6f, [this] { f_.stepDone(stepEnd(0)); }));
 }
 
@@ -270,7 +273,7 @@ void BurgerView1::crackEgg() {
     eng::Sprite* egg = f_.carrier;
     egg->runAction(eng::Animate::create(kitchen::frameRange("BurgerViewEggFram%d.png", 1, 6, 0.2f)));
     PlayParticleToolComplete(this, egg->position());
-    f_.panel.tool(1)->setOpacity(254);
+    f_.panel.tool(1)->setOpacity(kToolDone);
     egg->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::CallFunc::create([this] { bowlEgg_->setScale(1); }),
                                          liftOut(0, [this] { f_.stepDone(stepEnd(1)); })));
 }
@@ -290,7 +293,7 @@ void BurgerView1::pourSauce() {
     rate();
     TapSound();
     // Used from the tap on: with no lock after it, the item would answer again until the sauce is in.
-    f_.panel.tool(2)->setOpacity(254);
+    f_.panel.tool(2)->setOpacity(kToolDone);
     sauceSpoon_->runAction(eng::RotateTo::create(0.5, -20));
     spoonSauce_->runAction(eng::Sequence::create(eng::MoveBy::create(0.8, Vec2(-20, -50)), eng::CallFunc::create([this] {
         spoonSauce_->setScale(0);
@@ -315,7 +318,7 @@ void BurgerView1::pressShaker() {
 void BurgerView1::releaseShaker() {
     rate();
     // Used from the release on: the release's lock ends before the step end.
-    f_.panel.tool(f_.stepState)->setOpacity(254);
+    f_.panel.tool(f_.stepState)->setOpacity(kToolDone);
     // The meter goes out with the step end.
     f_.releaseShaker(sprinkle_, stepEnd(f_.stepState), false);
 }
@@ -353,13 +356,13 @@ void BurgerView1::stirDone() {
     f_.carrier->setTexture("BurgerViewMainSpoonMix.png");
     spoonLump_->setScale(1);
     f_.stepState = kMixReady;
-    f_.panel.tool(5)->setOpacity(254);
+    f_.panel.tool(5)->setOpacity(kToolDone);
     f_.toolInUse = true;
     home_ = f_.carrier->position();
     f_.panel.restorePlate(5);
     Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(5)->position(), f_.panel.mark(5), 20);
-    f_.gate.lock(3.6f);
-    after(this, 3.2f, [this] {
+    f_.gate.lock(kStepLock);
+    after(this, kStepHold, [this] {
         ShowHint(3);
         CommonPanelExit(f_.panel.layer(), 1);
     });
@@ -398,8 +401,8 @@ kitchen::KitchenFrame::Done BurgerView1::stepEnd(int k) {
     };
     d.burst = false;
     d.meter = true;
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this, k] {
         f_.stepState = k + 1;
         if (k == 3) {

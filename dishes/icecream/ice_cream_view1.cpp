@@ -20,12 +20,16 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kTagUsedTool;
+using kitchen::kStepHold;
+using kitchen::kStepLock;
+using kitchen::kAdvanceAfter;
+using kitchen::kHandOverAfter;
 
 namespace {
 
 const char* const kMilkPour = "milk pour.mp3";
 const char* const kMixerLoop = "mixer sound.mp3";
-constexpr int kUsed = 254;
 
 // The tags the table objects move through.
 enum TableTag : int {
@@ -66,12 +70,14 @@ struct Completion {
     float wait;
 };
 const Completion kCompletions[7] = {
-    {true, {486, 416}, 1.3f, 250, 3.6f, 3.2f},  {true, {486, 416}, 1.3f, 250, 3.6f, 3.5f},
-    {false, {}, 1.3f, 250, 0, 3.0f},            {true, {472, 371}, 1.0f, 100, 3.6f, 3.6f},
-    {true, {472, 371}, 1.0f, 100, 3.6f, 3.6f},  {false, {}, 1.3f, 250, 3.6f, 3.2f},
+    {true, {486, 416}, 1.3f, 250, kStepLock, kStepHold},
+    {true, {486, 416}, 1.3f, 250, kStepLock, kHandOverAfter},
+    {false, {}, 1.3f, 250, 0, 3.0f},
+    {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter},
+    {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter},
+    {false, {}, 1.3f, 250, kStepLock, kStepHold},
     {true, {486, 416}, 1.3f, 1000000, 1.2f, 1.2f},
 };
-
 
 eng::Action* forever(const char* format, int last, float delay) {
     return eng::RepeatForever::create(eng::Animate::create(frameRange(format, 1, last, delay)));
@@ -289,7 +295,7 @@ void IceCreamView1::rate() { kitchen::showRating(this, StopProgressBar()); }
 
 // The panel tap on the next item (the frame has squashed it, clicked and readied the tool sprite).
 void IceCreamView1::pick(int item) {
-    f_.panel.tool(item)->setTag(kUsed);
+    f_.panel.tool(item)->setTag(kTagUsedTool);
     switch (item) {
         case 0:
             CommonPanelEntry(stove_.stove(), 1);
@@ -317,7 +323,7 @@ void IceCreamView1::pick(int item) {
         t->setScale(h.scale);
         t->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
                                            eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
-        t->setTag(kUsed);
+        t->setTag(kTagUsedTool);
         stepState = h.armed;
         after(f_.panel.tool(item), 0.6f, [this] {
             ComeProgessBar(0);
@@ -345,7 +351,7 @@ void IceCreamView1::complete(int item) {
             d.first = [this] {
                 busy = false;
                 f_.panel.setNext(1);
-                f_.panel.tool(0)->setTag(kUsed);
+                f_.panel.tool(0)->setTag(kTagUsedTool);
             };
             d.advance = [this] {
                 stepState = 1;
@@ -393,7 +399,7 @@ void IceCreamView1::complete(int item) {
             d.first = [this] {
                 PlayParticleToolComplete(this, jar_->position());
                 busy = false;
-                f_.panel.tool(5)->setTag(kUsed);
+                f_.panel.tool(5)->setTag(kTagUsedTool);
             };
             d.advance = [this] {
                 ShowHint(4);
@@ -403,7 +409,7 @@ void IceCreamView1::complete(int item) {
         case 6:
             d.first = [this] {
                 busy = false;
-                f_.panel.tool(6)->setTag(kUsed);
+                f_.panel.tool(6)->setTag(kTagUsedTool);
             };
             d.advance = [this] {
                 ShowHint(8);
@@ -424,7 +430,7 @@ void IceCreamView1::knobOn() {
     busy = false;
     after(f_.background, 0.5f, [this] {
         stove_.startSteam();
-        f_.panel.tool(1)->setTag(kUsed);
+        f_.panel.tool(1)->setTag(kTagUsedTool);
         ShowHint(2);
         bowl_[0]->setTag(kTappable);
     });
@@ -545,7 +551,7 @@ void IceCreamView1::knobOff() {
         saucepan_->runAction(eng::Sequence::create(eng::MoveBy::create(0.3, by), eng::CallFunc::create([this] {
             CommonPanelExit(stove_.stove(), 1);
             f_.panel.setNext(5);
-            f_.panel.tool(4)->setTag(kUsed);
+            f_.panel.tool(4)->setTag(kTagUsedTool);
             stepState = 5;
             busy = false;
             ShowHint(0);

@@ -13,6 +13,8 @@ using eng::Vec2;
 using kitchen::frameRange;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kParked;
+using kitchen::kHandOverAfter;
 
 namespace {
 
@@ -210,9 +212,9 @@ bool Macaroni_view::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     f_.tapPaging(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
     switch (stage_) {
-        case 1: wokTouch(p); break;
-        case 2: sauceTouch(p); break;
-        case 3: bowlTouch(p); break;
+        case kWokStage: wokTouch(p); break;
+        case kSauceStage: sauceTouch(p); break;
+        case kBowlStage: bowlTouch(p); break;
         default: break;
     }
     return true;
@@ -271,14 +273,14 @@ void Macaroni_view::stepDone(int tool, Vec2 burstAt, bool meter, bool praise, st
     // The burst is the point's own above (the layer's, not a design point to scale).
     kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::nextIndex(tool, praise);
     d.meter = meter;
-    d.advanceAfter = 3.5f;
+    d.advanceAfter = kHandOverAfter;
     d.advance = then ? std::move(then) : std::function<void()>([this, tool] { nextTool(tool); });
     f_.stepDone(d);
 }
 
 void Macaroni_view::nextTool(int finished) { f_.handOver(finished, finished + 1); }
 
-void Macaroni_view::park() { f_.carrier->setPosition(100000, 100000); }
+void Macaroni_view::park() { f_.carrier->setPosition(kParked); }
 
 bool Macaroni_view::carriedOver(Vec2 touch, Vec2 dropPoint) {
     f_.carrier->setPosition(touch);
@@ -296,7 +298,7 @@ void Macaroni_view::vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* fron
             // The knob comes first: the panel stays locked.
             f_.panel.restorePlate(tool);
             stage_ = stage;
-            f_.carrier->setTag(1);
+            f_.carrier->setTag(kKnobOn);
             ShowHint(1);
         });
     }, {});

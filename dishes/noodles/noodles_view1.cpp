@@ -20,6 +20,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kToolDone;
 
 namespace {
 
@@ -218,7 +219,7 @@ void NoodlesView1::toolDone(int tool, Vec2 burstAt) {
     d.burstAt = burstAt;
     const int next = tool + 1;
     if (next < f_.panel.count()) d.advance = [this, next] { f_.pointAt(next); };
-    f_.markDone(tool, 254, next);
+    f_.markDone(tool, kToolDone, next);
     f_.stepDone(d);
 }
 

@@ -17,6 +17,13 @@ using kitchen::after;
 using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
+using kitchen::kParked;
+using kitchen::kIdle;
+using kitchen::kArmed;
+using kitchen::kSetDown;
+using kitchen::kStepHold;
+using kitchen::kStepLock;
+using kitchen::kHandOverAfter;
 
 namespace {
 
@@ -133,7 +140,7 @@ bool PaniPuriStart1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     });
     if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
         takeSpoon(p);
-    else if (spoonInUse_->opacity() == kSpoonOn && hits(this, spoonInUse_, p))
+    else if (spoonInUse_->opacity() == kSetDown && hits(this, spoonInUse_, p))
         pourFlour();
     if (jug_->opacity() == kArmed && hits(this, jug_, p)) pourWater();
     if (whisk_->opacity() == kArmed && hits(this, whisk_, p)) stir();
@@ -198,7 +205,7 @@ void PaniPuriStart1::stepLock(int tool, float starZ) {
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
     d.burst = false;
-    d.holdOff = 3.6f;  // the step lock: HoldTouchOff(3.2), then touch back 3.6 s after this
+    d.holdOff = kStepLock;  // the step lock: the hold, then touch back as the lock ends
     d.starDelay = 1.3f;
     d.starZ = int(starZ);
     d.lock = 0;
@@ -216,7 +223,7 @@ void PaniPuriStart1::toolEntry(int k) {
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(0);
                 stepLock(0, 100);
-                after(this, 3.2f, [this] {
+                after(this, kStepHold, [this] {
                     f_.toolInUse = false;
                     f_.stepState = 1;
                     ShowHint(0);
@@ -281,7 +288,7 @@ void PaniPuriStart1::toolEntry(int k) {
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(5);
                 stepLock(5, 100);
-                after(this, 3.2f, [this] {
+                after(this, kStepHold, [this] {
                     f_.toolInUse = false;
                     ShowHint(4);
                     bowl_->setTag(kBowlTips);
@@ -347,13 +354,13 @@ void PaniPuriStart1::carrySpoon(Vec2 p) {
     ComeProgessBar(0);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
-    spoonInUse_->setOpacity(kSpoonOn);
+    spoonInUse_->setOpacity(kSetDown);
     spoonInUse_->setPosition(536, 587);
 }
 
 void PaniPuriStart1::pourFlour() {
     TapButtonSound();
-    spoonInUse_->setOpacity(255);
+    spoonInUse_->setOpacity(kIdle);
     kitchen::showRating(this, StopProgressBar());
     spoonInUse_->setRotation(-20);
     flourDust_->resetSystem();
@@ -365,12 +372,12 @@ void PaniPuriStart1::pourFlour() {
         flourDust_->stopSystem();
         CommonPanelExit(spoonInUse_, 1);
         CommonPanelExit(flourPack_, 1);
-        spoonInUse_->setOpacity(255);
+        spoonInUse_->setOpacity(kIdle);
         spoonInUse_->setVisible(false);
         Go_Progressbar();
         applyBurst(this, Vec2(434, 464));
         Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(1)->position(), f_.panel.mark(1), 250);
-        HoldTouchOff(3.2f);
+        HoldTouchOff(kStepHold);
         f_.toolInUse = false;
         after(this, 3.0f, [this] {
             f_.markDone(1, f_.panel.tool(1)->opacity(), 2);
@@ -389,11 +396,11 @@ void PaniPuriStart1::releaseShaker() {
     kitchen::KitchenFrame::Done d;
     d.tool = 2;
     d.burst = false;
-    d.holdOff = 3.6f;
+    d.holdOff = kStepLock;
     d.starDelay = 1.3f;
     d.starZ = 250;
     d.lock = 0;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         f_.stepState = 3;
         ShowHint(0);
@@ -407,7 +414,7 @@ void PaniPuriStart1::pourWater() {
     TapButtonSound();
     f_.hideHint();
     jug_->setRotation(-64);
-    jug_->setOpacity(255);
+    jug_->setOpacity(kIdle);
     eng::Sprite* stream = prop(jug_, "MSV_water_jug_water_anim_1.png", Vec2(-21, 160));
     stream->setRotation(64);
     stream->runAction(
@@ -419,9 +426,9 @@ void PaniPuriStart1::pourWater() {
         Go_Progressbar();
         applyBurst(this, Vec2(434, 364));
         jug_->setRotation(0);
-        jug_->setPosition(kitchen::kFarAway, kitchen::kFarAway);
+        jug_->setPosition(kParked);
         Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(3)->position(), f_.panel.mark(3), 250);
-        HoldTouchOff(3.2f);
+        HoldTouchOff(kStepHold);
         f_.toolInUse = false;
         after(this, 3.0f, [this] {
             f_.markDone(3, f_.panel.tool(3)->opacity(), 4);
@@ -451,7 +458,7 @@ void PaniPuriStart1::stir() {
     after(this, 3.25f, [this] {
         whisk_->stopAllActions();
         bowlContent_->stopAllActions();
-        whisk_->setOpacity(255);
+        whisk_->setOpacity(kIdle);
         after(this, 0.5f, [this] {
             CommonPanelExit(whisk_, 1);
             Go_Progressbar();
@@ -466,9 +473,9 @@ void PaniPuriStart1::stir() {
                 bowlContent_->setVisible(false);
                 bowl_->setTexture("pizzaview2_stuffing_bowl.png");
             });
-            HoldTouchOff(3.2f);
+            HoldTouchOff(kStepHold);
             f_.toolInUse = false;
-            after(this, 3.5f, [this] {
+            after(this, kHandOverAfter, [this] {
                 f_.markDone(4, f_.panel.tool(4)->opacity(), 5);
                 f_.stepState = 5;
                 ShowHint(0);
@@ -530,7 +537,7 @@ void PaniPuriStart1::roll(Vec2 p) {
 
 void PaniPuriStart1::rolled() {
     dough_->setTexture("Samosa2_rollimg5.png");
-    HoldTouchOff(3.2f);
+    HoldTouchOff(kStepHold);
     Star_Particle(this, 0.5f, kitchen::windowCentre(), f_.panel.tool(6)->position(), f_.panel.mark(6), 100);
     dough_->stopAllActions();
     showSettingOnShare();
@@ -539,7 +546,7 @@ void PaniPuriStart1::rolled() {
     f_.objectDrag = false;
     applyBurst(this, Vec2(579, 421));
     f_.caption("Superb", false, false);
-    after(this, 1.55f, [this] { roller_->setOpacity(255); });
+    after(this, 1.55f, [this] { roller_->setOpacity(kIdle); });
     after(this, 2.55f, [this] {
         f_.markDone(6, f_.panel.tool(6)->opacity(), 7);
         f_.stepState = 7;
@@ -586,9 +593,9 @@ void PaniPuriStart1::press(int i) {
                 ShowHint(5);
                 return;
             }
-            machine_->setOpacity(255);
+            machine_->setOpacity(kIdle);
             CommonPanelExit(machine_, 1);
             Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(7)->position(), f_.panel.mark(7), 100);
-            after(f_.background, 3.2f, [this] { f_.replaceWith(makePaniPuriStart2Scene()); });
+            after(f_.background, kStepHold, [this] { f_.replaceWith(makePaniPuriStart2Scene()); });
         })));
 }

@@ -32,8 +32,6 @@ public:
     };
     // Tags and opacities of the objects.
     enum : int { kBowlTips = 10, kBowlTipped = 11, kDoughRolled = 15 };
-    static constexpr uint8_t kArmed = 254;    // water jug, whisk, roller, shape machine: may be used
-    static constexpr uint8_t kSpoonOn = 250;  // the spoon in use rests on the bowl
 
     int cutCount() const { return cutCount_; }
     int rollerFrame() const { return rollerFrame_; }

@@ -17,6 +17,8 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
+using kitchen::kToolDone;
+using kitchen::kStepHold;
 
 namespace {
 
@@ -244,7 +246,7 @@ void PanipuriView1::buildProps() {
     hooks.hideHint = [this] { f_.hideHint(); };
     hooks.gone = [this] { f_.toolInUse = false; };
     hooks.peeled = [this] {
-        toolDone(1, false, Vec2(), 2, 3.2f, [this] {
+        toolDone(1, false, Vec2(), 2, kStepHold, [this] {
             f_.stepState = 2;
             ShowHint(0);
         });
@@ -384,20 +386,20 @@ void PanipuriView1::toolDone(int k, bool burst, Vec2 burstAt, int next, float lo
     d.starZ = 250;
     d.lock = 0;
     f_.stepDone(d);
-    f_.markDone(k, 254, next);
+    f_.markDone(k, kToolDone, next);
     after(f_.background, lock, std::move(then));
 }
 
 void PanipuriView1::toolEntry(int k) {
     // A tool whose step has begun is dimmed at once, so that it cannot be taken a second time
     // while its objects still come in or go.
-    f_.panel.tool(k)->setOpacity(254);
+    f_.panel.tool(k)->setOpacity(kToolDone);
     switch (k) {
         case 0:
             CommonPanelEntry(potatoSkin_, 1);
             f_.toolInUse = false;
             after(this, 1.0f, [this] {
-                toolDone(0, true, Vec2(478, 340), 1, 3.2f, [this] {
+                toolDone(0, true, Vec2(478, 340), 1, kStepHold, [this] {
                     f_.stepState = 1;
                     ShowHint(0);
                 });
@@ -407,7 +409,7 @@ void PanipuriView1::toolEntry(int k) {
             eraser_.prepare(potatoSkin_, potato_);
             CommonPanelEntry(peeler_, 1);
             after(this, 1.0f, [this] {
-                f_.panel.tool(1)->setOpacity(254);
+                f_.panel.tool(1)->setOpacity(kToolDone);
                 ShowHint(1);
             });
             break;
@@ -416,7 +418,7 @@ void PanipuriView1::toolEntry(int k) {
             CommonPanelEntry(plate_, 1);
             f_.toolInUse = false;
             after(this, 1.0f, [this] {
-                toolDone(2, true, plate_->position(), 3, 3.2f, [this] {
+                toolDone(2, true, plate_->position(), 3, kStepHold, [this] {
                     f_.stepState = 3;
                     ShowHint(0);
                 });
@@ -471,7 +473,7 @@ void PanipuriView1::raisePlate() {
     potato_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, Vec2(533, 633)), eng::CallFunc::create([this] {
         f_.stepState = kPlateRaised;
         Go_Progressbar();
-        toolDone(3, true, Vec2(468, 358), -1, 3.2f, [this] { ShowHint(3); });
+        toolDone(3, true, Vec2(468, 358), -1, kStepHold, [this] { ShowHint(3); });
     })));
 }
 
@@ -568,7 +570,7 @@ void PanipuriView1::tipBowl(int k) {
 
 void PanipuriView1::bowlDone(int k) {
     Go_Progressbar();
-    toolDone(k, true, Vec2(485, 409), k + 1, 3.2f, [this, k] {
+    toolDone(k, true, Vec2(485, 409), k + 1, kStepHold, [this, k] {
         f_.stepState = k + 1;
         // The spoon after the coriander is on the last page, which the re-hint does not look at.
         if (k != 7) ShowHint(0);

@@ -17,6 +17,9 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
+using kitchen::kStepHold;
+using kitchen::kStepLock;
+using kitchen::kAdvanceAfter;
 
 namespace {
 
@@ -196,10 +199,10 @@ void PanipuriView2::stepLock(int tool, std::function<void()> then) {
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
     d.burst = false;
-    d.holdOff = 3.6f;  // the step lock's second request wins: touch is back 3.6 s after this
+    d.holdOff = kStepLock;  // the step lock's second request wins: touch is back as the lock ends
     d.starDelay = 1.3f;
     d.lock = 0;
-    d.advanceAfter = 3.6f;
+    d.advanceAfter = kAdvanceAfter;
     d.advance = std::move(then);
     f_.stepDone(d);
 }
@@ -352,7 +355,7 @@ void PanipuriView2::dip() {
         eng::Spawn::create(eng::MoveTo::create(0.5, homes_[size_t(i)]), dipped),
     };
     if (last) {
-        seq.push_back(eng::DelayTime::create(3.2));
+        seq.push_back(eng::DelayTime::create(kStepHold));
         seq.push_back(eng::CallFunc::create([this] { finishDish(); }));
     } else {
         seq.push_back(eng::CallFunc::create([this] { paniArrow_->setVisible(true); }));

@@ -17,6 +17,11 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kParked;
+using kitchen::kIdle;
+using kitchen::kArmed;
+using kitchen::kSetDown;
+using kitchen::kHandOverAfter;
 
 namespace {
 
@@ -32,8 +37,6 @@ const Vec2 kSpoonDrop(506, 647);  // the drop square of the spoon (50 x 50)
 const Vec2 kBowlBurst(434, 464);
 const Vec2 kWhiskBurst(334, 593);
 
-constexpr uint8_t kArmed = 254;       // a tool on the table waits for its timing tap
-constexpr uint8_t kSpoonArmed = 250;  // the spoon rests at the bowl with the meter running
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
@@ -140,7 +143,7 @@ void PizzaView1::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     setSettingVisible(true);
     meterIn();
     f_.hideHint();
-    spoonInHand_->setOpacity(kSpoonArmed);
+    spoonInHand_->setOpacity(kSetDown);
     spoonInHand_->setPosition(S(536, 647));
 }
 
@@ -244,7 +247,7 @@ void PizzaView1::toolEntry(int k) {
 }
 
 void PizzaView1::armedTaps(Vec2 p) {
-    if (spoonInHand_->opacity() == kSpoonArmed && hits(this, spoonInHand_, p)) pourFlour();
+    if (spoonInHand_->opacity() == kSetDown && hits(this, spoonInHand_, p)) pourFlour();
     if (jug_->opacity() == kArmed && hits(this, jug_, p)) pourWater();
     if (whisk1_->opacity() == kArmed && hits(this, whisk1_, p)) stir(whisk1_);
     if (milk_->opacity() == kArmed && hits(this, milk_, p)) pourMilk();
@@ -256,7 +259,7 @@ void PizzaView1::rate() { kitchen::showRating(this, StopProgressBar()); }
 
 void PizzaView1::pourFlour() {
     TapButtonSound();
-    spoonInHand_->setOpacity(255);
+    spoonInHand_->setOpacity(kIdle);
     rate();
     spoonInHand_->setRotation(-20);
     flourStream_->resetSystem();
@@ -271,7 +274,7 @@ void PizzaView1::pourWater() {
     rate();
     TapButtonSound();
     jug_->setRotation(-64);
-    jug_->setOpacity(255);
+    jug_->setOpacity(kIdle);
     waterStream_ = prop(jug_, "MSV_water_jug_water_anim_1.png", S(-21, 160));
     waterStream_->setRotation(64);
     play("water pour.mp3");
@@ -285,7 +288,7 @@ void PizzaView1::pourWater() {
 // milk. A whisk is disarmed by its tap, so that a second tap rates nothing.
 void PizzaView1::stir(eng::Sprite* whisk) {
     const bool first = whisk == whisk1_;
-    whisk->setOpacity(255);
+    whisk->setOpacity(kIdle);
     HoldTouchOff(first ? 3.1f : 4.9f);
     TapButtonSound();
     rate();
@@ -324,7 +327,7 @@ void PizzaView1::stir(eng::Sprite* whisk) {
 
 // The bottle is disarmed by its tap, so that a second tap rates nothing.
 void PizzaView1::pourMilk() {
-    milk_->setOpacity(255);
+    milk_->setOpacity(kIdle);
     TapButtonSound();
     rate();
     milk_->setRotation(-70);
@@ -342,7 +345,7 @@ void PizzaView1::pourMilk() {
 
 void PizzaView1::crackEgg() {
     play("egg crack.mp3");
-    egg_->setOpacity(255);
+    egg_->setOpacity(kIdle);
     rate();
     egg_->runAction(eng::Animate::create(frameRange("Egg_Anim%d.png", 1, 4, 0.3f)));
     egg_->runAction(eng::Sequence::create(eng::DelayTime::create(1.5), eng::CallFunc::create([this] { endStep(5); })));
@@ -362,7 +365,7 @@ void PizzaView1::endPartA(int k) {
             flourStream_->stopSystem();
             CommonPanelExit(spoonInHand_, 1);
             CommonPanelExit(flourBag_, 1);
-            spoonInHand_->setOpacity(255);
+            spoonInHand_->setOpacity(kIdle);
             spoonInHand_->setVisible(false);
             break;
         case 1:
@@ -392,7 +395,7 @@ void PizzaView1::endPartA(int k) {
     pizza::burst(this, bowlBurst);
     if (k == 1) {
         jug_->setRotation(0);
-        jug_->setPosition(kitchen::kFarAway, kitchen::kFarAway);
+        jug_->setPosition(kParked);
     }
 }
 
@@ -403,14 +406,14 @@ void PizzaView1::endPartB(int k) {
     d.starDelay = 1.3f;
     d.starZ = 250;
     d.lock = 0;
-    d.advanceAfter = k == 6 ? 3.5f : 3.0f;
+    d.advanceAfter = k == 6 ? kHandOverAfter : 3.0f;
     d.advance = [this, k] {
         if (k == 6) {
-            f_.panel.setDone(6, 255);
+            f_.panel.setDone(6, kIdle);
             f_.replaceWith(makePizzaView2Scene());
             return;
         }
-        f_.markDone(k, 255, k + 1);
+        f_.markDone(k, kIdle, k + 1);
         stepId = k + 1;
         if (k == 3) {
             // The cheese lies on page 2: the down button pulses until the page is turned.

@@ -16,6 +16,7 @@ using eng::Vec2;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kParked;
 using namespace salad;
 
 namespace {
@@ -167,7 +168,7 @@ void Rainbow_Salad_View::buildScene() {
     }
     cuts_ = 1;
     knife_ = prop(this, "CommonIndicaionKinfe1.png", S(552, 317), 5);
-    knife_->setPosition(kPark);
+    knife_->setPosition(kParked);
     knife_->setVisible(false);
     cuttingPlate_ = prop(this, "rainbow_use_plate.png", Vec2(-812, 312));
 
@@ -318,7 +319,7 @@ void Rainbow_Salad_View::touchArmed(Vec2 p) {
 
 void Rainbow_Salad_View::play(const char* file) const { eng::Audio::getInstance()->playEffect(file); }
 
-void Rainbow_Salad_View::park(eng::Node* n) const { n->setPosition(kPark); }
+void Rainbow_Salad_View::park(eng::Node* n) const { n->setPosition(kParked); }
 
 void Rainbow_Salad_View::stepDone(int tool, eng::Node* at, bool praise, float wait, std::function<void()> then) {
     if (at) AddParticle(this, at->position());

@@ -18,6 +18,10 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kToolDone;
+using kitchen::kToolDoneDim;
+using kitchen::kSetDown;
+using kitchen::kStepHold;
 using eng::Vec2;
 
 namespace {
@@ -58,7 +62,7 @@ int guidedHintFor(int state) {
 }
 
 // Dimmed opacity of a finished tool.
-uint8_t dimOf(int tool) { return tool <= 1 || tool == 9 ? 254 : 245; }
+uint8_t dimOf(int tool) { return tool <= 1 || tool == 9 ? kToolDone : kToolDoneDim; }
 
 std::vector<eng::Sprite*> pieces(eng::Node* parent, const char* file, std::initializer_list<Vec2> at) {
     std::vector<eng::Sprite*> v;
@@ -392,7 +396,7 @@ void SamosaView::toolEntry(int k) {
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
                 f_.panel.restorePlate(2);
-                f_.panel.tool(2)->setOpacity(254);
+                f_.panel.tool(2)->setOpacity(kToolDone);
                 ComeProgessBar(0);
                 after(this, 1.0f, [this] {
                     f_.stepState = 1;
@@ -542,7 +546,7 @@ void SamosaView::dragSpoon(int tool, Vec2 p) {
     PlayParticleToolComplete(this, S(619, 573));
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
-    spoon->setOpacity(250);
+    spoon->setOpacity(kSetDown);
     spoon->setPosition(S(619, 573));
     f_.toolInUse = true;
     f_.stepState = tool == 7 ? 7 : 9;
@@ -589,7 +593,7 @@ void SamosaView::releaseShaker() {
     d.burst = false;
     d.starDelay = 1.3f;
     d.starZ = 250;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this] { advanceFrom(9); };
     f_.releaseShaker(sprinkle_, d);
 }
@@ -666,7 +670,7 @@ void SamosaView::dragPan(Vec2 p) {
     stuffing->runAction(eng::FadeTo::create(0.8, 255));
     PlayParticleToolComplete(this, S(755, 519));
     f_.hideHint();
-    pan_->setOpacity(250);
+    pan_->setOpacity(kSetDown);
     pan_->setPosition(S(755, 519));
     pan_->setRotation(-35);
     pan_->setLocalZOrder(50);

@@ -18,6 +18,11 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kIdle;
+using kitchen::kToolDone;
+using kitchen::kToolDoneDim;
+using kitchen::kSetDown;
+using kitchen::kStepHold;
 
 namespace {
 
@@ -97,7 +102,7 @@ void SamosaView1::buildProps() {
     CommonPanelExit(flourSpoon_, 0);
     loadedSpoon_ = prop(this, "PizzaViewFloorSpoonuse.png", S(538, 668));
     loadedSpoon_->setVisible(false);
-    loadedSpoon_->setOpacity(255);
+    loadedSpoon_->setOpacity(kIdle);
     flourDust_ = kitchen::stoppedParticle(loadedSpoon_, "flour_particle.plist", S(25, 29));
     spoonFlour_ = prop(loadedSpoon_, "img_floor_in_spoon.png", S(144, 118));
     spoonFlour_->setAnchorPoint(Vec2(1, 1));
@@ -142,7 +147,7 @@ bool SamosaView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     // The flour spoon answers whatever the flags say.
     if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
         pickSpoon(p);
-    else if (loadedSpoon_->opacity() == 250 && hits(this, loadedSpoon_, p))
+    else if (loadedSpoon_->opacity() == kSetDown && hits(this, loadedSpoon_, p))
         pourFlour();
     return true;
 }
@@ -230,7 +235,7 @@ void SamosaView1::toolEntry(int k) {
                 d.starDelay = 1.3f;
                 d.advance = [this] {
                     f_.toolInUse = false;
-                    f_.advance(0, 254, 1);
+                    f_.advance(0, kToolDone, 1);
                 };
                 f_.stepDone(d);
             });
@@ -259,7 +264,7 @@ void SamosaView1::toolEntry(int k) {
             f_.hideHint();
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
-                f_.panel.tool(2)->setOpacity(254);
+                f_.panel.tool(2)->setOpacity(kToolDone);
                 ComeProgessBar(0);
                 f_.gate.lock(1.0f);
                 after(this, 1.0f, [this] {
@@ -320,9 +325,9 @@ void SamosaView1::pourWater() {
                     d.lock = 0;
                     f_.stepDone(d);
                     // The background's delay is the busy lock of this step.
-                    after(f_.background, 3.2f, [this] {
+                    after(f_.background, kStepHold, [this] {
                         f_.toolInUse = false;
-                        f_.advance(1, 254, 2);
+                        f_.advance(1, kToolDone, 2);
                     });
                 })));
         })));
@@ -350,14 +355,14 @@ void SamosaView1::dragSpoon(Vec2 p) {
     ComeProgessBar(0);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
-    loadedSpoon_->setOpacity(250);
+    loadedSpoon_->setOpacity(kSetDown);
     loadedSpoon_->setPosition(S(kSpoonDrop.x, kSpoonDrop.y));
 }
 
 void SamosaView1::pourFlour() {
     TapButtonSound();
     HoldTouchOff(2.5f);
-    loadedSpoon_->setOpacity(255);
+    loadedSpoon_->setOpacity(kIdle);
     rate();
     loadedSpoon_->setRotation(-20);
     eng::Audio::getInstance()->playEffect("flour pour.mp3");
@@ -369,7 +374,7 @@ void SamosaView1::pourFlour() {
         flourDust_->stopSystem();
         CommonPanelExit(loadedSpoon_, 0);
         CommonPanelExit(flourSack_, 0);
-        loadedSpoon_->setOpacity(255);
+        loadedSpoon_->setOpacity(kIdle);
         loadedSpoon_->setVisible(false);
         Go_Progressbar();
         AddParticle(this, "ToolApplyParticle.plist", bowlFlour_->position(), false, true, 10);
@@ -411,7 +416,7 @@ void SamosaView1::pourOil() {
             d.advance = [this] {
                 // Tool 4 is on the next page: the button pulses until it is opened.
                 f_.toolInUse = false;
-                f_.advance(3, 245, 4);
+                f_.advance(3, kToolDoneDim, 4);
             };
             f_.stepDone(d);
         })));
@@ -431,10 +436,10 @@ void SamosaView1::releaseShaker() {
     d.holdOff = 0;
     d.starDelay = 1.3f;
     d.starZ = 250;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         f_.toolInUse = false;
-        f_.advance(4, 254, 5);
+        f_.advance(4, kToolDone, 5);
     };
     f_.releaseShaker(sprinkle_, d);
 }
@@ -469,7 +474,7 @@ void SamosaView1::mix() {
         d.tool = 5;
         d.burst = false;
         d.advance = [this] {
-            f_.panel.tool(5)->setOpacity(245);
+            f_.panel.tool(5)->setOpacity(kToolDoneDim);
             f_.toolInUse = true;
             f_.replaceWith(makeSamosaView2Scene());
         };

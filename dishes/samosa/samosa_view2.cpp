@@ -16,6 +16,13 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kIdle;
+using kitchen::kArmed;
+using kitchen::kToolDone;
+using kitchen::kSetDown;
+using kitchen::kStepHold;
+using kitchen::kStepLock;
+using kitchen::kAdvanceAfter;
 
 namespace {
 
@@ -45,11 +52,7 @@ constexpr int kRollCountMax = 7;  // contacts count up to this roll count
 constexpr int kRollCountCut = 15; // the ball's tag once the knife comes
 
 // Opacities of the objects.
-constexpr uint8_t kIdle = 255;
-constexpr uint8_t kArmed = 254;
-constexpr uint8_t kPlaced = 250;
 // Finished tools stay at full look: 254 keeps them apart from the waiting ones.
-constexpr uint8_t kToolDone = 254;
 
 }  // namespace
 
@@ -366,7 +369,7 @@ void SamosaView2::dragBall(Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     f_.hideHint();
-    ball_->setOpacity(kPlaced);
+    ball_->setOpacity(kSetDown);
     ball_->setPosition(S(527, 324));
     PlayParticleToolComplete(this, S(527, 324));
     f_.stepState = 1;
@@ -406,8 +409,8 @@ void SamosaView2::roll(Vec2 p) {
 void SamosaView2::rollingDone() {
     f_.caption("Great", false, false);
     starTo(1);
-    HoldTouchOff(3.2f);
-    f_.gate.lock(3.6f);
+    HoldTouchOff(kStepHold);
+    f_.gate.lock(kStepLock);
     showSettingOnShare();
     ball_->setTexture("Samosa2_rollimg5.png");
     ball_->stopAllActions();
@@ -416,7 +419,7 @@ void SamosaView2::rollingDone() {
     pin_->setOpacity(kIdle);
     f_.objectDrag = false;
     PlayParticleToolComplete(this, spot_->position());
-    after(this, 3.6f, [this] { beginCut(); });
+    after(this, kAdvanceAfter, [this] { beginCut(); });
 }
 
 // ---- the knife and the shaping ------------------------------------------------------------------

@@ -19,6 +19,9 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kIdle;
+using kitchen::kArmed;
+using kitchen::kToolDone;
 
 namespace {
 
@@ -130,7 +133,7 @@ bool SamosaView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
     // The samosa and the ladle answer whatever the flags say.
-    if (samosa_->opacity() == 254 && hits(this, samosa_, p)) pickSamosa(p);
+    if (samosa_->opacity() == kArmed && hits(this, samosa_, p)) pickSamosa(p);
     if (ladle_->tag() == kLadleReady && hits(this, ladle_, p)) pickLadle(p);
     return true;
 }
@@ -197,7 +200,7 @@ void SamosaView3::toolEntry(int k) {
                 d.lock = 0;
                 d.advance = [this] {
                     f_.toolInUse = false;
-                    f_.advance(0, 254, 1);
+                    f_.advance(0, kToolDone, 1);
                 };
                 f_.stepDone(d);
             });
@@ -206,7 +209,7 @@ void SamosaView3::toolEntry(int k) {
             CommonPanelEntry(pan_, 1);
             f_.hideHint();
             after(this, 0.5f, [this] {
-                f_.panel.setDone(1, 254);
+                f_.panel.setDone(1, kToolDone);
                 f_.caption("Good", false, false);
                 kitchen::KitchenFrame::Done d;
                 d.tool = 1;
@@ -230,7 +233,7 @@ void SamosaView3::toolEntry(int k) {
             f_.hideHint();
             after(this, 0.5f, [this] {
                 f_.panel.restorePlate(2);
-                f_.panel.setDone(2, 254);
+                f_.panel.setDone(2, kToolDone);
                 ComeProgessBar(0);
                 after(this, 1.0f, [this] {
                     f_.toolInUse = true;
@@ -251,7 +254,7 @@ void SamosaView3::toolEntry(int k) {
                 d.lock = 0;
                 d.advance = [this] {
                     // The tool-in-use flag stays set: the ladle is dragged, not a tool.
-                    f_.panel.tool(3)->setOpacity(254);
+                    f_.panel.tool(3)->setOpacity(kToolDone);
                     ShowHint(2);
                     ladle_->setTag(kLadleReady);
                 };
@@ -270,7 +273,7 @@ void SamosaView3::knobOn() {
     f_.toolInUse = false;
     after(this, 0.5f, [this] {
         stove_.startSteam();
-        f_.advance(1, 254, 2);
+        f_.advance(1, kToolDone, 2);
     });
 }
 
@@ -302,7 +305,7 @@ void SamosaView3::pourOil() {
             d.advance = [this] {
                 CommonPanelEntry(plate_, 0);
                 CommonPanelEntry(samosa_, 0);
-                samosa_->setOpacity(254);
+                samosa_->setOpacity(kArmed);
                 after(f_.background, 0.5f, [this] { ShowHint(8); });
             };
             f_.stepDone(d);
@@ -333,7 +336,7 @@ void SamosaView3::fry() {
     bubbles_.show(50);
     samosa_->setTexture("full_roti_cut_part6.png");
     samosa_->setLocalZOrder(panRim_->localZ() - 1);
-    samosa_->setOpacity(255);
+    samosa_->setOpacity(kIdle);
     samosa_->setPosition(S(472, 498));
     PlayParticleToolComplete(this, S(472, 498));
     samosa_->runAction(eng::Sequence::create(
@@ -347,9 +350,9 @@ void SamosaView3::fry() {
         brown("Samosa_Anim3.png"), eng::DelayTime::create(3.0), brown("Samosa_Anim4.png"), eng::DelayTime::create(1.5),
         brown("Samosa_Anim5.png"), eng::CallFunc::create([this] {
             f_.toolInUse = false;
-            f_.advance(2, 254, 3);
+            f_.advance(2, kToolDone, 3);
         })));
-    after(this, 0.5f, [this] { f_.panel.tool(2)->setOpacity(254); });
+    after(this, 0.5f, [this] { f_.panel.tool(2)->setOpacity(kToolDone); });
 }
 
 void SamosaView3::pickLadle(Vec2 p) {

@@ -18,12 +18,16 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kToolDone;
+using kitchen::kStepHold;
+using kitchen::kHandOverAfter;
 
 namespace {
 
 const char* const kTapRightTime = "Tap At The Right Time";
 const char* const kAddSound = "puri add in frying bowl.mp3";
 constexpr int kMixtureShakeTag = 4107;  // the pan mixture's endless shake
+constexpr int kOnionTool = 2;           // the panel tool after the oil (a tool index, not a tap code)
 
 const Vec2 kChilliPoints[7] = {{607, 563}, {625, 576}, {642, 593}, {616, 561}, {635, 581}, {656, 600}, {647, 585}};
 
@@ -193,11 +197,11 @@ void SpaghettiView::complete(int tool, std::function<void()> next, bool burst) {
     d.burstAt = Vec2(486, 416);
     d.holdOff = 0;
     d.starDelay = 1.3f;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     if (next)
         d.advance = std::move(next);
     else
-        d.advance = [this, tool] { f_.advance(tool, 254, tool + 1); };
+        d.advance = [this, tool] { f_.advance(tool, kToolDone, tool + 1); };
     f_.stepDone(d);
 }
 
@@ -270,7 +274,7 @@ void SpaghettiView::stoveDone() {
 // The knob is armed when the pan's completion is over.
 void SpaghettiView::panDone() {
     f_.panel.restorePlate(1);
-    f_.panel.tool(1)->setOpacity(254);
+    f_.panel.tool(1)->setOpacity(kToolDone);
     f_.caption("Good", false, false);
     complete(
         1,
@@ -325,10 +329,10 @@ void SpaghettiView::pourOil() {
             // The busy lock, and the onion as the next tool at its end.
             after(f_.background, 1.2f, [this] {
                 isArmed = false;
-                stepType = 2;
+                stepType = kOnionTool;
                 ShowHint(0);
-                f_.panel.setDone(1, 254);
-                f_.panel.setNext(2);
+                f_.panel.setDone(1, kToolDone);
+                f_.panel.setNext(kOnionTool);
             });
         })));
 }
@@ -429,9 +433,9 @@ void SpaghettiView::stir() {
         d.meter = true;
         d.holdOff = 0;
         d.starDelay = 1.3f;
-        d.advanceAfter = 3.5f;
+        d.advanceAfter = kHandOverAfter;
         d.advance = [this] {
-            f_.panel.tool(8)->setOpacity(254);
+            f_.panel.tool(8)->setOpacity(kToolDone);
             f_.replaceWith(SpaghettiView1::createScene());
         };
         isArmed = false;

@@ -19,6 +19,10 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kToolDone;
+using kitchen::kStepHold;
+using kitchen::kStepLock;
+using kitchen::kHandOverAfter;
 
 namespace {
 
@@ -218,7 +222,7 @@ kitchen::KitchenFrame::Done SpaghettiView1::done(int tool) const {
 void SpaghettiView1::handTo(int finished, int next) {
     f_.panel.tool(next)->setTag(kitchen::kTagNextTool);
     f_.panel.tool(finished)->setTag(kitchen::kTagDoneTool);
-    f_.panel.tool(finished)->setOpacity(254);
+    f_.panel.tool(finished)->setOpacity(kToolDone);
     stepType = next;
     isArmed = false;
 }
@@ -284,10 +288,10 @@ void SpaghettiView1::stoveDone() {
     f_.caption("Nice", false, false);
     f_.panel.tool(1)->setTag(kitchen::kTagNextTool);
     f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
-    f_.panel.tool(0)->setOpacity(254);
+    f_.panel.tool(0)->setOpacity(kToolDone);
     kitchen::KitchenFrame::Done d = done(0);
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         stepType = 1;
         ShowHint(0);
@@ -300,8 +304,8 @@ void SpaghettiView1::saucepanDone() {
     f_.caption("Great", false, false);
     stepType = kKnobOn;
     kitchen::KitchenFrame::Done d = done(1);
-    d.lock = 3.6f;
-    d.advanceAfter = 3.5f;
+    d.lock = kStepLock;
+    d.advanceAfter = kHandOverAfter;
     d.advance = [this] { ShowHint(1); };
     f_.stepDone(d);
 }
@@ -338,7 +342,7 @@ void SpaghettiView1::pourWater() {
                     f_.stepDone(d);
                     for (eng::Sprite* b : waterBubbles_) b->setVisible(true);
                     // The background's delay is the busy lock of this step.
-                    after(f_.background, 3.2f, [this] {
+                    after(f_.background, kStepHold, [this] {
                         handTo(2, 3);
                         ShowHint(0);
                     });
@@ -368,8 +372,8 @@ void SpaghettiView1::addNoodles() {
                     eng::CallFunc::create([this] {
                         kitchen::KitchenFrame::Done d = done(3);
                         d.meter = true;
-                        d.lock = 3.2f;
-                        d.advanceAfter = 3.2f;
+                        d.lock = kStepHold;
+                        d.advanceAfter = kStepHold;
                         // The spoon is on the next page: no arrow until it is on view.
                         d.advance = [this] {
                             handTo(3, 4);
@@ -429,7 +433,7 @@ void SpaghettiView1::dishLanded() {
     kitchen::KitchenFrame::Done d = done(5);
     d.burstAt = Vec2(483, 321);
     f_.stepDone(d);
-    after(f_.background, 3.2f, [this] {
+    after(f_.background, kStepHold, [this] {
         handTo(5, 6);
         ShowHint(0);
     });
@@ -457,7 +461,7 @@ void SpaghettiView1::pourSauce() {
     kitchen::KitchenFrame::Done d = done(6);
     f_.stepDone(d);
     // The meter stays on view until the pour's completion.
-    after(f_.background, 3.2f, [this] {
+    after(f_.background, kStepHold, [this] {
         Go_Progressbar();
         handTo(6, 7);
         ShowHint(0);
@@ -496,8 +500,8 @@ void SpaghettiView1::topping(const std::vector<eng::Sprite*>& pieces, int tool) 
 
     kitchen::KitchenFrame::Done d = done(tool);
     d.burst = false;
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this, tool] {
         if (tool == 9) {
             finishDish();
@@ -520,7 +524,7 @@ void SpaghettiView1::finishDish() {
     isArmed = false;
     stepType = kFinished;
     f_.panel.tool(9)->setTag(kitchen::kTagDoneTool);
-    f_.panel.tool(9)->setOpacity(254);
+    f_.panel.tool(9)->setOpacity(kToolDone);
     after(f_.background, 0.6f, [this] { ViewCompletParticl(this, 10000, true); });
     CommonPanelExit(f_.panel.layer(), 1);
     std::vector<eng::Sprite*> plate = {dish_, dishTopping_};

@@ -18,6 +18,10 @@ using kitchen::ChoppingBoard;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kParked;
+using kitchen::kArmed;
+using kitchen::kToolDone;
+using kitchen::kStepHold;
 
 namespace {
 
@@ -50,8 +54,9 @@ const Vec2 kDropSpot[12] = {{}, {}, {}, {}, {662, 551}, {662, 551}, {629, 533}, 
 
 bool isHold(int slot) { return slot == 7 || slot == 10; }
 
-// The touch off at the end of a tipped addition.
-float tippedHold(int slot) { return slot == 4 || slot == 11 ? 3.5f : 3.2f; }
+// The touch off at the end of a tipped addition (the first and the last a little longer).
+constexpr float kLongTippedHold = 3.5f;
+float tippedHold(int slot) { return slot == 4 || slot == 11 ? kLongTippedHold : kStepHold; }
 
 // Where the shaker swings to and back while held.
 const Vec2 kShakeTo(687, 697);
@@ -180,14 +185,14 @@ void TacoView::buildFoods() {
     const Vec2 at(509, 415);
     ChoppingBoard::Food onion = ChoppingBoard::timerFood(
         "PizzaViewMainonion.png", at, 1, 20, 5, "PizzaViewOnionSlice.png",
-        {{100000, 100000}, {633, 417}, {576, 420}, {528, 418}, {468, 416}},
+        {kParked, {633, 417}, {576, 420}, {528, 418}, {468, 416}},
         {{585, 422}, {544, 421}, {496, 420}, {443, 420}, {408, 419}}, "TacoMainOnionDone.png", Vec2(547, 424));
     // The onion waits for the board-clearing tap after its last cut.
     onion.finishOnLastCut = false;
     board_.addFood(onion);
     board_.addFood(ChoppingBoard::timerFood(
         "TacoViewMainChilli.png", at, 1, 15, 5, "TacoViewChilliSlice.png",
-        {{100000, 100000}, {613, 417}, {546, 420}, {498, 418}, {438, 416}},
+        {kParked, {613, 417}, {546, 420}, {498, 418}, {438, 416}},
         {{608, 412}, {564, 398}, {523, 387}, {481, 394}, {438, 410}}, "TacoViewChilliDonePart.png",
         Vec2(551, 419)));
     board_.addKnife();
@@ -215,7 +220,7 @@ bool TacoView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const bool paged = f_.tapPaging(p);
     if (armed) armedTap(p, paged);
     f_.tapTools(p, [this](int k) { pick(k); });
-    if (bigSpoon_->opacity() == 254 && hits(this, bigSpoon_, p)) stir();
+    if (bigSpoon_->opacity() == kArmed && hits(this, bigSpoon_, p)) stir();
     if (board_.grab(p)) armed = true;
     if (!clearBoard(p)) pickUpPile(p);
     return true;
@@ -414,7 +419,7 @@ void TacoView::foodOnBoard(int food) {
     f_.hideHint();
     eng::Sprite* tool = f_.panel.tool(food);
     tool->setVisible(true);
-    tool->setOpacity(254);
+    tool->setOpacity(kToolDone);
     f_.carrier->setVisible(false);
     board_.bringOn(food, f_.carrier->position(), 0.3f);
 }
@@ -629,7 +634,7 @@ void TacoView::tipped(int slot) {
 // The last addition: the big spoon comes down for the stir.
 void TacoView::sauceDone() {
     f_.panel.setDone(11, f_.panel.tool(11)->opacity());
-    bigSpoon_->setOpacity(254);
+    bigSpoon_->setOpacity(kArmed);
     bigSpoon_->runAction(
         eng::Sequence::create(eng::DelayTime::create(0.2), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
     after(this, 0.5f, [this] { ShowHint(5); });
@@ -653,7 +658,7 @@ void TacoView::releaseShaker() {
     d.burst = false;
     d.starDelay = 1.3f;
     d.starZ = 250;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this, slot] { handOver(slot, slot + 1); };
     f_.releaseShaker(sprinkle_, d);
 }
@@ -691,8 +696,8 @@ void TacoView::waterDone() {
     d.burstAt = Vec2(486, 416);
     d.starDelay = 1.3f;
     d.starZ = 250;
-    d.lock = 3.2f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepHold;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         f_.markDone(9, f_.panel.tool(9)->opacity(), 10);
         stepId = 10;

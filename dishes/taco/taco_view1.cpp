@@ -12,10 +12,18 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kIdle;
+using kitchen::kTagUsedTool;
+using kitchen::kDoorToOpen;
+using kitchen::kDoorToShut;
+using kitchen::kDoorToReopen;
+using kitchen::kSwitchToTurnOn;
+using kitchen::kSwitchToTurnOff;
+using kitchen::kStepHold;
+using kitchen::kAdvanceAfter;
 
 namespace {
 
-constexpr int kUsed = 254;  // a panel tool's tag once it has served
 
 const kitchen::HintTable kHints = {
     {0, 287, 535, 2},   // the oven door
@@ -100,7 +108,7 @@ bool TacoView1::init() {
     finish.firstHintDelay = 1.0f;
     f_.finish(finish, this, [this] {
         ShowHint(0);
-        oven_.door()->setOpacity(kDoorOpens);
+        oven_.door()->setOpacity(kDoorToOpen);
     });
     return true;
 }
@@ -120,11 +128,11 @@ bool TacoView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         if (tortillas_[i]->tag() == kOiled && f_.items.answers(tortillas_[i], p)) grab(i, false, p);
     eng::Sprite* door = oven_.door();
     eng::Sprite* button = oven_.ovenSwitch();
-    if (door->opacity() == kDoorOpens && hits(this, door, p)) openDoor(false);
-    if (door->opacity() == kDoorShuts && hits(this, door, p)) shutDoor();
-    if (button->opacity() == kSwitchOn && f_.items.answers(button, p)) switchOn();
-    if (button->opacity() == kSwitchOff && f_.items.answers(button, p)) switchOff();
-    if (door->opacity() == kDoorOpensBaked && hits(this, door, p)) openDoor(true);
+    if (door->opacity() == kDoorToOpen && hits(this, door, p)) openDoor(false);
+    if (door->opacity() == kDoorToShut && hits(this, door, p)) shutDoor();
+    if (button->opacity() == kSwitchToTurnOn && f_.items.answers(button, p)) switchOn();
+    if (button->opacity() == kSwitchToTurnOff && f_.items.answers(button, p)) switchOff();
+    if (door->opacity() == kDoorToReopen && hits(this, door, p)) openDoor(true);
     for (int i = 0; i < 3; ++i)
         if (tortillas_[i]->tag() == kBaked && f_.items.answers(tortillas_[i], p)) grab(i, true, p);
     return true;
@@ -179,7 +187,7 @@ void TacoView1::land(int step) {
         t->setScale(0.6f, 0.8f);
         t->setTag(kInOven);
         // The landing does not look at the door: it may be shut from now on.
-        oven_.door()->setOpacity(kDoorShuts);
+        oven_.door()->setOpacity(kDoorToShut);
         if (step < 12) {
             stepId = 1;
             ShowHint(1);
@@ -217,13 +225,13 @@ void TacoView1::choose(int k) {
                 PlayParticleToolComplete(this, tortillas_[1]->position());
                 f_.caption("Good", false, false);
                 Star_Particle(this, 1.3f, kitchen::windowCentre(), tool->position(), f_.panel.mark(0), 100);
-                touchOff(3.2f, true);
-                after(this, 3.6f, [this, tool] {
+                touchOff(kStepHold, true);
+                after(this, kAdvanceAfter, [this, tool] {
                     stepId = 1;
                     ShowHint(1);
                     f_.panel.setNext(1);
                     toolBusy = false;
-                    tool->setTag(kUsed);
+                    tool->setTag(kTagUsedTool);
                 });
             });
             break;
@@ -240,7 +248,7 @@ void TacoView1::choose(int k) {
                     toolBusy = true;
                     stepId = 2;
                     ShowHint(10);
-                    tool->setTag(kUsed);
+                    tool->setTag(kTagUsedTool);
                 });
             });
             break;
@@ -253,9 +261,9 @@ void TacoView1::choose(int k) {
                 f_.caption("Great", false, false);
                 Star_Particle(this, 1.3f, kitchen::windowCentre(), tool->position(), f_.panel.mark(2), 100);
                 toolBusy = true;
-                after(this, 3.6f, [this, tool] {
+                after(this, kAdvanceAfter, [this, tool] {
                     ShowHint(6);
-                    tool->setTag(kUsed);
+                    tool->setTag(kTagUsedTool);
                     tortillas_[0]->setTag(kBaked);
                 });
             });
@@ -287,7 +295,7 @@ void TacoView1::openDoor(bool baked) {
     eng::Sprite* door = oven_.door();
     oven_.openDoor();
     f_.hideHint();
-    door->setOpacity(kDoorIdle);
+    door->setOpacity(kIdle);
     AddParticle(this, "ToolApplyParticle.plist", door->position(), false, true, 10);
     f_.caption(baked ? "Good Job" : "Great", false, false);
     after(door, 0.2f, [this, baked] {
@@ -303,12 +311,12 @@ void TacoView1::shutDoor() {
     eng::Sprite* door = oven_.door();
     oven_.closeDoor();
     f_.hideHint();
-    door->setOpacity(kDoorIdle);
+    door->setOpacity(kIdle);
     AddParticle(this, "ToolApplyParticle.plist", door->position(), false, true, 10);
     f_.caption("Good", true, false);
     after(door, 0.36f, [this] {
         ShowHint(5);
-        oven_.ovenSwitch()->setOpacity(kSwitchOn);
+        oven_.ovenSwitch()->setOpacity(kSwitchToTurnOn);
     });
 }
 
@@ -318,11 +326,11 @@ void TacoView1::switchOn() {
     oven_.switchOn([this, button] {
         AddParticle(this, "ToolApplyParticle.plist", oven_.glow()->position(), false, true, 10);
         f_.caption("Great Work", false, false);
-        button->setOpacity(kSwitchOff);
+        button->setOpacity(kSwitchToTurnOff);
         ShowHint(5);
     });
     f_.hideHint();
-    button->setOpacity(kSwitchIdle);
+    button->setOpacity(kIdle);
     AddParticle(this, "ToolApplyParticle.plist", button->position(), false, true, 10);
     f_.caption("Well Done", false, false);
     after(this, 4.0f, [this] { bakeLook(); });
@@ -340,9 +348,9 @@ void TacoView1::bakeLook() {
 // for the baked tortillas again, and tool 2 would bring their plate a second time).
 void TacoView1::switchOff() {
     oven_.switchOff();
-    oven_.ovenSwitch()->setOpacity(kSwitchIdle);
+    oven_.ovenSwitch()->setOpacity(kIdle);
     f_.items.retire(oven_.ovenSwitch());
     f_.hideHint();
     ShowHint(0);
-    oven_.door()->setOpacity(kDoorOpensBaked);
+    oven_.door()->setOpacity(kDoorToReopen);
 }

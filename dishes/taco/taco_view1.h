@@ -20,10 +20,7 @@ public:
     void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
-    // The oven door's opacity: what a tap on it does.
-    enum Door : uint8_t { kDoorIdle = 255, kDoorOpens = 254, kDoorShuts = 250, kDoorOpensBaked = 253 };
-    // The switch's opacity.
-    enum Switch : uint8_t { kSwitchIdle = 255, kSwitchOn = 254, kSwitchOff = 250 };
+    // The door's and the switch's opacities are the kit's oven states (oven.h).
     // A tortilla's tag.
     enum Tortilla : int {
         kOnPlate = 0,

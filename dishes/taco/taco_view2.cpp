@@ -14,6 +14,9 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using kitchen::kTagUsedTool;
+using kitchen::kStepHold;
+using kitchen::kAdvanceAfter;
 
 namespace {
 
@@ -86,12 +89,12 @@ void TacoView2::pick(int k) {
         return;
     }
     runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::CallFunc::create([this] { dropped(3); }),
-                                    eng::DelayTime::create(3.6), eng::CallFunc::create([this] { closing(); })));
+                                    eng::DelayTime::create(kAdvanceAfter), eng::CallFunc::create([this] { closing(); })));
 }
 
 void TacoView2::dropped(int k) {
     if (k == 0) {
-        f_.panel.tool(0)->setTag(254);
+        f_.panel.tool(0)->setTag(kTagUsedTool);
         PlayParticleToolComplete(this, gravy_->position());
         after(this, 0.5f, [this] {
             stepId = 1;
@@ -162,11 +165,11 @@ void TacoView2::poured() {
     d.starDelay = 1.3f;
     d.starZ = 250;
     d.lock = 0;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         stepId = 1;
         ShowHint(0);
-        f_.panel.tool(0)->setTag(254);
+        f_.panel.tool(0)->setTag(kTagUsedTool);
         f_.panel.setNext(1);
     };
     f_.stepDone(d);

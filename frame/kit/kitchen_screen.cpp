@@ -154,7 +154,7 @@ void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, s
     std::vector<eng::Action*> steps{entryMove(by, ease)};
     if (arrived) steps.push_back(eng::CallFunc::create(std::move(arrived)));
     if (released) {
-        steps.push_back(eng::DelayTime::create(3.5));
+        steps.push_back(eng::DelayTime::create(kHandOverAfter));
         steps.push_back(eng::CallFunc::create(std::move(released)));
     }
     (*(nodes.end() - 1))->runAction(eng::Sequence::create(steps));
@@ -233,7 +233,7 @@ eng::Sprite* targetRing(eng::Node* parent, eng::Vec2 at, int z) {
 void parkRing(eng::Sprite* ring) {
     ring->setVisible(false);
     ring->stopAllActions();
-    ring->setPosition(kFarAway, kFarAway);
+    ring->setPosition(kParked);
 }
 
 void showRings(const std::vector<eng::Sprite*>& rings, bool shown) {
@@ -311,7 +311,7 @@ KitchenFrame::Done KitchenFrame::Done::keptTag(int tool) {
     d.starDelay = 1.3f;
     d.starZ = 250;
     d.lock = 0;
-    d.advanceAfter = 3.5f;
+    d.advanceAfter = kHandOverAfter;
     d.plainPlate = true;
     return d;
 }
@@ -413,7 +413,7 @@ void KitchenFrame::startTaps() {
 
 void KitchenFrame::makeCarrier(eng::Node* parent, const std::string& picture, int z) {
     carrier = picture.empty() ? eng::Sprite::create() : eng::Sprite::create(picture);
-    carrier->setPosition(100000, 100000);
+    carrier->setPosition(kParked);
     parent->addChild(carrier, z);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 #include "frame/kit/input_gate.h"
+#include "frame/kit/kitchen_names.h"
 #include "frame/kit/timing_meter.h"
 #include "frame/kit/tool_panel.h"
 
@@ -98,8 +99,8 @@ private:
 };
 
 // Objects entering the scene of a large-panel screen: each node moves by `by` in 0.5 s
-// (ease-back-out unless plain); after the last node's move `arrived` runs, and `released` 3.5 s
-// after that (either may be empty).
+// (ease-back-out unless plain); after the last node's move `arrived` runs, and `released`
+// kHandOverAfter (3.5 s) after that (either may be empty).
 void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
              std::function<void()> released);
 // A bar progress timer of a picture that shows from its bottom edge up to its percentage (bar change
@@ -269,11 +270,11 @@ public:
         bool burst = true;
         eng::Vec2 burstAt{502, 549}; // design point of the tool-done burst
         bool meter = false;          // the step used the meter: Go_Progressbar
-        float holdOff = 3.2f;        // HoldTouchOff (0: none)
+        float holdOff = kStepHold;   // HoldTouchOff (0: none)
         float starDelay = 1.0f;
         int starZ = 100;
-        float lock = 3.6f;           // busy lock (0: none)
-        float advanceAfter = 3.6f;
+        float lock = kStepLock;      // busy lock (0: none)
+        float advanceAfter = kAdvanceAfter;
         std::function<void()> advance;
         bool applyBurst = false;     // the burst is AddParticle (the tool-apply particle) at burstAt
         bool praise = false;         // a random praise word after the star
