@@ -40,11 +40,6 @@ const kitchen::HintTable kHints = {
 // Where each tool stands on the stage (500 above it when it is taken).
 const Vec2 kStage[6] = {{624, 555}, {504, 472}, {0, 0}, {624, 608}, {624, 608}, {501, 394}};
 
-eng::Action* dropIn() {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
-}
-
 // The tool rises out of sight (after a wait), then `then`.
 eng::Action* liftOut(float wait, std::function<void()> then) {
     std::vector<eng::Action*> steps;
@@ -223,7 +218,7 @@ void BurgerView1::toolEntry(int k) {
             if (k == 1) stage->setScale(1.5f);
             f_.caption(kTapRightTime, true, false);
             ComeProgessBar(0);
-            stage->runAction(dropIn());
+            stage->runAction(kitchen::enterBy(Vec2(0, -500)));
             break;
         case 2:
             CommonPanelEntry(sauceSpoon_, 0);
@@ -234,7 +229,7 @@ void BurgerView1::toolEntry(int k) {
         case 4:
             f_.caption("Tap and hold till the right time", true, false);
             ComeProgessBar(1);
-            stage->runAction(dropIn());
+            stage->runAction(kitchen::enterBy(Vec2(0, -500)));
             stage->setAnchorPoint(Vec2(1, 0));
             stage->runAction(eng::RotateTo::create(0.5, -120));
             break;
@@ -300,8 +295,7 @@ void BurgerView1::pourSauce() {
         eng::Audio::getInstance()->playEffect("ingredient put in burger.mp3");
         bowlSauce_->setScale(1);
         PlayParticleToolComplete(this, S(538, 451));
-        sauceSpoon_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                                     eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(900, 0)))));
+        sauceSpoon_->runAction(kitchen::enterBy(Vec2(900, 0)));
         f_.stepDone(stepEnd(2));
     })));
     CommonPanelExit(sauceBowl_, 0);

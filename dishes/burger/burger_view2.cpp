@@ -216,8 +216,7 @@ void BurgerView2::toolEntry(int k) {
         case 2:
             f_.caption("Tap on the right time", true, false);
             ComeProgessBar(0);
-            f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                                        eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             break;
         case 3:
             CommonPanelEntry(plate_, 1);

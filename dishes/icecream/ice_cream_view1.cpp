@@ -193,12 +193,6 @@ void IceCreamView1::buildGlassBox() {
     CommonPanelExit(boxLid_, 0);
 }
 
-void IceCreamView1::ViewCompletAfterHint() {
-    f_.panel.nextButton()->stopAllActions();
-    f_.panel.prevButton()->stopAllActions();
-    KitchenLayer::ViewCompletAfterHint();
-}
-
 // ---- touches ----------------------------------------------------------------------------------
 
 bool IceCreamView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
@@ -321,8 +315,7 @@ void IceCreamView1::pick(int item) {
         eng::Sprite* t = tool();
         t->setPosition((h.scaled ? S(h.rest.x, h.rest.y) : h.rest) + Vec2(0, 500));
         t->setScale(h.scale);
-        t->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+        t->runAction(kitchen::enterBy(Vec2(0, -500)));
         t->setTag(kTagUsedTool);
         stepState = h.armed;
         after(f_.panel.tool(item), 0.6f, [this] {
@@ -561,21 +554,27 @@ void IceCreamView1::knobOff() {
 
 // ---- the mixer --------------------------------------------------------------------------------
 
-void IceCreamView1::lidOff() {
+// A lid lifted off or put back: the click, the lid drawn over the rest, a 0.8 s lock, the arrow
+// hidden, the lid's new tag and its move; 0.6 s later the arrow `hint` and `then`.
+void IceCreamView1::moveLid(eng::Sprite* lid, int tag, eng::Action* move, int hint, std::function<void()> then) {
     TapButtonSound();
+    lid->setLocalZOrder(102);
+    f_.gate.lock(0.8f);
+    f_.hideHint();
+    lid->setTag(tag);
+    after(f_.background, 0.6f, [this, hint, then] {
+        ShowHint(hint);
+        if (then) then();
+    });
+    lid->runAction(move);
+}
+
+void IceCreamView1::lidOff() {
     saucepan_->setTexture("IceCreamPanWithMixer.png");
     rim_->setVisible(false);
     milkLayer_->setVisible(false);
-    lid_->setLocalZOrder(102);
-    f_.gate.lock(0.8f);
     busy = true;
-    f_.hideHint();
-    lid_->setTag(kPicked);
-    after(f_.background, 0.6f, [this] {
-        ShowHint(5);
-        saucepan_->setTag(kTappable);
-    });
-    lid_->runAction(eng::MoveTo::create(0.5, Vec2(540, 204)));
+    moveLid(lid_, kPicked, eng::MoveTo::create(0.5, Vec2(540, 204)), 5, [this] { saucepan_->setTag(kTappable); });
 }
 
 // A drag of the saucepan (to the mixer) or of the jar (to the glass box) starts.
@@ -654,16 +653,7 @@ void IceCreamView1::pourIntoMixer() {
 }
 
 void IceCreamView1::lidOn() {
-    TapButtonSound();
-    lid_->setLocalZOrder(102);
-    f_.gate.lock(0.8f);
-    f_.hideHint();
-    lid_->setTag(kPicked);
-    after(f_.background, 0.6f, [this] {
-        ShowHint(7);
-        switch_->setTag(kOnTop);
-    });
-    lid_->runAction(eng::MoveTo::create(0.5, Vec2(713, 525)));
+    moveLid(lid_, kPicked, eng::MoveTo::create(0.5, Vec2(713, 525)), 7, [this] { switch_->setTag(kOnTop); });
 }
 
 // The mixer runs: its loop, the meter, the liquid turning; the switch answers again after 2.5 s.
@@ -709,27 +699,12 @@ void IceCreamView1::mixerOff() {
 // ---- the glass box ----------------------------------------------------------------------------
 
 void IceCreamView1::boxLidOff() {
-    TapButtonSound();
-    boxLid_->setLocalZOrder(102);
-    f_.gate.lock(0.8f);
-    f_.hideHint();
-    boxLid_->setTag(kPicked);
-    after(f_.background, 0.6f, [this] { ShowHint(9); });
-    boxLid_->runAction(moveAway(Vec2(0, 1000)));
+    moveLid(boxLid_, kPicked, moveAway(Vec2(0, 1000)), 9, {});
     lid_->setTag(kJarOpen);
 }
 
 void IceCreamView1::lidOffAgain() {
-    TapButtonSound();
-    lid_->setLocalZOrder(102);
-    f_.gate.lock(0.8f);
-    f_.hideHint();
-    lid_->setTag(kJarDone);
-    after(f_.background, 0.6f, [this] {
-        ShowHint(10);
-        handle_->setTag(kJarOpen);
-    });
-    lid_->runAction(moveAway(Vec2(0, 1000)));
+    moveLid(lid_, kJarDone, moveAway(Vec2(0, 1000)), 10, [this] { handle_->setTag(kJarOpen); });
 }
 
 // The last pour: the jar empties into the glass box and the freezing screen follows 2.84 s later.

@@ -128,12 +128,6 @@ void IceCreamView2::firstHint() {
     fridgeDoor()->setTag(kDoorShut);
 }
 
-void IceCreamView2::ViewCompletAfterHint() {
-    f_.panel.nextButton()->stopAllActions();
-    f_.panel.prevButton()->stopAllActions();
-    f_.reHint();
-}
-
 // ---- touches ----------------------------------------------------------------------------------
 
 // Every test runs on every touch, in this order, each seeing the tags the earlier ones have set.

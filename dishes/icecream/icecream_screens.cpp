@@ -13,6 +13,12 @@
 
 namespace icecream {
 
+void IceCreamLayer::ViewCompletAfterHint() {
+    f_.panel.nextButton()->stopAllActions();
+    f_.panel.prevButton()->stopAllActions();
+    KitchenLayer::ViewCompletAfterHint();
+}
+
 void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float startLock, bool iris) {
     kitchen::KitchenFrame::Start start;
     start.name = name;

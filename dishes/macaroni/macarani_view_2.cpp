@@ -70,8 +70,7 @@ bool macarani_view_2::init() {
     tray_ = prop(this, "mac_final_product.png", kTable);
     tray_->setScale(0.8f);
     tray_->setPositionX(tray_->position().x - 500);
-    tray_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(500, 0)))));
+    tray_->runAction(kitchen::enterBy(Vec2(500, 0)));
     oven_.addDoor();
     oven_.addTimer();
     oven_.addSwitch();

@@ -57,9 +57,9 @@ bool Macaroni_view::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
+    f_.useNextIndexStyles();
     f_.hints = kHints;
 
-    f_.useNextIndexStyles();
     f_.takeStyle.effect = kitchen::KitchenFrame::TakeStyle::Effect::None;
     f_.pagePulse = {1.2f, 1.0f};
 
@@ -304,15 +304,9 @@ void Macaroni_view::vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* fron
     }, {});
 }
 
-void Macaroni_view::flyIn(const Pieces& pieces, const std::vector<Vec2>& targets, float turn, std::function<void()> last) {
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        eng::Sprite* s = pieces[i];
-        s->setVisible(true);
-        eng::Action* move = eng::MoveTo::create(1, targets[i]);
-        eng::Action* fly = turn == 0 ? move : eng::Spawn::create(move, eng::RotateBy::create(1, turn));
-        if (i + 1 < pieces.size())
-            s->runAction(fly);
-        else
-            s->runAction(eng::Sequence::create(fly, eng::CallFunc::create(last)));
-    }
+kitchen::BowlTip Macaroni_view::bowlTip() const {
+    kitchen::BowlTip tip;
+    tip.bowl = bowlBack_;
+    tip.front = bowlFront_;
+    return tip;
 }

@@ -90,9 +90,9 @@ private:
     // The wok or the pan comes onto the stove with a star and a praise word; 3.5 s later the stage
     // begins with the knob.
     void vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* front, int stage);
-    // The pieces shown and flown to their targets in 1 s (turning by `turn` on the way); the last
-    // one runs `last` when it lands.
-    void flyIn(const Pieces& pieces, const std::vector<eng::Vec2>& targets, float turn, std::function<void()> last);
+    // The tipped bowl of the wok and bowl stages: it stays where the carried one stood while its
+    // pieces fly in (1 s); the step's landing hides it.
+    kitchen::BowlTip bowlTip() const;
 
     // ---- the wok (macaroni_view_wok.cpp) ----
     void wokEntry(int k);

@@ -98,13 +98,14 @@ void Macaroni_view::tipIntoPan(const Pieces& pieces, const std::vector<Vec2>& ta
     rate();
     bowlBack_->setPosition(kBowlPlace);
     bowlFront_->setPosition(kBowlPlace);
-    bowlBack_->setVisible(true);
-    bowlFront_->setVisible(true);
-    flyIn(pieces, targets, turn, [this, tool] {
+    kitchen::BowlTip tip = bowlTip();
+    tip.turn = turn;
+    tip.landed = [this, tool] {
         bowlFront_->setVisible(false);
         bowlBack_->setVisible(false);
         stepDone(tool, panContents_->position(), true);
-    });
+    };
+    kitchen::tipBowl(pieces, targets, tip);
 }
 
 // The pan tips over the serving bowl; the oven screen follows 2.2 s after the tap.

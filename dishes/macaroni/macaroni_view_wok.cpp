@@ -151,10 +151,9 @@ void Macaroni_view::tipBowl(const Pieces& pieces, const std::vector<Vec2>& targe
     TapSound();
     f_.carrier->setTag(kNoStep);
     park();
-    bowlBack_->setVisible(true);
-    bowlFront_->setVisible(true);
     rate();
-    flyIn(pieces, targets, 0, [this, tool] {
+    kitchen::BowlTip tip = bowlTip();
+    tip.landed = [this, tool] {
         bowlBack_->setVisible(false);
         bowlFront_->setVisible(false);
         eng::Audio::getInstance()->playEffect("ingredient add in milk.mp3");
@@ -167,7 +166,8 @@ void Macaroni_view::tipBowl(const Pieces& pieces, const std::vector<Vec2>& targe
                 f_.carrier->setTag(kWokKnobOff);
             };
         stepDone(tool, wokFront_->position(), true, false, then);
-    });
+    };
+    kitchen::tipBowl(pieces, targets, tip);
 }
 
 void Macaroni_view::showWok(bool shown) {

@@ -43,12 +43,7 @@ const Vec2 kBoardDrop(465, 331);   // 50 x 50
 const Vec2 kBowlDrop(165, 515);    // 100 x 100
 const Vec2 kPanBurst(486, 416);
 
-// The drop of a tool held over the pan: 0.2 s, then 500 down in 0.5 s with an ease-back.
-eng::Action* drop() {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
-}
-// It leaves upwards the same way.
+// A tool leaves upwards: 500 up in 0.5 s with an ease-back.
 eng::Action* leave() { return eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))); }
 
 }  // namespace
@@ -65,9 +60,9 @@ bool NoodlesView::init() {
     start.settingZ = 100;
     start.startLock = 3;
     f_.begin(this, start);
+    f_.useKeptTagStyles();
     f_.hints = kHints;
 
-    f_.useKeptTagStyles();
 
     buildProps();
     buildPanel();
@@ -317,7 +312,7 @@ void NoodlesView::toolEntry(int k) {
             ComeProgessBar(0);
             frontRim_->setVisible(true);
             f_.caption(kTapRightTime, true, false);
-            carrier->runAction(drop());
+            carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = kJugArmed;
             break;
         case 4:
@@ -327,14 +322,14 @@ void NoodlesView::toolEntry(int k) {
             packetBlock_->setScale(1);
             packetFront_->setScale(1);
             frontRim_->setScale(1);
-            carrier->runAction(drop());
+            carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = 4;
             break;
         case 5:
             carrier->setPosition(S(375, 603) + Vec2(0, 500));
             ComeProgessBar(0);
             f_.caption(kTapRightTime, true, false);
-            carrier->runAction(drop());
+            carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = kSoyArmed;
             break;
         case 6:

@@ -201,17 +201,6 @@ void PaniPuriStart1::ToolTouchEnd() {
 
 // ---- the dough: bowl, flour, salt, water, whisk ----------------------------------------------
 
-void PaniPuriStart1::stepLock(int tool, float starZ) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
-    d.burst = false;
-    d.holdOff = kStepLock;  // the step lock: the hold, then touch back as the lock ends
-    d.starDelay = 1.3f;
-    d.starZ = int(starZ);
-    d.lock = 0;
-    f_.stepDone(d);
-}
-
 void PaniPuriStart1::toolEntry(int k) {
     switch (k) {
         case 0:
@@ -222,7 +211,7 @@ void PaniPuriStart1::toolEntry(int k) {
                 PlayParticleToolComplete(this, bowl_->position());
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(0);
-                stepLock(0, 100);
+                f_.stepDone(kitchen::KitchenFrame::Done::stepLock(0));
                 after(this, kStepHold, [this] {
                     f_.toolInUse = false;
                     f_.stepState = 1;
@@ -250,16 +239,14 @@ void PaniPuriStart1::toolEntry(int k) {
             f_.hideHint();
             f_.caption("Tap And Hold", true, false);
             ComeProgessBar(1);
-            f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                                        eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.carrier->setAnchorPoint(Vec2(1, 0));
             f_.carrier->runAction(eng::RotateTo::create(0.5, -130));
             f_.stepState = kShakerWaits;
             break;
         case 3:
             f_.hideHint();
-            jug_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                                  eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -1000)))));
+            jug_->runAction(kitchen::enterBy(Vec2(0, -1000)));
             jug_->setOpacity(kArmed);
             after(f_.panel.tool(3), 0.6f, [this] {
                 applyBurst(this, jug_->position());
@@ -287,7 +274,7 @@ void PaniPuriStart1::toolEntry(int k) {
                 PlayParticleToolComplete(this, board_->position());
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(5);
-                stepLock(5, 100);
+                f_.stepDone(kitchen::KitchenFrame::Done::stepLock(5));
                 after(this, kStepHold, [this] {
                     f_.toolInUse = false;
                     ShowHint(4);
@@ -393,19 +380,13 @@ void PaniPuriStart1::holdShaker() { f_.pressShaker(salt_, bowlFront_, Vec2(601, 
 void PaniPuriStart1::releaseShaker() {
     showSettingOnShare();
     kitchen::showRating(this, StopProgressBar());
-    kitchen::KitchenFrame::Done d;
-    d.tool = 2;
-    d.burst = false;
-    d.holdOff = kStepLock;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
-    d.advanceAfter = kStepHold;
-    d.advance = [this] {
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::stepLock(2, [this] {
         f_.stepState = 3;
         ShowHint(0);
         f_.markDone(2, f_.panel.tool(2)->opacity(), 3);
-    };
+    });
+    d.starZ = 250;
+    d.advanceAfter = kStepHold;
     f_.releaseShaker(salt_, d);
 }
 

@@ -52,8 +52,6 @@ private:
     void buildPanel();
 
     void toolEntry(int k);
-    // The end of a panel step: the star to the tool's check mark and touch back 3.6 s later.
-    void stepLock(int tool, float starZ);
 
     void takeSpoon(eng::Vec2 p);
     void carrySpoon(eng::Vec2 p);

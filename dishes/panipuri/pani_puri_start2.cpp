@@ -198,14 +198,9 @@ void PaniPuriStart2::ToolTouchEnd() {
 // ---- the first stage: stove, pan, oil, knob, lighter -------------------------------------------
 
 void PaniPuriStart2::stepLock(int tool, float starDelay, float advanceAfter, std::function<void()> then) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
-    d.burst = false;
-    d.holdOff = kStepLock;  // the step lock: the hold, then touch back as the lock ends
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::stepLock(tool, std::move(then));
     d.starDelay = starDelay;
-    d.lock = 0;
     d.advanceAfter = advanceAfter;
-    d.advance = std::move(then);
     f_.stepDone(d);
 }
 

@@ -85,7 +85,7 @@ bool PizzaView1::init() {
 
 void PizzaView1::buildProps() {
     bowl_ = prop(this, "PizzaViewMainBowl.png", S(1445, 419));
-    bowl_->runAction(pizza::enterBy(Vec2(-1000, 0)));
+    bowl_->runAction(kitchen::enterBy(Vec2(-1000, 0)));
     bowlFlour_ = prop(this, "MSV_bowl_flour.png", S(445, 419));
     bowlFlour_->setOpacity(0);
     spoon_ = prop(this, "PizzaViewMainFloorSpoon.png", S(kSpoonRest.x, kSpoonRest.y));
@@ -98,7 +98,7 @@ void PizzaView1::buildProps() {
     bowlMilk_ = prop(this, "Pizza_bowl_milk.png", S(447, 467));
     bowlMilk_->setOpacity(0);
     bowlFront_ = prop(this, "imgBowlFront.png", S(1445, 419));
-    bowlFront_->runAction(pizza::enterBy(Vec2(-1000, 0)));
+    bowlFront_->runAction(kitchen::enterBy(Vec2(-1000, 0)));
 
     egg_ = prop(this, "Egg_Anim1.png", S(1423, 579));
     cheese_ = prop(this, "Pizzaview1_Cheeze_use.png", S(1463, 513));
@@ -207,7 +207,7 @@ void PizzaView1::toolEntry(int k) {
         case 1:
         case 3: {
             eng::Sprite* tool = k == 1 ? jug_ : milk_;
-            tool->runAction(pizza::enterBy(Vec2(0, -1000)));
+            tool->runAction(kitchen::enterBy(Vec2(0, -1000)));
             after(item, 0.6f, [this, tool] {
                 pizza::burst(this, tool->position());
                 tool->setOpacity(kArmed);
@@ -227,7 +227,7 @@ void PizzaView1::toolEntry(int k) {
             break;
         }
         case 4:
-            cheese_->runAction(pizza::enterTo(S(463, 513), "tool entry.mp3", true));
+            cheese_->runAction(kitchen::enterTo(S(463, 513), kitchen::Entry::withSound("tool entry.mp3", true)));
             after(item, 0.6f, [this] {
                 pizza::burst(this, S(463, 513));
                 f_.caption("Good Job", true, true);
@@ -235,7 +235,7 @@ void PizzaView1::toolEntry(int k) {
             after(this, 1.1f, [this] { endPartB(4); });
             break;
         case 5:
-            egg_->runAction(pizza::enterTo(S(423, 579), "tool entry.mp3", true));
+            egg_->runAction(kitchen::enterTo(S(423, 579), kitchen::Entry::withSound("tool entry.mp3", true)));
             after(item, 0.6f, [this] {
                 pizza::burst(this, S(446, 645));
                 egg_->setOpacity(kArmed);

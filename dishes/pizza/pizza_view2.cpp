@@ -168,8 +168,8 @@ void PizzaView2::toolEntry(int k) {
     eng::Sprite* item = f_.panel.tool(k);
     switch (k) {
         case 0:
-            board_->runAction(pizza::enterBy(Vec2(1500, 0), kPanelEntry));
-            roller_->runAction(pizza::enterBy(Vec2(1500, 0)));
+            board_->runAction(kitchen::enterBy(Vec2(1500, 0), kitchen::Entry::withSound(kPanelEntry)));
+            roller_->runAction(kitchen::enterBy(Vec2(1500, 0)));
             after(item, 0.6f, [this] {
                 pizza::burst(this, Vec2(209, 215));
                 pizza::burst(this, Vec2(573, 381));
@@ -178,7 +178,7 @@ void PizzaView2::toolEntry(int k) {
             });
             break;
         case 1:
-            bowl_->runAction(pizza::enterBy(Vec2(0, -500), kPanelEntry));
+            bowl_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::withSound(kPanelEntry)));
             bowl_->setOpacity(kArmed);
             after(item, 0.6f, [this] {
                 pizza::burst(this, Vec2(171, 501));
@@ -186,7 +186,7 @@ void PizzaView2::toolEntry(int k) {
             });
             break;
         case 2:
-            plate_->runAction(pizza::enterBy(Vec2(0, -500), kPanelEntry));
+            plate_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::withSound(kPanelEntry)));
             dough_->setOpacity(kArmed);
             after(item, 0.6f, [this] {
                 pizza::burst(this, Vec2(500, 409));
@@ -194,7 +194,7 @@ void PizzaView2::toolEntry(int k) {
             });
             break;
         case 3:
-            sauceBowl_->runAction(pizza::enterBy(Vec2(0, -1000), kPanelEntry));
+            sauceBowl_->runAction(kitchen::enterBy(Vec2(0, -1000), kitchen::Entry::withSound(kPanelEntry)));
             sauceBowl_->setOpacity(kArmed);
             after(this, 0.6f, [this] { spreader_->setVisible(true); });
             after(item, 0.6f, [this] {
@@ -208,7 +208,7 @@ void PizzaView2::toolEntry(int k) {
         default: {
             const ToppingRow& t = kToppings[k - 4];
             eng::Sprite* topping = toppings_[k - 4];
-            topping->runAction(pizza::enterBy(Vec2(0, -1000), kPanelEntry));
+            topping->runAction(kitchen::enterBy(Vec2(0, -1000), kitchen::Entry::withSound(kPanelEntry)));
             topping->setOpacity(kArmed);
             item->setOpacity(kArmed);
             after(item, 0.6f, [this, k, t] {

@@ -61,7 +61,7 @@ bool PizzaView3::init() {
     oven_.addGlow();
     pizza_ = kitchen::prop(this, "Pizza_Anim1.png", kTable);
     pizza_->setPositionX(kTable.x - 500);
-    pizza_->runAction(pizza::enterBy(Vec2(500, 0)));
+    pizza_->runAction(kitchen::enterBy(Vec2(500, 0)));
     oven_.addDoor();
     oven_.addTimer();
     oven_.addSwitch();

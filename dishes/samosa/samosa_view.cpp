@@ -75,10 +75,6 @@ std::vector<eng::Sprite*> pieces(eng::Node* parent, const char* file, std::initi
     return v;
 }
 
-eng::Action* slideDown() {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
-}
 
 }  // namespace
 
@@ -390,8 +386,7 @@ void SamosaView::toolEntry(int k) {
             });
             break;
         case 2:
-            oilBottle_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::waiting(0)));
             f_.hideHint();
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
@@ -417,7 +412,7 @@ void SamosaView::toolEntry(int k) {
             f_.meter.setHold(true);
             ComeProgessBar(1);
             f_.toolInUse = true;
-            f_.carrier->runAction(slideDown());
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.carrier->setAnchorPoint(Vec2(1, 0));
             f_.carrier->runAction(eng::RotateTo::create(0.5, -120));
             f_.stepState = kShakerWaits;
@@ -428,7 +423,7 @@ void SamosaView::toolEntry(int k) {
             f_.hideHint();
             f_.toolInUse = true;
             f_.caption(kTapRightTime, true, false);
-            f_.carrier->runAction(slideDown());
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = kMixerWaits;
             break;
         default: break;
@@ -455,7 +450,7 @@ void SamosaView::takeBowl(int tool) {
     f_.hideHint();
     f_.toolInUse = true;
     f_.caption(kTapRightTime, true, false);
-    f_.carrier->runAction(slideDown());
+    f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
     f_.stepState = tool - 1;
 }
 
@@ -528,7 +523,7 @@ void SamosaView::takeSpoon(int tool) {
     f_.carrier->setPosition(213 * kitchen::sx(), 378 * kitchen::sy() + 500);
     f_.hideHint();
     f_.toolInUse = true;
-    f_.carrier->runAction(slideDown());
+    f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
     spoon->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
                                            eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))),
                                            eng::CallFunc::create([this] { ShowHint(12); })));

@@ -44,11 +44,6 @@ const kitchen::HintTable kHints = {
 const Vec2 kSpoonRest(233, 511);  // fixed, not scaled
 const Vec2 kSpoonDrop(636, 525);
 
-// Delay 0.2 s, then an ease-back slide by (0, dy) over 0.5 s.
-eng::Action* slideBy(float dy) {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))));
-}
 
 // A point `lift` design units above a scaled one (the lift is not scaled).
 Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
@@ -247,7 +242,7 @@ void SamosaView1::toolEntry(int k) {
             ComeProgessBar(0);
             f_.caption(kTapRightTime, true, false);
             bowlRim_->setVisible(true);
-            f_.carrier->runAction(slideBy(-500));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = 1;
             break;
         case 2:
@@ -259,8 +254,7 @@ void SamosaView1::toolEntry(int k) {
             });
             break;
         case 3:
-            oilBottle_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::waiting(0)));
             f_.hideHint();
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
@@ -282,7 +276,7 @@ void SamosaView1::toolEntry(int k) {
             ComeProgessBar(1);
             f_.panel.tool(4)->setTag(kitchen::kTagDoneTool);
             f_.toolInUse = true;
-            f_.carrier->runAction(slideBy(-500));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.carrier->setAnchorPoint(Vec2(1, 0));
             f_.carrier->runAction(eng::RotateTo::create(0.5, -120));
             f_.stepState = 4;
@@ -294,7 +288,7 @@ void SamosaView1::toolEntry(int k) {
             f_.hideHint();
             f_.toolInUse = true;
             f_.caption(kTapRightTime, true, false);
-            f_.carrier->runAction(slideBy(-500));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = 5;
             break;
         default: break;

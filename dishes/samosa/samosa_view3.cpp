@@ -227,8 +227,7 @@ void SamosaView3::toolEntry(int k) {
             });
             break;
         case 2:
-            oilBottle_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::waiting(0)));
             f_.caption("Tap At The Right Time", true, false);
             f_.hideHint();
             after(this, 0.5f, [this] {

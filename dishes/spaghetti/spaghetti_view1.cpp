@@ -43,11 +43,6 @@ float rnd() { return eng::Random::getInstance()->next01(); }
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
-// Waits 0.2 s, then an ease-back slide by (0, dy) over 0.5 s.
-eng::Action* dropBy(float dy) {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))));
-}
 
 }  // namespace
 
@@ -202,7 +197,7 @@ void SpaghettiView1::rate() { kitchen::showRating(this, StopProgressBar()); }
 // The carrier placed 500 above its place on the table (the lift unscaled), then dropped onto it.
 void SpaghettiView1::dropCarrier(float x, float y) {
     f_.carrier->setPosition(x * kitchen::sx(), y * kitchen::sy() + 500);
-    f_.carrier->runAction(dropBy(-500));
+    f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
 }
 
 // The step-done sequence as this screen runs it: a burst at the saucepan, touch held 3.2 s, the star
@@ -263,7 +258,7 @@ void SpaghettiView1::toolEntry(int k) {
             // The step stays armed while the dish comes in, so that a second tap on its tool
             // brings no second dish.
             dish_ = prop(this, "Speghetti_noodles_dish.png", Vec2(483 * kitchen::sx(), 321 * kitchen::sy() + 1000));
-            dish_->runAction(eng::Sequence::create(dropBy(-1000), eng::CallFunc::create([this] { dishLanded(); })));
+            dish_->runAction(eng::Sequence::create(kitchen::enterBy(Vec2(0, -1000)), eng::CallFunc::create([this] { dishLanded(); })));
             break;
         case 6:
             ComeProgessBar(0);
@@ -275,7 +270,7 @@ void SpaghettiView1::toolEntry(int k) {
         case 8:
         case 9:
             ComeProgessBar(0);
-            toppingBowl_->runAction(dropBy(-1000));
+            toppingBowl_->runAction(kitchen::enterBy(Vec2(0, -1000)));
             f_.caption(kTapRightTime, true, false);
             stepType = k == 7 ? kCorianderBowl : k == 8 ? kTomatoBowl : kCheeseBowl;
             break;
@@ -476,27 +471,22 @@ void SpaghettiView1::topping(const std::vector<eng::Sprite*>& pieces, int tool) 
     HoldTouchOff(1.5f);
     TapButtonSound();
     toppingBowl_->setTexture(kBowlBack);
-    // The front rose with the previous bowl.
-    if (tool != 7) bowlFront_->setPosition(bowlFront_->position() - Vec2(0, 1000));
-    bowlFront_->setVisible(true);
-    for (eng::Sprite* s : pieces) s->setVisible(true);
-    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(0.8), eng::CallFunc::create([this] {
+    kitchen::BowlTip tip;
+    tip.bowl = toppingBowl_;
+    tip.front = bowlFront_;
+    tip.frontFromAbove = tool != 7;  // it rose with the previous bowl
+    tip.shrinkTo = tool == 7 ? 0.5f : 0;  // only the coriander shrinks on its way
+    tip.poured = [this] {
         Go_Progressbar();
         play("mixture add on noodles.mp3");
         PlayParticleToolComplete(this, S(476, 356));
-    })));
+    };
+    tip.rises = true;
+    tip.risePicture = tool == 7 ? "speghatti_move_tomato_bowl.png" : "speghatti_move_chese_bowl.png";
     const Vec2* targets = tool == 7 ? kCorianderOnDish : tool == 8 ? kTomatoOnDish : kCheeseOnDish;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        eng::Action* move = eng::MoveTo::create(1.0, S(targets[i].x, targets[i].y));
-        // Only the coriander shrinks on its way.
-        pieces[i]->runAction(tool == 7 ? eng::Spawn::create(eng::ScaleTo::create(1.0, 0.5f), move) : move);
-    }
-    const std::string next = tool == 7 ? "speghatti_move_tomato_bowl.png" : "speghatti_move_chese_bowl.png";
-    toppingBowl_->runAction(eng::Sequence::create(
-        eng::DelayTime::create(1.0),
-        eng::Spawn::create(eng::CallFunc::create([this, next] { toppingBowl_->setTexture(next); }),
-                           eng::MoveBy::create(0.5, Vec2(0, 1000)))));
-    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::MoveBy::create(0.5, Vec2(0, 1000))));
+    std::vector<Vec2> landing;
+    for (size_t i = 0; i < pieces.size(); ++i) landing.push_back(S(targets[i].x, targets[i].y));
+    kitchen::tipBowl(pieces, landing, tip);
 
     kitchen::KitchenFrame::Done d = done(tool);
     d.burst = false;

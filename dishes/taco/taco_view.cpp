@@ -64,9 +64,11 @@ const Vec2 kShakeBack(664, 684);
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
-eng::Action* comeDown(eng::Vec2 by) {
-    return eng::Spawn::create(CCSoundAction::create("panel entry.mp3", 0.5f, 0),
-                              eng::EaseBackInOut(eng::MoveBy::create(0.5, by)));
+// A prop coming down onto the table with the panel's entry sound, after `wait` s.
+eng::Action* comeDown(Vec2 by, double wait) {
+    kitchen::Entry e = kitchen::Entry::withSound("panel entry.mp3");
+    e.wait = wait;
+    return kitchen::enterBy(by, e);
 }
 
 // A wobble for ever: by `by` and back, `half` seconds each way.
@@ -371,7 +373,7 @@ void TacoView::pick(int k) {
         case 3:
             // Armed from the pick (the oil's own tap is armed a second after the meter comes in), so
             // that a second tap on the tool does not bring the bottle and the meter in twice.
-            oilBottle_->runAction(eng::Sequence::create(eng::DelayTime::create(0), comeDown(Vec2(0, -500))));
+            oilBottle_->runAction(comeDown(Vec2(0, -500), 0));
             f_.hideHint();
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
@@ -397,7 +399,7 @@ void TacoView::pick(int k) {
             f_.hideHint();
             armed = true;
             f_.caption(isHold(k) ? "Tap And Hold" : kTapRightTime, true, false);
-            carried->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), comeDown(Vec2(0, -500))));
+            carried->runAction(comeDown(Vec2(0, -500), 0.2));
             if (isHold(k)) {
                 carried->setAnchorPoint(Vec2(1, 0));
                 carried->runAction(eng::RotateTo::create(0.5, -120));
@@ -636,7 +638,7 @@ void TacoView::sauceDone() {
     f_.panel.setDone(11, f_.panel.tool(11)->opacity());
     bigSpoon_->setOpacity(kArmed);
     bigSpoon_->runAction(
-        eng::Sequence::create(eng::DelayTime::create(0.2), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+        kitchen::enterBy(Vec2(0, -500)));
     after(this, 0.5f, [this] { ShowHint(5); });
 }
 

@@ -51,11 +51,8 @@ const Way kWays[6] = {
 // The hint a missed drop shows again.
 const int kBackHint[6] = {3, 3, 3, 6, 8, 9};
 
-eng::Action* comeDown() {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::Spawn::create(CCSoundAction::create("panel entry.mp3", 0.5f, 0),
-                                                    eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -1000)))));
-}
+// A prop coming down onto the table with the panel's entry sound.
+eng::Action* comeDown() { return kitchen::enterBy(Vec2(0, -1000), kitchen::Entry::withSound("panel entry.mp3")); }
 
 }  // namespace
 
@@ -215,57 +212,56 @@ void TacoView1::land(int step) {
 
 // ---- the panel ----------------------------------------------------------------------------------
 
+// A tool's props have come down: 0.5 s later the burst at `at`, the praise and, where `star`, the
+// star to the tool's check mark, then `landed`; `then` `wait` s after that.
+void TacoView1::arrived(int k, eng::Node* at, const char* praise, bool star, float wait, std::function<void()> landed,
+                        std::function<void()> then) {
+    f_.hideHint();
+    after(this, 0.5f, [this, k, at, praise, star, wait, landed, then] {
+        PlayParticleToolComplete(this, at->position());
+        f_.caption(praise, false, false);
+        if (star) starToMark(k);
+        if (landed) landed();
+        after(this, wait, then);
+    });
+}
+
+void TacoView1::starToMark(int k) {
+    Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(k)->position(), f_.panel.mark(k), 100);
+}
+
 void TacoView1::choose(int k) {
     eng::Sprite* tool = f_.panel.tool(k);
     switch (k) {
         case 0:
             for (eng::Sprite* s : {rotiPlate_, tortillas_[0], tortillas_[1], tortillas_[2]}) s->runAction(comeDown());
-            f_.hideHint();
-            after(this, 0.5f, [this, tool] {
-                PlayParticleToolComplete(this, tortillas_[1]->position());
-                f_.caption("Good", false, false);
-                Star_Particle(this, 1.3f, kitchen::windowCentre(), tool->position(), f_.panel.mark(0), 100);
-                touchOff(kStepHold, true);
-                after(this, kAdvanceAfter, [this, tool] {
-                    stepId = 1;
-                    ShowHint(1);
-                    f_.panel.setNext(1);
-                    toolBusy = false;
-                    tool->setTag(kTagUsedTool);
-                });
+            arrived(0, tortillas_[1], "Good", true, kAdvanceAfter, [this] { touchOff(kStepHold, true); }, [this, tool] {
+                stepId = 1;
+                ShowHint(1);
+                f_.panel.setNext(1);
+                toolBusy = false;
+                tool->setTag(kTagUsedTool);
             });
             break;
         case 1:
             ++canVisits_;
             TapButtonSound();
             sprayCan_->runAction(comeDown());
-            f_.hideHint();
-            after(this, 0.5f, [this, tool] {
-                PlayParticleToolComplete(this, sprayCan_->position());
-                f_.caption("Outstanding", false, false);
-                if (canVisits_ == 3) Star_Particle(this, 1.3f, kitchen::windowCentre(), tool->position(), f_.panel.mark(1), 100);
-                after(this, 0.5f, [this, tool] {
-                    toolBusy = true;
-                    stepId = 2;
-                    ShowHint(10);
-                    tool->setTag(kTagUsedTool);
-                });
+            // The can's third visit ends its step: the star comes then.
+            arrived(1, sprayCan_, "Outstanding", false, 0.5f, [this] { if (canVisits_ == 3) starToMark(1); }, [this, tool] {
+                toolBusy = true;
+                stepId = 2;
+                ShowHint(10);
+                tool->setTag(kTagUsedTool);
             });
             break;
         case 2:
             TapButtonSound();
             rotiPlate_->runAction(comeDown());
-            f_.hideHint();
-            after(this, 0.5f, [this, tool] {
-                PlayParticleToolComplete(this, tortillas_[1]->position());
-                f_.caption("Great", false, false);
-                Star_Particle(this, 1.3f, kitchen::windowCentre(), tool->position(), f_.panel.mark(2), 100);
-                toolBusy = true;
-                after(this, kAdvanceAfter, [this, tool] {
-                    ShowHint(6);
-                    tool->setTag(kTagUsedTool);
-                    tortillas_[0]->setTag(kBaked);
-                });
+            arrived(2, tortillas_[1], "Great", true, kAdvanceAfter, [this] { toolBusy = true; }, [this, tool] {
+                ShowHint(6);
+                tool->setTag(kTagUsedTool);
+                tortillas_[0]->setTag(kBaked);
             });
             break;
         default: break;

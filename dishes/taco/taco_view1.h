@@ -4,6 +4,8 @@
 // to the filling screen 0.5 s after the last tortilla lands on the plate.
 #pragma once
 
+#include <functional>
+
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
@@ -48,6 +50,9 @@ public:
 private:
     void touchOff(float t, bool dropPending);
     void choose(int k);
+    void starToMark(int k);
+    void arrived(int k, eng::Node* at, const char* praise, bool star, float wait, std::function<void()> landed,
+                 std::function<void()> then);
     void spray();
     void grab(int i, bool out, eng::Vec2 p);
     void land(int step);

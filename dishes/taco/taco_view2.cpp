@@ -78,10 +78,7 @@ void TacoView2::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touc
 
 // The item's food falls into place; its step goes on 0.5 s later (the tomato's closes the dish).
 void TacoView2::pick(int k) {
-    foods_[k]->runAction(eng::Sequence::create(
-        eng::DelayTime::create(0.2),
-        eng::Spawn::create(CCSoundAction::create(k == 0 ? "panel entry.mp3" : kFillSound, 0.5f, 0),
-                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -1000))))));
+    foods_[k]->runAction(kitchen::enterBy(Vec2(0, -1000), kitchen::Entry::withSound(k == 0 ? "panel entry.mp3" : kFillSound)));
     if (k == 0) shellFront_->setVisible(true);
     f_.hideHint();
     if (k < 3) {
@@ -150,8 +147,7 @@ void TacoView2::pour() {
              PlayParticleToolComplete(this, gravy_->position());
          })}));
     auto away = [] {
-        return eng::Sequence::create(eng::DelayTime::create(0.8),
-                                     eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 1000))));
+        return eng::Sequence::create(eng::DelayTime::create(0.8), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 1000))));
     };
     panFront_->runAction(away());
     panBack_->runAction(eng::Sequence::create(away(), eng::CallFunc::create([this] { poured(); })));

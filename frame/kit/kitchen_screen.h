@@ -103,6 +103,53 @@ private:
 // kHandOverAfter (3.5 s) after that (either may be empty).
 void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
              std::function<void()> released);
+// A prop coming onto the table: after `wait` s, an eased (back in-out) move in 0.5 s, with `sound`
+// playing for the move's length where given (looped where `soundLoops`).
+struct Entry {
+    double wait = 0.2;
+    std::string sound;
+    bool soundLoops = false;
+
+    static Entry waiting(double seconds) {
+        Entry e;
+        e.wait = seconds;
+        return e;
+    }
+    static Entry withSound(std::string file, bool loops = false) {
+        Entry e;
+        e.sound = std::move(file);
+        e.soundLoops = loops;
+        return e;
+    }
+};
+// The entry's action: a move by `by`, or to `to`.
+eng::Action* enterBy(eng::Vec2 by, const Entry& e = {});
+eng::Action* enterTo(eng::Vec2 to, const Entry& e = {});
+
+// A bowl tipped over a pan or a dish: the bowl and its front (drawn over the pieces) shown, the
+// pieces shown and flying to their targets (screen points) in `flight` s, turning and shrinking
+// on the way as set; `firstSound` as the first piece sets off, `landed` as the last one lands.
+// `poured` runs `pouredAfter` s after the tip (on the front). Where the bowl `rises`, bowl and
+// front go up by 1000 in 0.5 s after `riseAfter` s, the bowl taking `risePicture` (the next bowl's)
+// as it goes; a front that rose with the previous bowl (`frontFromAbove`) comes back down first.
+struct BowlTip {
+    eng::Sprite* bowl = nullptr;
+    eng::Sprite* front = nullptr;
+    bool frontFromAbove = false;
+    double flight = 1.0;
+    bool turnTo = false;         // each piece turns to `turn` degrees, or by it where turnTo is off
+    float turn = 0;
+    float shrinkTo = 0;          // each piece scales to this (0: its size kept)
+    std::string firstSound;
+    std::function<void()> landed;
+    std::function<void()> poured;
+    double pouredAfter = 0.8;
+    bool rises = false;
+    double riseAfter = 1.0;
+    std::string risePicture;
+};
+void tipBowl(const std::vector<eng::Sprite*>& pieces, const std::vector<eng::Vec2>& targets, const BowlTip& t);
+
 // A bar progress timer of a picture that shows from its bottom edge up to its percentage (bar change
 // rate (0, 1), midpoint (0.5, 0)), so that running it to a lower percentage drains it from the top.
 eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent = 100);
@@ -287,6 +334,9 @@ public:
         // delay runs on the screen), no lock, a praise word where the step has no rating; the
         // screen's own chain goes on to the hand-over.
         static Done nextIndex(int tool, bool praise = false);
+        // The step lock of the pani puri screens: no burst and no busy lock, the listener held off
+        // for the whole lock (kStepLock) instead, the star after 1.3 s; `advance` as the lock ends.
+        static Done stepLock(int tool, std::function<void()> advance = {});
     };
 
     KitchenFrame() = default;
