@@ -89,6 +89,7 @@ bool Brownie_View::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
 
     f_.makeCarrier(this, "", 100);
@@ -108,7 +109,6 @@ bool Brownie_View::init() {
                               "MSV_panel_item_1.png",     "mac_panel_tool_15.png",     "brownie_panel_tool_11.png",
                               "mac_panel_tool_11.png"},
                              99));
-    f_.useNextIndexStyles();
     f_.pagePulse = {};  // the kit's ScaleInOutEffect
 
     buildScene();

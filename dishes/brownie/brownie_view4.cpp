@@ -83,6 +83,7 @@ bool BrownieView4::init() {
     start.settingZ = 20;
     start.startLock = 2;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::delayedStart(112));
     buildTray();
@@ -94,7 +95,6 @@ bool BrownieView4::init() {
     f_.makeCarrier(this, "", 120);
     buildScene();
 
-    f_.useKeptTagStyles();
     f_.pageStyle.click = kitchen::Click::Button;
     f_.reHintStyle.wait = 0.1f;
     f_.reHintStyle.pick = KF::ReHint::Pick::StepTool;

@@ -25,6 +25,7 @@ void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float
     start.startLock = startLock;
     start.iris = iris;
     f.begin(screen, start);
+    f.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f.pageStyle.jellyButton = true;
     f.reHintStyle.adoptStep = false;
 }

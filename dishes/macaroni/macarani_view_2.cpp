@@ -54,6 +54,7 @@ bool macarani_view_2::init() {
     start.namePanelZ = 112;
     start.background = "Pizza_bg.png";
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
 
     // The tray goes between the glow and the door; opening and shutting sound the same, and the

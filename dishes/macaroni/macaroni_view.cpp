@@ -57,7 +57,7 @@ bool Macaroni_view::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
-    f_.useNextIndexStyles();
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
 
     f_.takeStyle.effect = kitchen::KitchenFrame::TakeStyle::Effect::None;

@@ -60,6 +60,7 @@ bool milkshakeview::init() {
     start.settingZ = 20000;
     start.namePanelZ = 0;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
     f_.makeCarrier(this, "", 100);
     buildCarrier();
@@ -67,7 +68,6 @@ bool milkshakeview::init() {
     meter.arrowZ = 3;
     f_.meter.build(this, &f_.gate, meter);
 
-    f_.useNextIndexStyles();
     f_.takeStyle.jellyStep = 1.0f;
     f_.pagePulse = {1.1f, 0.5f};
 

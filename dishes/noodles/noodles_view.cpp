@@ -60,7 +60,7 @@ bool NoodlesView::init() {
     start.settingZ = 100;
     start.startLock = 3;
     f_.begin(this, start);
-    f_.useKeptTagStyles();
+    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
 
 

@@ -50,9 +50,9 @@ bool NoodlesView1::init() {
     start.settingZ = 100;
     start.startLock = 3;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
 
-    f_.useKeptTagStyles();
     // The pages turn with "other button.mp3", also while a step runs.
     f_.pageStyle.click = kitchen::Click::Button;
     f_.pageStyle.whileToolInUse = true;

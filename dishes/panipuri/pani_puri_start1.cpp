@@ -55,6 +55,7 @@ bool PaniPuriStart1::init() {
     kitchen::KitchenFrame::Start start;
     start.name = "PaniPuriStart1";
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
     f_.reHintStyle.searchFirst = 5;
     f_.takeStyle.resetCarrier = false;

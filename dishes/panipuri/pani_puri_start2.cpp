@@ -51,6 +51,7 @@ bool PaniPuriStart2::init() {
     kitchen::KitchenFrame::Start start;
     start.name = "PaniPuriStart2";
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
     f_.reHintStyle.holdOff = 0;
     f_.reHintStyle.searchFirst = 5;

@@ -181,16 +181,17 @@ bool PanipuriView1::init() {
     start.hintZ = 50;
     start.settings = false;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
-    f_.takeStyle.effect = kitchen::KitchenFrame::TakeStyle::Effect::Squash;
-    f_.takeStyle.plainPlates = false;
-    f_.takeStyle.hideArrow = true;
-    f_.reHintStyle.holdOff = 0;
+    // The kept-tag shape without the start lock: the pick's click, the carrier kept for a tool
+    // without a move image, the touch converted into the panel's space, the re-hint over the first
+    // eight tools, and page turns that hold the listener instead of the busy lock.
+    f_.takeStyle.click = kitchen::Click::Pick;
+    f_.takeStyle.clearEmptyMove = false;
+    f_.takeStyle.unconvertedHits = false;
     f_.reHintStyle.searchFirst = 8;
-    f_.reHintStyle.adoptStep = false;
-    f_.pageStyle.jellyButton = true;
     f_.pageStyle.stopNext = false;
-    f_.pageStyle.stopPrev = false;
+    f_.pageStyle.lock = 0;
     f_.pageStyle.holdTouch = 1;
     f_.pageStyle.backDelays = {0, 0.4f};
 

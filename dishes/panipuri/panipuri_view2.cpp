@@ -65,6 +65,7 @@ bool PanipuriView2::init() {
     kitchen::KitchenFrame::Start start;
     start.name = "PanipuriView2";
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
     f_.takeStyle.hideArrow = true;
 

@@ -20,6 +20,7 @@ void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float
     s.namePanel = namePanel;
     s.background = "Pizza_bg.png";
     f.begin(screen, s);
+    f.useShape(kitchen::KitchenFrame::Shape::ListenerLocked);
 }
 
 void burst(eng::Node* screen, eng::Vec2 at) { AddParticle(screen, "ToolApplyParticle.plist", at, false, true, 10); }

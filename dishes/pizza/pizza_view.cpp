@@ -87,8 +87,6 @@ bool PizzaView::init() {
     pizza::begin(f_, this, "PizzaView", 1.0f);
     f_.hints = kHints;
     f_.takeStyle.effect = kitchen::KitchenFrame::TakeStyle::Effect::None;
-    f_.takeStyle.hideArrow = true;
-    f_.reHintStyle.adoptStep = false;
 
     servingPlate_ = prop(this, "BurgerViewPlat.png", S(150, 518));
     CommonPanelExit(servingPlate_, 0);

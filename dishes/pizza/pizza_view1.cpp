@@ -59,9 +59,7 @@ bool PizzaView1::init() {
     if (!eng::Layer::init()) return false;
     pizza::begin(f_, this, "PizzaView1", 1.0f);
     f_.hints = kHints;
-    f_.takeStyle.hideArrow = true;
     f_.reHintStyle.holdOff = 0;
-    f_.reHintStyle.adoptStep = false;
 
     kitchen::ToolPanel::Config panel;
     for (int k = 1; k <= 7; ++k) panel.pictures.push_back(getFormatedString("PizzaPart_2_panelItme_%d.png", k));

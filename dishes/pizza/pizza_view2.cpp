@@ -80,9 +80,7 @@ bool PizzaView2::init() {
     if (!eng::Layer::init()) return false;
     pizza::begin(f_, this, "PizzaView2", 0);
     f_.hints = kHints;
-    f_.takeStyle.hideArrow = true;
     f_.reHintStyle.holdOff = 0;
-    f_.reHintStyle.adoptStep = false;
     f_.pageStyle.jellyButton = true;
 
     kitchen::ToolPanel::Config panel;

@@ -85,13 +85,13 @@ bool Rainbow_Salad_View::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
     armed_ = kNone;
     f_.makeCarrier(this, "", 100);
     sugarParticle_ = kitchen::stoppedParticle(f_.carrier, "SugarParticle.plist", S(42, 128), 102);
     sugarParticle_->setRotation(-210);
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::delayedStart(112));
-    f_.useNextIndexStyles();
 
     buildPanel();
     buildScene();

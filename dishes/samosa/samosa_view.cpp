@@ -99,6 +99,7 @@ bool SamosaView::init() {
     start.name = "SamosaView";
     start.guidedKey = kGuidedKey;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
 
     kitchen::TimingMeter::Config meter;

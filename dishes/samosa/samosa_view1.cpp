@@ -62,6 +62,7 @@ bool SamosaView1::init() {
     start.name = "SamosaView1";
     start.guidedKey = kGuidedKey;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
 
     buildProps();

@@ -68,6 +68,7 @@ bool SamosaView2::init() {
     start.name = "SamosaView2";
     start.guidedKey = kGuidedKey;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
 
     buildProps();

@@ -60,6 +60,7 @@ bool SamosaView3::init() {
     start.name = "SamosaView3";
     start.guidedKey = kGuidedKey;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
 
     kitchen::TimingMeter::Config meter;

@@ -116,11 +116,11 @@ bool Triffle_View::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
     f_.makeCarrier(this, "", 100);
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::delayedStart());
 
-    f_.useNextIndexStyles();
     f_.takeStyle.click = kitchen::Click::Pick;
     f_.takeStyle.effect = KF::TakeStyle::Effect::None;
     f_.pageStyle.click = kitchen::Click::Button;

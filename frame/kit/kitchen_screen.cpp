@@ -430,6 +430,23 @@ void KitchenFrame::finish(const Finish& f, std::function<void()> firstHint,
     if (f.touchOffAtStart > 0) gate.holdTouchOff(f.touchOffAtStart);
 }
 
+void KitchenFrame::useShape(Shape s) {
+    takeStyle = TakeStyle{};
+    reHintStyle = ReHint{};
+    pageStyle = PageTurn{};
+    pagePulse = ToolPanel::Pulse{};
+    switch (s) {
+        case Shape::FirstDish: break;
+        case Shape::KeptTag: useKeptTagStyles(); break;
+        case Shape::NextIndex: useNextIndexStyles(); break;
+        case Shape::StepCode: pageStyle.backDelays = {0.0f, 0.4f}; break;
+        case Shape::ListenerLocked:
+            takeStyle.hideArrow = true;
+            reHintStyle.adoptStep = false;
+            break;
+    }
+}
+
 void KitchenFrame::useKeptTagStyles() {
     takeStyle.click = Click::Button;
     takeStyle.effect = TakeStyle::Effect::Squash;

@@ -370,18 +370,30 @@ public:
             [s](int k, eng::Event* e) { s->onKeyReleased(k, e); });
     }
 
-    // The styles of the two later shapes; a screen changes what differs after the call.
-    // Kept tags: the take with the button click and the squash, no plates made plain, the arrow
-    // hidden, an empty move image clearing the carrier, tool boxes against the unconverted point;
-    // the re-hint without a hold that keeps the step state; the page turn with the button's jelly,
-    // a busy lock of 1 s, the previous-page button's actions left alone.
-    void useKeptTagStyles();
-    // Next-tool index: the take with the button click and the jelly, no plates made plain, the
-    // arrow hidden, the carried item left alone; the re-hint with the listener off for its 0.1 s,
-    // on the next tool; the page turn with the jelly, every callback cancelled and the listener
-    // off for 2 s, the re-hint 1 s later, the next-page button's pulse ended, the new page's tools
-    // popping in at once; the pulse to 1.1 and back in 1 s; no taps until startTaps().
-    void useNextIndexStyles();
+    // The screens' shapes, each a preset of the take, re-hint and page-turn styles and the page
+    // pulse (KITCHEN.md). A screen states its shape first in init, then only where it differs.
+    enum class Shape {
+        // The older screens (the first dish's): every default.
+        FirstDish,
+        // Kept tags: the take with the button click and the squash, no plates made plain, the
+        // arrow hidden, an empty move image clearing the carrier, tool boxes against the
+        // unconverted point; the re-hint without a hold that keeps the step state; the page turn
+        // with the button's jelly, a busy lock of 1 s, the previous-page button's actions left alone.
+        KeptTag,
+        // Next-tool index: the take with the button click and the jelly, no plates made plain, the
+        // arrow hidden, the carried item left alone; the re-hint with the listener off for its
+        // 0.1 s, on the next tool; the page turn with the jelly, every callback cancelled and the
+        // listener off for 2 s, the re-hint 1 s later, the next-page button's pulse ended, the new
+        // page's tools popping in at once; the pulse to 1.1 and back in 1 s; no taps until
+        // startTaps().
+        NextIndex,
+        // A step code while a tool on the table waits for its tap: the defaults, the page reached
+        // with the previous-page button popping in 0.4 s later on page 1.
+        StepCode,
+        // HoldTouchOff as the lock: the take hides the arrow, the re-hint keeps the step state.
+        ListenerLocked,
+    };
+    void useShape(Shape s);
     // The next-index screens' call-back at 2.5 s: tool 0 next, taps allowed, the re-hint.
     void startTaps();
 
@@ -478,6 +490,10 @@ public:
     // flag keep it as the opposite of this one (set it at the start until taps are allowed).
     bool toolInUse = false;
     bool objectDrag = false;
+
+private:
+    void useKeptTagStyles();
+    void useNextIndexStyles();
 };
 
 }  // namespace kitchen
