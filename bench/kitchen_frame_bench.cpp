@@ -3,10 +3,14 @@
 // a first launch until a condition holds on the running screen; every timed frame after that is
 // one more frame of the same play, so the screen's endless sequences, timers and particles run as
 // they do for the player (input ends at the moment, the screen left to itself while timed, unless
-// the row goes on with input of its own). A row without a road opens its screen by itself after the
-// launch.
+// the row goes on with input of its own: such a row times its frames by hand, without the input). A
+// row without a road opens its screen by itself after the launch. A row named by its screen and a
+// frame count stops the road that many frames after the screen came on: the frame of the road where
+// the screen runs the most actions and particles, a finger down where the road has one there; it
+// is timed for a second and fails if the screen, or the finger, is gone by then.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,8 +58,18 @@ struct KitchenRow {
     int iterations = 0;
     // Input the moment goes on with, sent before each settling and timed frame (n counts them);
     // its own cost is not timed.
-    std::function<void(Driver&, int n)> input;
+    std::function<void(Driver&, int n)> input = nullptr;
 };
+
+// A moment of a screen along its dish's road: `since` frames after the screen came on.
+struct ScreenMoment {
+    const char* name;
+    const char* road;
+    const char* screen;
+    int since;
+};
+
+constexpr int kMomentFrames = 60;  // the timed frames of a screen moment
 
 bool running(Driver& d, const char* screen) { return d.sceneClass() == screen; }
 
@@ -195,6 +209,75 @@ const std::vector<KitchenRow>& rows() {
     return all;
 }
 
+// Every other kitchen screen at the road's busiest frame on it (the running pictures and captions
+// named in the comments).
+const std::vector<ScreenMoment>& moments() {
+    static const std::vector<ScreenMoment> all = {
+        // The stove lit under the filling pan, the bowls' pieces in their slides, the finger down.
+        {"SamosaView/stove", "samosa", "SamosaView", 6009},
+        // The water jug's pour, the meter rising under "Tap At The Right Time".
+        {"SamosaView1/meter", "samosa", "SamosaView1", 1053},
+        // The roller held on the dough, "Move The Roller Up and Down" and "Great" on view.
+        {"SamosaView2/rolling", "samosa", "SamosaView2", 790},
+        // The salt shaken over the pan: its particles and two bursts, the target rings waiting.
+        {"PaniPuriStart1/salting", "panipuri", "PaniPuriStart1", 945},
+        // The chickpeas tipped into the bowl, a hundred and forty actions at once.
+        {"PanipuriView1/channa", "panipuri", "PanipuriView1", 2887},
+        // The spoon over the chutney bowl, the target rings and the arrow waiting, the finger down.
+        {"PanipuriView2/spooning", "panipuri", "PanipuriView2", 472},
+        // The pot boiling: the flame, four water bubbles with their loops, the jug, two bursts.
+        {"SpaghettiView1/boiling", "spaghetti", "SpaghettiView1", 4601},
+        // The oven switched on: the switch's turn, two bursts and three captions.
+        {"macarani_view_2/oven-switch", "macaroni", "macarani_view_2", 728},
+        // The meter rising over the stirring spoon and the steam, "Tap on the right time".
+        {"NoodlesView1/meter", "noodles", "NoodlesView1", 247},
+        // The oven switched on: the switch's turn, two bursts and "Great Work".
+        {"BrownieView4/oven-switch", "brownie", "BrownieView4", 2837},
+        // The onion sliced: the slices' flights, "Swap On Food" and "Great", a burst.
+        {"BurgerView/onion-slices", "burger", "BurgerView", 534},
+        // The pepper shaken over the bowl: its particles, the arrow on the next tool.
+        {"BurgerView1/pepper", "burger", "BurgerView1", 2340},
+        // The big spoon over the pan on the flame, the finger down.
+        {"BurgerView2/spoon", "burger", "BurgerView2", 1694},
+        // The taco on its plate: the stars, "Outstanding" and "Nice", the arrow.
+        {"TacoView1/plating", "taco", "TacoView1", 962},
+        // The board over the last screen: its bar, coins and the nine ratings.
+        {"TacoView2/board", "taco", "TacoView2", 1608},
+        // The cheese grated over the base: its slices, the butter's, two bursts.
+        {"PizzaView/cheese", "pizza", "PizzaView", 1129},
+        // The meter rising under "Tap At The Right Time", a burst.
+        {"PizzaView1/meter", "pizza", "PizzaView1", 215},
+        // The oven switched on: the switch's turn, two bursts and two captions.
+        {"PizzaView3/oven-switch", "pizza", "PizzaView3", 727},
+        // The sauce poured: the chocolate's and the jug's frames, the panel's marks.
+        {"IceCreamView/sauce", "icecream", "IceCreamView", 2199},
+        // The topping on the cone: two bursts and "Great Work", the arrow.
+        {"IceCreamView2/topping", "icecream", "IceCreamView2", 939},
+    };
+    return all;
+}
+
+// The moment's rows, as kitchen rows: the road stops on the frame, and the screen and the finger
+// must still be as they were after the timed frames.
+const std::vector<KitchenRow>& momentRows() {
+    static const std::vector<KitchenRow> all = [] {
+        std::vector<KitchenRow> out;
+        for (const ScreenMoment& m : moments()) {
+            KitchenRow r{m.name, m.road, nullptr};
+            r.iterations = kMomentFrames;
+            out.push_back(r);
+        }
+        return out;
+    }();
+    return all;
+}
+
+const ScreenMoment* momentOf(const KitchenRow* row) {
+    for (const ScreenMoment& m : moments())
+        if (std::string(m.name) == row->name) return &m;
+    return nullptr;
+}
+
 // Plays the row's road to its moment, or opens its screen; false (with the reason given to the
 // state) when it could not.
 bool reach(benchmark::State& state, const KitchenRow* row, Driver& d) {
@@ -212,7 +295,15 @@ bool reach(benchmark::State& state, const KitchenRow* row, Driver& d) {
         state.SkipWithError("no road script");
         return false;
     }
-    const eng::testing::PlayResult r = eng::testing::playUntil(d, script, [&] { return row->busiest(d); });
+    std::function<bool()> stop = [&] { return row->busiest(d); };
+    if (const ScreenMoment* m = momentOf(row)) {
+        int on = -1;  // frames since the screen came on
+        stop = [&d, m, on]() mutable {
+            if (d.sceneClass() != m->screen) return false;
+            return ++on == m->since;
+        };
+    }
+    const eng::testing::PlayResult r = eng::testing::playUntil(d, script, stop);
     if (!r.stopped) {
         state.SkipWithError("the road never reached the moment");
         return false;
@@ -225,34 +316,41 @@ void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
     o.manifest = (kRoot / "resources" / "manifest.txt").string();
     auto d = std::make_unique<Driver>(o);
     if (!reach(state, row, *d)) return;
+    const ScreenMoment* moment = momentOf(row);
+    const bool fingerDown = d->engine().events().touchDown();
     int n = 0;
-    for (int i = 0; i < 30; ++i) {  // settle: the first frames of the moment still start actions
+    // Settle: the first frames of a lasting moment still start actions; a screen moment is timed
+    // from its frame.
+    for (int i = 0; i < (moment ? 0 : 30); ++i) {
         if (row->input) row->input(*d, n++);
         d->frame();
     }
     long allocs = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        if (row->input) {
-            state.PauseTiming();
-            row->input(*d, n++);
-            state.ResumeTiming();
-        }
+        if (row->input) row->input(*d, n++);
         const long before = benchAllocations();
+        const Clock::time_point start = Clock::now();
         d->frame();
+        if (row->input) state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         allocs += benchAllocations() - before;
     }
     if (row->iterations > 0 && row->busiest && !row->busiest(*d)) state.SkipWithError("the moment ended while timed");
+    if (moment && (d->sceneClass() != moment->screen || d->engine().events().touchDown() != fingerDown))
+        state.SkipWithError("the moment ended while timed");
     state.counters["allocs/frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
     state.counters["nodes"] = double(d->nodes().size());
     state.counters["actions"] = double(d->engine().actions().size());
 }
 
 const bool registered = [] {
-    for (const KitchenRow& r : rows()) {
-        auto* b = benchmark::RegisterBenchmark(("BM_KitchenFrame/" + std::string(r.name)).c_str(), BM_KitchenFrame, &r)
-                      ->Unit(benchmark::kMicrosecond);
-        if (r.iterations > 0) b->Iterations(r.iterations);
-    }
+    for (const auto* table : {&rows(), &momentRows()})
+        for (const KitchenRow& r : *table) {
+            auto* b = benchmark::RegisterBenchmark(("BM_KitchenFrame/" + std::string(r.name)).c_str(), BM_KitchenFrame, &r)
+                          ->Unit(benchmark::kMicrosecond);
+            if (r.iterations > 0) b->Iterations(r.iterations);
+            if (r.input) b->UseManualTime();
+        }
     return true;
 }();
 

@@ -1,10 +1,20 @@
-// The whole scripted samosa road (scripts/samosa.txt) played in the engine from a first launch:
-// frames per second of CPU time, the same as a multiple of real time (60 frames a second) and
-// the process's peak resident memory (run alone, --benchmark_filter=SamosaRoad, for the road's own).
+// Every dish's whole road (scripts/<dish>.txt) from a first launch, two ways:
+// - BM_Road/<dish>: played in the engine of this program: frames per second of CPU time, the same
+//   as a multiple of real time (60 frames a second) and the process's peak resident memory (run a
+//   row alone, --benchmark_filter=Road/<dish>$, for the road's own);
+// - BM_RoadProcess/<dish>: the headless runner as a fresh process, as the random and coverage-guided
+//   players start it (`headless --script scripts/<dish>.txt --resources resources --store F
+//   --fresh`): its user and system CPU time from start to exit, store writes included, as a multiple
+//   of real time, and its own peak resident memory.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,12 +25,17 @@
 #include "engine/script.h"
 #include "engine/testing/driver.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
 using eng::testing::Driver;
 
 const fs::path kRoot = fs::path(__FILE__).parent_path().parent_path();
+
+const char* const kDishes[] = {"samosa", "panipuri", "spaghetti", "macaroni", "noodles", "trifle",   "brownie",
+                               "milkshake", "salad", "burger", "taco",   "pizza",    "icecream"};
 
 double threadCpuSeconds() {
     timespec t{};
@@ -34,13 +49,23 @@ double peakResidentMiB() {
     return double(u.ru_maxrss) / 1024.0;  // KiB on Linux
 }
 
-void BM_SamosaRoad(benchmark::State& state) {
-    std::ifstream f(kRoot / "scripts" / "samosa.txt");
-    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+std::string roadText(const std::string& dish) {
+    std::ifstream f(kRoot / "scripts" / (dish + ".txt"));
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The frames the road's summary line records ("# frames=N scene=..."), 0 without one.
+uint64_t recordedFrames(const std::string& text) {
+    const size_t at = text.rfind("\n# frames=");
+    return at == std::string::npos ? 0 : std::stoull(text.substr(at + 10));
+}
+
+void BM_Road(benchmark::State& state, const char* dish) {
+    const std::string text = roadText(dish);
     std::vector<eng::ScriptCommand> script;
     eng::ScriptError err;
     if (text.empty() || !eng::parseScript(text, script, err)) {
-        state.SkipWithError("scripts/samosa.txt is missing or does not parse");
+        state.SkipWithError("the road script is missing or does not parse");
         return;
     }
     eng::testing::DriverOptions o;
@@ -72,6 +97,75 @@ void BM_SamosaRoad(benchmark::State& state) {
     state.counters["x real time"] = fps / 60.0;
     state.counters["peak MiB"] = peakResidentMiB();
 }
-BENCHMARK(BM_SamosaRoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One run of the runner: false (and why) when it could not run or did not end well.
+bool runRunner(const std::string& dish, const std::string& store, double& cpu, double& peakMiB, std::string& why) {
+    const std::string script = (kRoot / "scripts" / (dish + ".txt")).string();
+    const std::string resources = (kRoot / "resources").string();
+    std::vector<std::string> args = {GAME_HEADLESS, "--script", script, "--resources", resources,
+                                     "--store",     store,      "--fresh"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);  // the summary line
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, GAME_HEADLESS, &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed) {
+        why = "cannot start " + std::string(GAME_HEADLESS);
+        return false;
+    }
+    int status = 0;
+    rusage u{};
+    if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = "the runner did not play the road";
+        return false;
+    }
+    cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    peakMiB = double(u.ru_maxrss) / 1024.0;
+    return true;
+}
+
+void BM_RoadProcess(benchmark::State& state, const char* dish) {
+    const uint64_t frames = recordedFrames(roadText(dish));
+    if (frames == 0) {
+        state.SkipWithError("the road script has no summary line");
+        return;
+    }
+    const std::string store = (fs::temp_directory_path() / ("road_bench_" + std::to_string(getpid()) + "_" + dish))
+                                  .string();
+    double cpu = 0, peak = 0;
+    for (auto _ : state) {
+        double c = 0, p = 0;
+        std::string why;
+        if (!runRunner(dish, store, c, p, why)) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        cpu += c;
+        if (p > peak) peak = p;
+        state.SetIterationTime(c);
+    }
+    std::remove(store.c_str());
+    if (cpu <= 0) return;
+    state.counters["frames"] = double(frames);
+    state.counters["x real time"] = double(frames) / 60.0 / (cpu / double(state.iterations()));
+    state.counters["peak MiB"] = peak;
+}
+
+const bool registered = [] {
+    for (const char* dish : kDishes)
+        benchmark::RegisterBenchmark(("BM_Road/" + std::string(dish)).c_str(), BM_Road, dish)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    for (const char* dish : kDishes)
+        benchmark::RegisterBenchmark(("BM_RoadProcess/" + std::string(dish)).c_str(), BM_RoadProcess, dish)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(20);
+    return true;
+}();
 
 }  // namespace

@@ -14,9 +14,7 @@ namespace eng {
 
 namespace {
 
-// A step completes an action when at most this much of its time is still missing (0.001 frame),
-// so float durations such as 0.1 x 60 do not slip a frame.
-constexpr double kTolerance = 0.001 / 60.0;
+constexpr double kTolerance = Action::kTolerance;
 
 template <class T>
 T* autoreleased(T* a) {
@@ -35,6 +33,7 @@ uint8_t nearestByte(double v) {
 }
 
 void retainAll(std::vector<Action*>& v, std::vector<Action*> in) {
+    v.reserve(in.size());
     for (Action* a : in)
         if (a) {
             a->retain();
@@ -471,8 +470,10 @@ void ScaleTo::startWithTarget(Node* t) {
     startY_ = t->scaleY();
 }
 
+float scaleAt(float from, float to, double t) { return float(lerp(from, to, t)); }
+
 void ScaleTo::update(double t) {
-    if (target_) target_->setScale(float(lerp(startX_, endX_, t)), float(lerp(startY_, endY_, t)));
+    if (target_) target_->setScale(scaleAt(startX_, endX_, t), scaleAt(startY_, endY_, t));
 }
 
 ScaleBy* ScaleBy::create(double d, float s) { return create(d, s, s); }
@@ -554,8 +555,10 @@ void FadeTo::startWithTarget(Node* t) {
     if (t) from_ = t->opacity();
 }
 
+uint8_t fadeAt(uint8_t from, uint8_t to, double t) { return t == 1.0 ? to : nearestByte(lerp(from, to, t)); }
+
 void FadeTo::update(double t) {
-    if (target_) target_->setOpacity(t == 1.0 ? to_ : nearestByte(lerp(from_, to_, t)));
+    if (target_) target_->setOpacity(fadeAt(from_, to_, t));
 }
 
 FadeIn* FadeIn::create(double d) {
@@ -622,18 +625,31 @@ void Animate::startWithTarget(Node* t) {
     }
 }
 
+long animationFrameAt(const Animation& a, double duration, double t) {
+    const long n = long(a.frames().size());
+    if (n == 0) return 0;
+    const long total = n * long(a.loops() ? a.loops() : 1);
+    long k = total - 1;
+    const double delay = a.delayPerUnit();
+    if (t < 1.0 && delay > 0) {
+        // The floor of the frame position, without a library call (it is asked every frame).
+        const double v = (t * duration + kTolerance) / delay;
+        if (v < double(total - 1)) {
+            if (v > 0) {
+                const long i = long(v);
+                k = double(i) > v ? i - 1 : i;
+            } else {
+                k = 0;
+            }
+        }
+    }
+    return k % n;
+}
+
 void Animate::update(double t) {
     if (!sprite_ || !anim_ || anim_->frames().empty()) return;
     const auto& frames = anim_->frames();
-    const long n = long(frames.size());
-    const long total = n * long(anim_->loops() ? anim_->loops() : 1);
-    long k = total - 1;
-    const double delay = anim_->delayPerUnit();
-    if (t < 1.0 && delay > 0) {
-        double f = std::floor((t * duration_ + kTolerance) / delay);
-        if (f < double(total - 1)) k = f > 0 ? long(f) : 0;
-    }
-    long idx = k % n;
+    const long idx = animationFrameAt(*anim_, duration_, t);
     if (idx != shown_) {
         shown_ = idx;
         sprite_->setTexture(frames[size_t(idx)]);

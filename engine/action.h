@@ -28,6 +28,9 @@ class Animation;
 class Action : public Ref {
 public:
     ENG_CLASS(Action)
+    // A step completes an action when at most this much of its time is still missing (0.001
+    // frame), so float durations such as 0.1 x 60 do not slip a frame.
+    static constexpr double kTolerance = 0.001 / 60.0;
     ~Action() override;
     // Begins on target. Subclasses call the base first.
     virtual void startWithTarget(Node* target);
@@ -383,6 +386,13 @@ public:
 private:
     Color3B to_, from_;
 };
+
+// The values the interval actions set at progress t (exact at 0 and 1), for code that steps the
+// same changes without action objects.
+uint8_t fadeAt(uint8_t from, uint8_t to, double t);  // the nearest byte; exactly `to` at 1
+float scaleAt(float from, float to, double t);
+// The frame an animation of the given duration shows at progress t (an index into its frames).
+long animationFrameAt(const Animation& a, double duration, double t);
 
 // Plays an animation on a sprite: frame = floor(elapsed / delay) over accumulated time; the first
 // frame is set at the start; the last frame stays at the end.

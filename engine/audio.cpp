@@ -33,24 +33,45 @@ void Audio::record(SoundEvent e) {
     log_.push_back(std::move(e));
 }
 
+SoundName Audio::intern(const std::string& file) {
+    auto it = names_.find(file);
+    if (it == names_.end()) it = names_.insert(file).first;
+    return SoundName(&*it);
+}
+
+Audio::Effect* Audio::find(unsigned id) {
+    for (Effect& fx : effects_)
+        if (fx.id == id) return &fx;
+    return nullptr;
+}
+
+const Audio::Effect* Audio::find(unsigned id) const {
+    for (const Effect& fx : effects_)
+        if (fx.id == id) return &fx;
+    return nullptr;
+}
+
+void Audio::erase(unsigned id) {
+    for (size_t i = 0; i < effects_.size(); ++i)
+        if (effects_[i].id == id) {
+            effects_.erase(effects_.begin() + long(i));
+            return;
+        }
+}
+
 unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     // Ids are never 0 and never one still in use, also after the counter wraps.
     unsigned id = nextId_;
-    while (id == 0 || effects_.count(id)) ++id;
+    while (id == 0 || find(id)) ++id;
     nextId_ = id + 1;
 
     const bool silent = !audible(file);
-    Effect fx;
-    fx.file = file;
-    fx.loop = loop;
-    fx.paused = false;
-    fx.left = lengthOf(file);
-    fx.started = frameNow();
-    effects_.emplace(id, std::move(fx));
+    const SoundName name = intern(file);
+    effects_.push_back(Effect{id, name, loop, false, lengthOf(file), frameNow()});
 
     SoundEvent e;
     e.kind = SoundEvent::Play;
-    e.file = file;
+    e.file = name;
     e.id = id;
     e.loop = loop;
     e.silent = silent;
@@ -67,10 +88,9 @@ void Audio::stopEffect(unsigned id) {
     SoundEvent e;
     e.kind = SoundEvent::Stop;
     e.id = id;
-    auto it = effects_.find(id);
-    if (it != effects_.end()) {
-        e.file = it->second.file;
-        effects_.erase(it);
+    if (const Effect* fx = find(id)) {
+        e.file = fx->file;
+        erase(id);
         if (out_) out_->stop(id);
     }
     record(std::move(e));
@@ -86,7 +106,7 @@ void Audio::stopAllEffects() {
 }
 
 void Audio::pauseAllEffects() {
-    for (auto& kv : effects_) kv.second.paused = true;
+    for (Effect& fx : effects_) fx.paused = true;
     SoundEvent e;
     e.kind = SoundEvent::PauseAll;
     record(std::move(e));
@@ -94,7 +114,7 @@ void Audio::pauseAllEffects() {
 }
 
 void Audio::resumeAllEffects() {
-    for (auto& kv : effects_) kv.second.paused = false;
+    for (Effect& fx : effects_) fx.paused = false;
     SoundEvent e;
     e.kind = SoundEvent::ResumeAll;
     record(std::move(e));
@@ -117,7 +137,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     const bool silent = !audible(file);
     SoundEvent e;
     e.kind = SoundEvent::MusicPlay;
-    e.file = file;
+    e.file = intern(file);
     e.loop = loop;
     e.silent = silent;
     e.volume = musicVolume_;
@@ -131,7 +151,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
 void Audio::stopBackgroundMusic() {
     SoundEvent e;
     e.kind = SoundEvent::MusicStop;
-    e.file = music_;
+    e.file = intern(music_);
     music_.clear();
     musicPaused_ = false;
     record(std::move(e));
@@ -142,7 +162,7 @@ void Audio::pauseBackgroundMusic() {
     musicPaused_ = true;
     SoundEvent e;
     e.kind = SoundEvent::MusicPause;
-    e.file = music_;
+    e.file = intern(music_);
     record(std::move(e));
     if (out_) out_->stopMusic();
 }
@@ -152,7 +172,7 @@ void Audio::resumeBackgroundMusic() {
     musicPaused_ = false;
     SoundEvent e;
     e.kind = SoundEvent::MusicResume;
-    e.file = music_;
+    e.file = intern(music_);
     record(std::move(e));
     if (out_ && was && audible(music_)) out_->playMusic(Files::getInstance()->fullPath(music_), musicLoop_);
 }
@@ -167,19 +187,19 @@ void Audio::setBackgroundMusicVolume(float v) {
 }
 
 bool Audio::isPlaying(unsigned id) const {
-    auto it = effects_.find(id);
-    return it != effects_.end() && !it->second.paused;
+    const Effect* fx = find(id);
+    return fx && !fx->paused;
 }
 
 bool Audio::isPaused(unsigned id) const {
-    auto it = effects_.find(id);
-    return it != effects_.end() && it->second.paused;
+    const Effect* fx = find(id);
+    return fx && fx->paused;
 }
 
 size_t Audio::playingCount() const {
     size_t n = 0;
-    for (auto& kv : effects_)
-        if (!kv.second.paused) ++n;
+    for (const Effect& fx : effects_)
+        if (!fx.paused) ++n;
     return n;
 }
 
@@ -187,16 +207,16 @@ std::vector<unsigned> Audio::playingIds() const { return playingIdsSorted(false)
 
 std::vector<unsigned> Audio::playingIdsSorted(bool includePaused) const {
     std::vector<unsigned> ids;
-    for (auto& kv : effects_)
-        if (includePaused || !kv.second.paused) ids.push_back(kv.first);
+    for (const Effect& fx : effects_)
+        if (includePaused || !fx.paused) ids.push_back(fx.id);
     std::sort(ids.begin(), ids.end());
     return ids;
 }
 
 const std::string& Audio::fileOf(unsigned id) const {
     static const std::string kNone;
-    auto it = effects_.find(id);
-    return it != effects_.end() ? it->second.file : kNone;
+    const Effect* fx = find(id);
+    return fx ? fx->file.str() : kNone;
 }
 
 void Audio::setLength(const std::string& file, double seconds) { lengths_[file] = seconds; }
@@ -213,21 +233,19 @@ void Audio::advance(double dt) {
     const Engine* eng = Engine::get();
     const uint64_t now = eng ? eng->frame() : 0;
     ending_.clear();
-    for (auto& kv : effects_) {
-        Effect& fx = kv.second;
+    for (Effect& fx : effects_) {
         if (fx.loop || fx.paused || (eng && fx.started == now)) continue;
         fx.left -= dt;
-        if (fx.left <= kEndTolerance) ending_.push_back(kv.first);
+        if (fx.left <= kEndTolerance) ending_.push_back(fx.id);
     }
     if (ending_.empty()) return;
-    std::sort(ending_.begin(), ending_.end());  // the log must not depend on hash order
+    std::sort(ending_.begin(), ending_.end());  // the log goes by id
     for (unsigned id : ending_) {
-        auto it = effects_.find(id);
         SoundEvent e;
         e.kind = SoundEvent::End;
         e.id = id;
-        e.file = it->second.file;
-        effects_.erase(it);
+        e.file = find(id)->file;
+        erase(id);
         record(std::move(e));
         if (out_) out_->stop(id);
     }

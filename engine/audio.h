@@ -4,17 +4,44 @@
 
 #include <cstdint>
 #include <string>
+#include <ostream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
+
+// A file name as the sound log keeps it: one copy per distinct name, shared by every entry and
+// playing effect that names it, so that playing a sound again copies no text. Reads as the name.
+class SoundName {
+public:
+    SoundName() : s_(&none()) {}
+    explicit SoundName(const std::string* interned) : s_(interned) {}
+    const std::string& str() const { return *s_; }
+    operator const std::string&() const { return *s_; }  // NOLINT(google-explicit-constructor)
+    const char* c_str() const { return s_->c_str(); }
+    bool empty() const { return s_->empty(); }
+    friend bool operator==(const SoundName& a, const std::string& b) { return *a.s_ == b; }
+    friend bool operator==(const SoundName& a, const char* b) { return *a.s_ == b; }
+    friend bool operator==(const SoundName& a, const SoundName& b) { return *a.s_ == *b.s_; }
+    template <class T>
+    friend bool operator!=(const SoundName& a, const T& b) { return !(a == b); }
+    friend std::ostream& operator<<(std::ostream& o, const SoundName& n) { return o << *n.s_; }
+
+private:
+    static const std::string& none() {
+        static const std::string kEmpty;
+        return kEmpty;
+    }
+    const std::string* s_;
+};
 
 struct SoundEvent {
     enum Kind { Play, Stop, StopAll, End, PauseAll, ResumeAll, EffectsVolume, MusicPlay, MusicStop, MusicVolume,
                 MusicPause, MusicResume };
     uint64_t frame = 0;
     Kind kind = Play;
-    std::string file;
+    SoundName file;
     unsigned id = 0;
     bool loop = false;
     bool silent = false;  // the file is missing or the name empty
@@ -67,7 +94,7 @@ public:
     // Visits every effect that has not ended, paused ones too: f(id, file, loop, paused, frame played).
     template <class F>
     void eachEffect(F&& f) const {
-        for (const auto& kv : effects_) f(kv.first, kv.second.file, kv.second.loop, kv.second.paused, kv.second.started);
+        for (const Effect& e : effects_) f(e.id, e.file.str(), e.loop, e.paused, e.started);
     }
 
     // Lengths: set by tests or the manifest; unknown files last 1.0 s.
@@ -84,15 +111,22 @@ public:
 
 private:
     struct Effect {
-        std::string file;
+        unsigned id;
+        SoundName file;
         bool loop;
         bool paused;
         double left;
         uint64_t started;  // frame of the play
     };
     void record(SoundEvent e);
+    SoundName intern(const std::string& file);
+    Effect* find(unsigned id);
+    const Effect* find(unsigned id) const;
+    void erase(unsigned id);
     std::vector<unsigned> playingIdsSorted(bool includePaused) const;
-    std::unordered_map<unsigned, Effect> effects_;
+    // Playing and paused effects, a handful at a time: kept in a vector whose storage stays.
+    std::vector<Effect> effects_;
+    std::unordered_set<std::string> names_;  // every file name the log has held (stable addresses)
     std::unordered_map<std::string, double> lengths_;
     std::vector<SoundEvent> log_;
     std::vector<unsigned> ending_;

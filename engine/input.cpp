@@ -138,6 +138,21 @@ void EventDispatcher::endTouch() {
     touch_.reset();
 }
 
+std::vector<TouchListener*> EventDispatcher::snapshot() {
+    std::vector<TouchListener*> v;
+    if (!spare_.empty()) {
+        v.swap(spare_.back());
+        spare_.pop_back();
+    }
+    v.assign(touchOrder_.begin(), touchOrder_.end());
+    return v;
+}
+
+void EventDispatcher::keepSpare(std::vector<TouchListener*> v) {
+    v.clear();
+    spare_.push_back(std::move(v));
+}
+
 bool EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 viewPoint) {
     if (phase == Phase::Began) {
         if (activeTouch_ >= 0) return false;  // one finger at a time; this touch is ignored entirely
@@ -153,7 +168,7 @@ bool EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 viewPoint) {
         ordered(touchOrder_);
         // Keep this touch's state alive even if a handler clears the dispatcher.
         RefPtr<Touch> touch = touch_;
-        std::vector<TouchListener*> order = touchOrder_;
+        std::vector<TouchListener*> order = snapshot();
         for (TouchListener* l : order) l->retain();
         bool delivered = false;
         Event ev;
@@ -173,6 +188,7 @@ bool EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 viewPoint) {
             if (activeTouch_ != id) break;  // the touch was dropped meanwhile
         }
         for (TouchListener* l : order) l->release();
+        keepSpare(std::move(order));
         return delivered;
     }
 
@@ -186,7 +202,7 @@ bool EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 viewPoint) {
     bool delivered = false;
     if (enabled_) {
         RefPtr<Touch> touch = touch_;
-        std::vector<TouchListener*> order = touchOrder_;
+        std::vector<TouchListener*> order = snapshot();
         for (TouchListener* l : order) l->retain();
         Event ev;
         for (TouchListener* l : order) {
@@ -200,6 +216,7 @@ bool EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 viewPoint) {
             if (activeTouch_ != id) break;
         }
         for (TouchListener* l : order) l->release();
+        keepSpare(std::move(order));
     }
     if (phase == Phase::Ended && activeTouch_ == id) endTouch();
     return delivered;

@@ -116,12 +116,17 @@ private:
     template <class T>
     void ordered(std::vector<T*>& out);
     void endTouch();
+    // A copy of the claim order for one delivery (handlers may change the order meanwhile), made in
+    // storage kept from an earlier delivery, so that a move allocates nothing; keepSpare returns it.
+    std::vector<TouchListener*> snapshot();
+    void keepSpare(std::vector<TouchListener*> v);
 
     std::vector<EventListener*> listeners_;  // retained
     bool enabled_ = true;
     int activeTouch_ = -1;
     RefPtr<Touch> touch_;
     std::vector<TouchListener*> touchOrder_;  // the current touch's priority order, retained
+    std::vector<std::vector<TouchListener*>> spare_;  // storage for snapshots, one per nested delivery
     uint64_t next_ = 0;
 };
 

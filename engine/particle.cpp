@@ -46,10 +46,8 @@ bool ParticleSystem::initWith(const std::string& plistFile) {
     if (!e || plistFile.empty()) return true;
     // A file the package lists but does not hold: its listed lifetime is the emission time.
     e->files().noteAsked(plistFile);
-    const auto& m = e->files().manifest();
-    if (auto it = m.find(plistFile); it != m.end() && it->second.seconds && std::isfinite(*it->second.seconds) &&
-                                     validDuration(*it->second.seconds))
-        cfg_.duration = float(*it->second.seconds);
+    const Files::ManifestEntry* m = e->files().manifestEntry(plistFile);
+    if (m && m->seconds && std::isfinite(*m->seconds) && validDuration(*m->seconds)) cfg_.duration = float(*m->seconds);
     std::string text;
     if (e->files().readBytes(plistFile, text, kMaxFile)) {
         Config c;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -27,7 +28,7 @@ uint64_t currentFrame() {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A plain decimal number: digits with an optional fraction (no sign, no exponent).
-bool parsePlainNumber(const std::string& s, double& out) {
+bool parsePlainNumber(std::string_view s, double& out) {
     size_t i = 0, digits = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
@@ -35,7 +36,15 @@ bool parsePlainNumber(const std::string& s, double& out) {
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
     }
     if (digits == 0 || i != s.size()) return false;
-    out = std::strtod(s.c_str(), nullptr);
+    // The digits are copied out: the view need not end where the number does.
+    char buf[64];
+    if (s.size() < sizeof buf) {
+        std::memcpy(buf, s.data(), s.size());
+        buf[s.size()] = 0;
+        out = std::strtod(buf, nullptr);
+    } else {
+        out = std::strtod(std::string(s).c_str(), nullptr);
+    }
     return std::isfinite(out);
 }
 
@@ -96,70 +105,112 @@ bool Files::loadManifest(const std::string& path) {
     bool whole = false;
     if (!readFile(path, text, 16u << 20, &whole) || !whole) return false;
     int bad = 0;
-    manifest_ = parseManifest(text, &bad);
+    useTable(parseTable(std::move(text), &bad));
     if (bad > 0) log("manifest: %d bad line(s) skipped in %s", bad, path.c_str());
     return true;
 }
 
-std::map<std::string, Files::ManifestEntry> Files::parseManifest(const std::string& text, int* badLines) {
-    std::map<std::string, ManifestEntry> out;
+Files::ManifestTable Files::parseTable(std::string text, int* badLines) {
+    ManifestTable t;
+    t.text = std::move(text);
+    const std::string_view all(t.text);
     int bad = 0;
     size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
+    while (pos < all.size()) {
+        size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(pos, end - pos);
         pos = end + 1;
 
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t b = 0;
-        while (b < line.size() && isBlank(line[b])) ++b;
-        size_t e = line.size();
-        while (e > b && isBlank(line[e - 1])) --e;
-        if (b == e || line[b] == '#') continue;
-        line = line.substr(b, e - b);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+        while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
 
         // Peel up to two plain numbers off the end; the rest, blanks inside kept, is the name.
-        std::vector<std::string> numbers;
-        while (numbers.size() < 2) {
+        double numbers[2] = {0, 0};
+        int count = 0;
+        while (count < 2) {
             size_t cut = line.size();
             while (cut > 0 && !isBlank(line[cut - 1])) --cut;
             if (cut == 0) break;  // the last token is the name itself
-            std::string tok = line.substr(cut);
             double v;
-            if (!parsePlainNumber(tok, v)) break;
-            numbers.insert(numbers.begin(), tok);
+            if (!parsePlainNumber(line.substr(cut), v)) break;
+            numbers[1] = numbers[0];  // the earlier number comes first
+            numbers[0] = v;
+            ++count;
             size_t n = cut;
             while (n > 0 && isBlank(line[n - 1])) --n;
-            line.resize(n);
+            line = line.substr(0, n);
         }
-        if (line.find('\0') != std::string::npos) {
+        if (line.find('\0') != std::string_view::npos) {
             ++bad;
             continue;
         }
         ManifestEntry entry;
-        double v0 = 0, v1 = 0;
-        if (numbers.size() == 2) {
-            parsePlainNumber(numbers[0], v0);
-            parsePlainNumber(numbers[1], v1);
-            if (v0 > 1e6 || v1 > 1e6) {
+        if (count == 2) {
+            if (numbers[0] > 1e6 || numbers[1] > 1e6) {
                 ++bad;
                 continue;
             }
-            entry.size = Size(float(v0), float(v1));
-        } else if (numbers.size() == 1) {
-            parsePlainNumber(numbers[0], v0);
-            entry.seconds = v0;
+            entry.size = Size(float(numbers[0]), float(numbers[1]));
+        } else if (count == 1) {
+            entry.seconds = numbers[0];
         }
-        out[line] = entry;
+        t.rows.push_back({size_t(line.data() - all.data()), line.size(), entry});
     }
+    // By name; of a name listed more than once the later line stays.
+    std::stable_sort(t.rows.begin(), t.rows.end(),
+                     [&t](const ManifestRow& a, const ManifestRow& b) { return t.name(a) < t.name(b); });
+    size_t w = 0;
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        if (r + 1 < t.rows.size() && t.name(t.rows[r + 1]) == t.name(t.rows[r])) continue;
+        t.rows[w++] = t.rows[r];
+    }
+    t.rows.resize(w);
     if (badLines) *badLines = bad;
+    return t;
+}
+
+void Files::useTable(ManifestTable t) {
+    manifest_ = std::move(t);
+    manifestMap_.reset();
+}
+
+std::map<std::string, Files::ManifestEntry> Files::parseManifest(const std::string& text, int* badLines) {
+    std::map<std::string, ManifestEntry> out;
+    const ManifestTable t = parseTable(text, badLines);
+    for (const ManifestRow& r : t.rows) out.emplace(std::string(t.name(r)), r.entry);
     return out;
+}
+
+void Files::setManifest(const std::map<std::string, ManifestEntry>& m) {
+    ManifestTable t;
+    for (const auto& kv : m) {  // a map is sorted by name already
+        t.rows.push_back({t.text.size(), kv.first.size(), kv.second});
+        t.text += kv.first;
+    }
+    useTable(std::move(t));
+}
+
+const std::map<std::string, Files::ManifestEntry>& Files::manifest() const {
+    if (!manifestMap_) {
+        manifestMap_.emplace();
+        for (const ManifestRow& r : manifest_.rows) manifestMap_->emplace(std::string(manifest_.name(r)), r.entry);
+    }
+    return *manifestMap_;
+}
+
+const Files::ManifestEntry* Files::manifestEntry(std::string_view name) const {
+    const auto& rows = manifest_.rows;
+    auto it = std::lower_bound(rows.begin(), rows.end(), name,
+                               [this](const ManifestRow& r, std::string_view n) { return manifest_.name(r) < n; });
+    return it != rows.end() && manifest_.name(*it) == name ? &it->entry : nullptr;
 }
 
 bool Files::fileExists(const std::string& name) const {
     if (name.empty()) return false;
-    if (name[0] != '/' && manifest_.count(name)) return true;
+    if (name[0] != '/' && manifestEntry(name)) return true;
     return isRegularFile(fullPath(name));
 }
 
@@ -186,15 +237,15 @@ bool Files::readBytes(const std::string& name, std::string& out, size_t limit) c
 }
 
 void Files::noteAsked(const std::string& name) const {
-    if (name.empty() || manifest_.count(name) || sizes_.count(name) || missing_.count(name)) return;
+    if (name.empty() || manifestEntry(name) || sizes_.count(name) || missing_.count(name)) return;
     if (!isRegularFile(fullPath(name))) missing_.insert(name);
 }
 
 Size Files::pictureSize(const std::string& name) const {
     auto s = sizes_.find(name);
     if (s != sizes_.end()) return s->second;
-    auto m = manifest_.find(name);
-    if (m != manifest_.end() && m->second.size) return *m->second.size;
+    const ManifestEntry* m = manifestEntry(name);
+    if (m && m->size) return *m->size;
     noteAsked(name);
     if (!name.empty()) {
         std::string head;
@@ -222,15 +273,15 @@ bool Files::pngSize(const std::string& bytes, int& w, int& h) {
 }
 
 double Files::soundLength(const std::string& name) const {
-    auto m = manifest_.find(name);
-    if (m != manifest_.end() && m->second.seconds) return *m->second.seconds;
+    const ManifestEntry* m = manifestEntry(name);
+    if (m && m->seconds) return *m->seconds;
     noteAsked(name);
     return 1.0;
 }
 
 void Files::reset() {
     dir_ = "resources";
-    manifest_.clear();
+    useTable({});
     sizes_.clear();
     missing_.clear();
 }

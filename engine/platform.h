@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base.h"
@@ -36,14 +37,17 @@ public:
     const std::string& resourcesDir() const { return dir_; }
     // Loads a manifest file (replacing the current one); false when it cannot be read.
     bool loadManifest(const std::string& path);
-    // Parses manifest text; bad lines are skipped and counted.
+    // Parses manifest text; bad lines are skipped and counted; a name listed again takes the later line.
     struct ManifestEntry {
         std::optional<Size> size;
         std::optional<double> seconds;
     };
     static std::map<std::string, ManifestEntry> parseManifest(const std::string& text, int* badLines = nullptr);
-    void setManifest(std::map<std::string, ManifestEntry> m) { manifest_ = std::move(m); }
-    const std::map<std::string, ManifestEntry>& manifest() const { return manifest_; }
+    void setManifest(const std::map<std::string, ManifestEntry>& m);
+    // The whole manifest as a map (made on first use after a change, for tests and tools).
+    const std::map<std::string, ManifestEntry>& manifest() const;
+    // The manifest's line for a name, or null.
+    const ManifestEntry* manifestEntry(std::string_view name) const;
 
     // Existence by name (resources folder or manifest) or by absolute path; never cached.
     bool fileExists(const std::string& name) const;
@@ -76,8 +80,23 @@ public:
     void reset();
 
 private:
+    // The manifest as a table sorted by name, each name a place in the text it was read from: a
+    // start reads it without a node or a string per line.
+    struct ManifestRow {
+        size_t at, length;  // of the name in the text
+        ManifestEntry entry;
+    };
+    struct ManifestTable {
+        std::string text;
+        std::vector<ManifestRow> rows;
+        std::string_view name(const ManifestRow& r) const { return std::string_view(text).substr(r.at, r.length); }
+    };
+    static ManifestTable parseTable(std::string text, int* badLines);
+    void useTable(ManifestTable t);
+
     std::string dir_ = "resources";
-    std::map<std::string, ManifestEntry> manifest_;
+    ManifestTable manifest_;
+    mutable std::optional<std::map<std::string, ManifestEntry>> manifestMap_;
     std::map<std::string, Size> sizes_;
     mutable std::set<std::string> missing_;
 };

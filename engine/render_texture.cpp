@@ -1,6 +1,7 @@
 // Render textures and the headless rasteriser that draws nodes into them.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform.h"
 #include "engine/render.h"
@@ -61,10 +62,82 @@ void narrow(double f0, double df, double lo, double hi, long* a, long* b) {
     if (ib < double(*b)) *b = ib < double(*a) ? *a : long(ib);
 }
 
+// One of the rectangle's two limits on the columns of the rows y0, y0 + 1, ...: lo <= f < hi for
+// the node coordinate f = off + slope * cy + df * cx at the pixel centre (cx, cy). A limit whose
+// columns shift by a constant step a row keeps its two ends in fixed point (32 bits of fraction),
+// so that a row costs two additions and two roundings; one that does not change (slope 0) is
+// worked out once, exactly; one that cannot be stepped so (df 0) tests each row's f exactly.
+class RowLimit {
+public:
+    static constexpr double kOne = 4294967296.0;  // 1 in fixed point
+
+    // False when the ends leave the fixed-point range over the rows (the caller works per row).
+    bool init(double off, double slope, double df, double lo, double hi, long xa, long xb, long y0, long rows) {
+        off_ = off;
+        slope_ = slope;
+        lo_ = lo;
+        hi_ = hi;
+        test_ = false;
+        if (df == 0 && slope != 0) {
+            test_ = true;
+            return true;
+        }
+        if (df == 0 || slope == 0) {
+            long a = xa, b = xb;
+            narrow(off, df, lo, hi, &a, &b);
+            from_ = int64_t(a) << 32;
+            to_ = int64_t(b) << 32;
+            step_ = 0;
+            return true;
+        }
+        const double inv = 1.0 / df;
+        if (df < 0) std::swap(lo, hi);
+        const double f0 = slope * (double(y0) + 0.5) + off;
+        const double from = (lo - f0) * inv - 0.5, to = (hi - f0) * inv - 0.5, step = -slope * inv;
+        const double last = double(rows) * step;
+        constexpr double kRange = 1073741824.0;  // 2^30 columns either way
+        for (double v : {from, to, from + last, to + last})
+            if (!(std::fabs(v) < kRange)) return false;
+        from_ = fixed(from);
+        to_ = fixed(to);
+        step_ = fixed(step);
+        return true;
+    }
+
+    // Whether the row's f is tested (else the ends step).
+    bool tested() const { return test_; }
+    // The ends' state for a loop of its own: from, to and the step, in fixed point.
+    int64_t from() const { return from_; }
+    int64_t to() const { return to_; }
+    int64_t step() const { return step_; }
+
+    // Narrows [*a, *b) to row y's columns, then moves on to the next row.
+    void apply(long y, long* a, long* b) {
+        if (test_) {
+            const double f0 = slope_ * (double(y) + 0.5) + off_;
+            if (!(f0 >= lo_ && f0 < hi_)) *b = *a;
+            return;
+        }
+        const long ia = long((from_ + 0xFFFFFFFFll) >> 32), ib = long((to_ + 0xFFFFFFFFll) >> 32);  // rounded up
+        from_ += step_;
+        to_ += step_;
+        if (ia > *a) *a = ia;
+        if (ib < *b) *b = ib;
+    }
+
+private:
+    // v in fixed point, to the nearest (|v| < 2^30).
+    static int64_t fixed(double v) { return int64_t(v * kOne + (v < 0 ? -0.5 : 0.5)); }
+
+    double off_ = 0, slope_ = 0, lo_ = 0, hi_ = 0;
+    bool test_ = false;
+    int64_t from_ = 0, to_ = 0, step_ = 0;
+};
+
 // Draws quads into a pixel buffer whose space is the drawn node's parent space.
 class Raster : public Renderer {
 public:
-    Raster(std::vector<uint8_t>& px, int w, int h) : px_(px), w_(w), h_(h) {}
+    Raster(std::vector<uint8_t>& px, int w, int h, RenderTexture::Rows& rows) : px_(px), rows_(rows), w_(w), h_(h) {}
 
     void quad(const Quad& q) override {
         if (stencil_ || (q.opacity == 0 && q.blend == BlendFunc::alpha())) return;
@@ -91,19 +164,47 @@ public:
         const unsigned srcPart[4] = {src[0] * fs, src[1] * fs, src[2] * fs, src[3] * fs};
 
         const double rx0 = q.rect.minX(), rx1 = q.rect.maxX(), ry0 = q.rect.minY(), ry1 = q.rect.maxY();
+        // Node-space coordinates along a row: u = (c cy + tx) + a (x + 0.5), v = (d cy + ty) + b (x + 0.5).
+        RowLimit uLimit, vLimit;
+        const bool finite = std::isfinite(inv.a) && std::isfinite(inv.b) && std::isfinite(inv.c) &&
+                            std::isfinite(inv.d) && std::isfinite(inv.tx) && std::isfinite(inv.ty);
+        const bool stepped = finite && uLimit.init(inv.tx, inv.c, inv.a, rx0, rx1, xa, xb, y0, y1 - y0) &&
+                             vLimit.init(inv.ty, inv.d, inv.b, ry0, ry1, xa, xb, y0, y1 - y0);
+        // A full erase of a flat quad only clears pixels; anything else may leave them not clear.
+        const bool clears = !img && erase && src[3] == 255;
+        if (!clears) ++rows_.gen;
+        if (clears && stepped && !uLimit.tested() && !vLimit.tested()) {
+            // The brush's case, on its own: four ends stepping, every row's columns cleared.
+            int64_t uf = uLimit.from(), ut = uLimit.to(), vf = vLimit.from(), vt = vLimit.to();
+            const int64_t us = uLimit.step(), vs = vLimit.step();
+            constexpr int64_t kUp = 0xFFFFFFFFll;  // rounds up in the shift
+            Runs runs = clearRuns();
+            for (long y = y0; y < y1; ++y, uf += us, ut += us, vf += vs, vt += vs) {
+                const long a = std::max({xa, long((uf + kUp) >> 32), long((vf + kUp) >> 32)});
+                const long b = std::min({xb, long((ut + kUp) >> 32), long((vt + kUp) >> 32)});
+                if (a < b) runs.clear(y, a, b);
+            }
+            return;
+        }
+        uint32_t fill;  // the opaque colour as it lies in memory
+        std::memcpy(&fill, src, 4);
         for (long y = y0; y < y1; ++y) {
             const double cy = double(y) + 0.5;
-            // Node-space coordinates along the row: u = u0 + du * (x + 0.5).
-            const double u0 = double(inv.c) * cy + inv.tx, du = inv.a;
-            const double v0 = double(inv.d) * cy + inv.ty, dv = inv.b;
             long a = xa, b = xb;
-            narrow(u0, du, rx0, rx1, &a, &b);
-            narrow(v0, dv, ry0, ry1, &a, &b);
+            if (stepped) {
+                uLimit.apply(y, &a, &b);
+                vLimit.apply(y, &a, &b);
+            } else {
+                narrow(double(inv.c) * cy + inv.tx, inv.a, rx0, rx1, &a, &b);
+                narrow(double(inv.d) * cy + inv.ty, inv.b, ry0, ry1, &a, &b);
+            }
             if (a >= b) continue;
             uint8_t* d = &px_[(size_t(y) * size_t(w_) + size_t(a)) * 4];
             if (!img) {
                 if (over && src[3] == 255) {
-                    for (long x = a; x < b; ++x, d += 4) std::copy(src, src + 4, d);
+                    for (long x = a; x < b; ++x, d += 4) std::memcpy(d, &fill, 4);
+                } else if (clears) {
+                    clearRuns().clear(y, a, b);
                 } else if (erase) {
                     const unsigned k = 255u - src[3];
                     for (long x = a; x < b; ++x, d += 4)
@@ -119,6 +220,8 @@ public:
                 }
                 continue;
             }
+            const double u0 = double(inv.c) * cy + inv.tx, du = inv.a;
+            const double v0 = double(inv.d) * cy + inv.ty, dv = inv.b;
             const Rect& tr = q.texRect;
             const double sx = tr.size.width / (rx1 - rx0), sy = tr.size.height / (ry1 - ry0);
             for (long x = a; x < b; ++x, d += 4) {
@@ -145,7 +248,35 @@ public:
     void endStencil() override { stencil_ = false; }
 
 private:
+    // The texture's rows with their clear runs, held in plain pointers for a loop over rows.
+    struct Runs {
+        uint8_t* px;
+        size_t stride;
+        long* run;
+        uint64_t* gens;
+        uint64_t gen;
+        // Clears columns [a, b) of row y, skipping those the row's clear run already covers; the
+        // run grows to the union when the two meet, or becomes [a, b).
+        void clear(long y, long a, long b) {
+            uint8_t* row = px + size_t(y) * stride;
+            long* r = run + y * 2;
+            const bool fresh = gens[y] != gen;
+            const long from = fresh ? b : r[0], to = fresh ? b : r[1];
+            const bool apart = fresh || b < from || a > to;
+            const long loEnd = std::min(b, from), hiStart = std::max(a, to);
+            if (loEnd > a) std::memset(row + a * 4, 0, size_t(loEnd - a) * 4);
+            if (b > hiStart) std::memset(row + hiStart * 4, 0, size_t(b - hiStart) * 4);
+            r[0] = apart ? a : std::min(a, from);
+            r[1] = apart ? b : std::max(b, to);
+            gens[y] = gen;
+        }
+    };
+    Runs clearRuns() {
+        return {px_.data(), size_t(w_) * 4, rows_.clear.data(), rows_.clearGen.data(), rows_.gen};
+    }
+
     std::vector<uint8_t>& px_;
+    RenderTexture::Rows& rows_;
     int w_, h_;
     bool stencil_ = false;
 };
@@ -167,6 +298,8 @@ bool RenderTexture::initWith(int w, int h) {
     w_ = w;
     h_ = h;
     px_.assign(size_t(w) * size_t(h) * 4, 0);
+    rows_.clear.assign(size_t(h) * 2, 0);
+    rows_.clearGen.assign(size_t(h), 0);
     setContentSize(Size(float(w), float(h)));
     return true;
 }
@@ -189,7 +322,7 @@ void RenderTexture::end() {
 
 void RenderTexture::drawNode(Node* n) {
     if (!drawing_ || !n) return;
-    Raster r(px_, w_, h_);
+    Raster r(px_, w_, h_, rows_);
     n->visit(r, Affine::identity(), 255);
     ++rev_;
 }
@@ -197,6 +330,7 @@ void RenderTexture::drawNode(Node* n) {
 void RenderTexture::clear(float r, float g, float b, float a) {
     const uint8_t c[4] = {unitToByte(r), unitToByte(g), unitToByte(b), unitToByte(a)};
     for (size_t i = 0; i < px_.size(); i += 4) std::copy(c, c + 4, &px_[i]);
+    ++rows_.gen;
     ++rev_;
 }
 

@@ -125,6 +125,10 @@ bool parseLine(const Words& w, Parser& p, ScriptCommand& c) {
         c.kind = ScriptCommand::Quit;
         return p.count(w, 1, "quit");
     }
+    if (cmd == "relaunch") {
+        c.kind = ScriptCommand::Relaunch;
+        return p.count(w, 1, "relaunch");
+    }
     if (cmd == "callback") {
         c.kind = ScriptCommand::Callback;
         if (w.size() < 2) return p.fail("expected: callback NAME ARGS...");

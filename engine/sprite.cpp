@@ -86,22 +86,26 @@ const Image* Texture::pixels() {
 
 // --- TextureCache ------------------------------------------------------------------------------
 
-Texture* TextureCache::get(const std::string& file) {
+Texture* TextureCache::get(std::string_view file) {
     if (file.empty()) return nullptr;
     auto it = map_.find(file);
     if (it != map_.end()) return it->second.get();
     auto* t = new Texture();
-    t->file_ = file;
-    t->size_ = pictureSizeOf(file);
+    t->file_ = std::string(file);
+    t->size_ = pictureSizeOf(t->file_);
     t->autorelease();
     Engine* e = Engine::get();
     // Only pictures the package holds are kept, so one that appears later is seen at once.
-    if (e && e->files().fileExists(file)) map_.emplace(file, RefPtr<Texture>(t));
+    if (e && e->files().fileExists(t->file_)) map_.emplace(std::string_view(t->file_), RefPtr<Texture>(t));
     return t;
 }
 
 void TextureCache::add(Texture* t) {
-    if (t) map_[t->file()] = RefPtr<Texture>(t);
+    if (!t) return;
+    RefPtr<Texture> keep(t);  // t may be the entry it replaces
+    // The key views the old texture's name: the entry is replaced whole.
+    map_.erase(std::string_view(t->file()));
+    map_.emplace(std::string_view(t->file()), std::move(keep));
 }
 
 void TextureCache::clear() { map_.clear(); }
@@ -141,7 +145,7 @@ bool Sprite::initWithFile(const std::string& file) {
     return true;
 }
 
-void Sprite::setTexture(const std::string& file) {
+void Sprite::setTexture(std::string_view file) {
     if (file.empty()) {
         setTexture(static_cast<Texture*>(nullptr));
         return;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,13 +53,15 @@ public:
 // is found on the next lookup.
 class TextureCache {
 public:
-    Texture* get(const std::string& file);  // never null for a non-empty name
+    Texture* get(std::string_view file);  // never null for a non-empty name
     void add(Texture* t);
     void clear();
     size_t size() const { return map_.size(); }
 
 private:
-    std::unordered_map<std::string, RefPtr<Texture>> map_;
+    // Keyed by a view of each texture's own file name (the texture is kept alive by the map), so
+    // that a lookup by a literal builds no string.
+    std::unordered_map<std::string_view, RefPtr<Texture>> map_;
 };
 
 // A node showing a picture. A missing picture still has a size and takes touches.
@@ -76,7 +79,7 @@ public:
     bool initWithFile(const std::string& file);
 
     // Changes the picture: the content size becomes the new picture's. An empty name leaves none.
-    void setTexture(const std::string& file);
+    void setTexture(std::string_view file);
     void setTexture(Texture* t);
     Texture* texture() const { return texture_.get(); }
     // The current picture's file name ("" for none).

@@ -120,9 +120,20 @@ public:
 
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
+    // For the rasteriser: per row a run of columns known to be clear (0, 0, 0, 0), valid while its
+    // generation is the current one. Erasing stamps that overlap (a brush drawn again and again at
+    // one place) then write only what is not clear yet; anything else that draws starts a new
+    // generation.
+    struct Rows {
+        std::vector<long> clear;
+        std::vector<uint64_t> clearGen;
+        uint64_t gen = 1;
+    };
+
 private:
     int w_ = 0, h_ = 0;
     std::vector<uint8_t> px_;
+    Rows rows_;
     bool drawing_ = false;
     uint64_t rev_ = 0;
 };

@@ -3,7 +3,6 @@
 #include "frame/level_screen.h"
 #include "frame/main_screen.h"
 #include "frame/splash_screen.h"
-#include "frame/stand_in.h"
 #include "supermarket/supermarket_view.h"
 
 eng::Scene* makeSplashScene() { return SplashScreen::createScene(); }

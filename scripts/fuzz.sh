@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
+# GAME_WERROR=ON (as scripts/test.sh sets it) fails the build on a warning.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O2" \
-    -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF -DGAME_JVM_TEST=OFF >/dev/null
+    -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF -DGAME_JVM_TEST=OFF "-DGAME_WERROR=${GAME_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz --target fuzz -j "$jobs"
 
 targets=(store script particle png manifest road)

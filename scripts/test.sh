@@ -3,8 +3,8 @@
 #   build-test  Debug with AddressSanitizer, UndefinedBehaviorSanitizer and leak detection: every test
 #   build-rel   RelWithDebInfo without sanitizers: every test again
 #   build-tsan  ThreadSanitizer: only the test files that start threads
-# and, when clang is present, a short run of each fuzz target. Prints how long each build and run
-# took; exits non-zero on any failure.
+# and, when clang is present, a short run of each fuzz target. Every build fails on a warning
+# (-DGAME_WERROR=ON). Prints how long each build and run took; exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -15,7 +15,9 @@ need_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenc
 need_packages pkg-config  # the desktop host finds SDL2 through it
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-common=()
+# A warning fails these builds (and the fuzz build, through GAME_WERROR); users' own builds only warn.
+export GAME_WERROR=ON
+common=(-DGAME_WERROR=ON)
 desktop=0
 if [ -f engine/host/desktop/CMakeLists.txt ] && pkg-config --exists sdl2 SDL2_image SDL2_ttf SDL2_mixer pixman-1 2>/dev/null; then
     common+=(-DGAME_DESKTOP=ON)
@@ -56,7 +58,7 @@ configure build-rel "${common[@]}" -DGAME_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWit
 timed "optimized build" cmake --build build-rel -j "$jobs"
 timed "optimized run" suite build-rel
 
-configure build-tsan -DGAME_TSAN=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF -DGAME_JVM_TEST=OFF \
+configure build-tsan -DGAME_WERROR=ON -DGAME_TSAN=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF -DGAME_JVM_TEST=OFF \
     -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
 timed "thread build" cmake --build build-tsan -j "$jobs" --target thread_tests
 # Without address randomisation where the kernel allows it: ThreadSanitizer's shadow memory does

@@ -9,7 +9,6 @@
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "frame/kit/kit_effects.h"
-#include "frame/stand_in.h"
 
 namespace icecream {
 

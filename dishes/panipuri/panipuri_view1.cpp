@@ -539,16 +539,13 @@ void PanipuriView1::tipBowl(int k) {
         eng::Sprite* inPan;  // shown when it arrives (null: none)
         bool first;          // plays the sound; the bowl leaves 0.2 s after it arrives
     };
-    std::vector<Slide> slides;
-    if (k == 5) {
-        const Vec2 to(-76.93f, 114.2f);
-        slides = {{onions_[0], 0, to, panToppings_[0], true},
-                  {onions_[1], 0.2f, to, panToppings_[1], false},
-                  {onions_[2], 0.1f, to, nullptr, false}};
-    } else {
-        slides = {{leaves_[0], 0, Vec2(-80.09f, 109.91f), panToppings_[2], true},
-                  {leaves_[1], 0.2f, Vec2(-67.05f, 67.68f), panToppings_[3], false}};
-    }
+    const Vec2 onionsTo(-76.93f, 114.2f);
+    const std::vector<Slide> slides =
+        k == 5 ? std::vector<Slide>{{onions_[0], 0, onionsTo, panToppings_[0], true},
+                                    {onions_[1], 0.2f, onionsTo, panToppings_[1], false},
+                                    {onions_[2], 0.1f, onionsTo, nullptr, false}}
+               : std::vector<Slide>{{leaves_[0], 0, Vec2(-80.09f, 109.91f), panToppings_[2], true},
+                                    {leaves_[1], 0.2f, Vec2(-67.05f, 67.68f), panToppings_[3], false}};
     for (const Slide& s : slides) {
         std::vector<eng::Action*> seq;
         if (s.delay > 0) seq.push_back(eng::DelayTime::create(s.delay));

@@ -66,6 +66,13 @@ eng::Action* squash(int nextStage) {
                                  CCTagChange::create(unsigned(nextStage)));
 }
 
+// "<prefix>N.png" for the pictures numbered 1..count, made once.
+const std::string& numbered(const char* format, int n, std::vector<std::string>& names, int count) {
+    if (names.empty())
+        for (int i = 1; i <= count; ++i) names.push_back(getFormatedString(format, i));
+    return names[size_t(n - 1)];
+}
+
 eng::Action* moveAndShrink(Vec2 to) {
     return eng::Spawn::create(eng::MoveTo::create(0.8, to), eng::ScaleTo::create(0.8, 0.5f));
 }
@@ -299,12 +306,20 @@ void PizzaView2::moveRoller(Vec2 p) {
 
     if (dough_->numberOfRunningActions() == 0 && dough_->tag() <= 7 &&
         roller_->boundingBox().intersectsRect(doughTarget_->boundingBox())) {
-        roller_->setTexture(getFormatedString("Pizza2_RollerAnim%d.png", rollerFrame_));
+        static std::vector<std::string> rollerNames, doughNames;
+        roller_->setTexture(numbered("Pizza2_RollerAnim%d.png", rollerFrame_, rollerNames, 25));
         setSettingVisible(false);
         kitchen::pacedSound(board_, "rolling pin up.mp3", 0.47f);
         const int stage = dough_->tag();
-        dough_->runAction(squash(stage + 1));
-        dough_->setTexture(getFormatedString("Pizza2_rollimg%d.png", stage));
+        if (stage >= 1 && stage <= 7) {
+            eng::RefPtr<eng::Action>& next = squashes_[size_t(stage)];  // the dough runs nothing now
+            if (!next) next.reset(squash(stage + 1));
+            dough_->runAction(next.get());
+            dough_->setTexture(numbered("Pizza2_rollimg%d.png", stage, doughNames, 7));
+        } else {
+            dough_->runAction(squash(stage + 1));
+            dough_->setTexture(getFormatedString("Pizza2_rollimg%d.png", stage));
+        }
     }
     if (dough_->tag() == 5) rollingDone();
 }

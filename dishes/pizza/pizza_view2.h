@@ -3,6 +3,8 @@
 // toppings dropped on; then the oven screen. Nothing is recorded.
 #pragma once
 
+#include <array>
+
 #include <functional>
 
 #include "dishes/pizza/pizza_screens.h"
@@ -65,6 +67,7 @@ private:
 
     eng::Vec2 grabOffset_;
     int rollerFrame_ = 0;
+    std::array<eng::RefPtr<eng::Action>, 8> squashes_;  // by the stage each leads to, made once
 
     eng::Sprite* board_ = nullptr;
     eng::Sprite* roller_ = nullptr;

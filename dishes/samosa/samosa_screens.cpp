@@ -3,7 +3,6 @@
 #include "dishes/samosa/samosa_view1.h"
 #include "dishes/samosa/samosa_view2.h"
 #include "dishes/samosa/samosa_view3.h"
-#include "frame/stand_in.h"
 
 eng::Scene* makeSamosaView1Scene() { return SamosaView1::createScene(); }
 eng::Scene* makeSamosaView2Scene() { return SamosaView2::createScene(); }

@@ -88,6 +88,19 @@ void Driver::make() {
     eo.store = storePath_;
     eo.seed = opt_.seed;
     engine_ = std::make_unique<Engine>(eo);
+    if (attach_) attach_(*engine_);
+}
+
+void Driver::replace(bool flush) {
+    earlierFrames_ += engine_->frame();
+    engine_->flushOnExit = flush;
+    engine_.reset();
+    make();
+}
+
+void Driver::onEngine(std::function<void(Engine&)> attach) {
+    attach_ = std::move(attach);
+    if (attach_) attach_(*engine_);
 }
 
 void Driver::launchGame() {
@@ -96,6 +109,7 @@ void Driver::launchGame() {
     engine_->launch();
     drainAutoreleasePool();
     launched_ = true;
+    ++launches_;
 }
 
 void Driver::run(Scene* s) {
@@ -104,17 +118,11 @@ void Driver::run(Scene* s) {
 }
 
 void Driver::relaunch() {
-    engine_.reset();
-    make();
+    replace(true);
     if (launched_) launchGame();
 }
 
-void Driver::kill() {
-    if (!engine_) return;
-    engine_->flushOnExit = false;
-    engine_.reset();
-    make();
-}
+void Driver::kill() { replace(false); }
 
 // ---------------------------------------------------------------------------------------------
 // Frames and input
@@ -135,6 +143,8 @@ bool Driver::until(const std::function<bool()>& cond, int maxFrames) {
 }
 
 uint64_t Driver::frameCount() const { return engine_->frame(); }
+
+uint64_t Driver::runFrames() const { return earlierFrames_ + engine_->frame(); }
 
 static Vec2 toView(Engine& e, Vec2 p) { return e.director().convertToUI(p); }
 
@@ -326,13 +336,21 @@ void Driver::addResource(const std::string& name, const std::string& bytes) {
 std::string Tracer::take() {
     std::string out;
     Engine& e = d_.engine();
+    const uint64_t earlier = d_.runFrames() - e.frame();
     char stamp[32];
     auto line = [&](uint64_t frame, const std::string& text) {
-        std::snprintf(stamp, sizeof stamp, "[%llu] ", static_cast<unsigned long long>(frame));
+        std::snprintf(stamp, sizeof stamp, "[%llu] ", static_cast<unsigned long long>(earlier + frame));
         out += stamp;
         out += text;
         out += '\n';
     };
+    if (d_.launches() != launch_) {
+        // A new game on a new engine: its records start empty.
+        if (launch_ > 0) line(0, "relaunch");
+        launch_ = d_.launches();
+        log_ = android_ = java_ = sound_ = 0;
+        scene_ = "none";
+    }
 
     std::string scene = d_.sceneClass();
     if (scene != scene_) {
@@ -440,7 +458,7 @@ PlayResult play(Driver& d, const std::vector<ScriptCommand>& script, uint64_t ma
     PlayResult r;
     auto steps = [&](long n) {
         for (long i = 0; i < n; ++i) {
-            if (maxFrames && d.frameCount() >= maxFrames) {
+            if (maxFrames && d.runFrames() >= maxFrames) {
                 r.stopped = true;
                 return false;
             }
@@ -531,6 +549,10 @@ PlayResult play(Driver& d, const std::vector<ScriptCommand>& script, uint64_t ma
                 break;
             case ScriptCommand::ExpectLog:
                 if (!logged(d.logs(), c.text)) return fail(c, 1, "no log line contains \"" + printable(c.text) + "\"");
+                break;
+            case ScriptCommand::Relaunch:
+                d.kill();
+                d.launchGame();
                 break;
             case ScriptCommand::Quit: return r;
         }

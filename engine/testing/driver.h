@@ -54,14 +54,19 @@ public:
     // A new engine and game over the same store file (the old one shut down normally).
     void relaunch();
     // Drops the engine without the end-of-frame write (a kill), leaving a fresh engine over the same
-    // store file without the game; relaunch() starts the game again.
+    // store file without the game; relaunch() or launchGame() starts the game again.
     void kill();
+    // Called at once with the current engine and then with every engine made after it (relaunch,
+    // kill): a host attaches its per-frame hook and its outputs there so that they outlive a relaunch.
+    void onEngine(std::function<void(Engine&)> attach);
 
     void frame(int n = 1);
     void seconds(double t);  // ceil(60 t) frames
     // Steps until cond holds (checked after each frame); false when maxFrames ran out.
     bool until(const std::function<bool()>& cond, int maxFrames = 6000);
-    uint64_t frameCount() const;
+    uint64_t frameCount() const;  // frames of the current engine
+    uint64_t runFrames() const;   // frames of every engine this driver made, the current one included
+    int launches() const { return launches_; }  // games started (launchGame, relaunch)
 
     // Input at design coordinates (y up); delivered in the next frame.
     void down(Vec2 p);
@@ -111,9 +116,13 @@ public:
 
 private:
     void make();
+    void replace(bool flush);
     DriverOptions opt_;
     std::string storePath_, resources_, tmp_;
     std::unique_ptr<Engine> engine_;
+    std::function<void(Engine&)> attach_;
+    uint64_t earlierFrames_ = 0;
+    int launches_ = 0;
     bool launched_ = false;
 };
 
@@ -124,8 +133,8 @@ void walk(Node* root, const std::function<void(Node*)>& fn);
 std::string screenClass(Scene* s);
 
 // Collects, frame by frame, what the runner's trace prints: scene changes, engine and Android log
-// lines, Java calls and sounds started, each stamped with its frame. Deterministic: the same input
-// and seed give the same text.
+// lines, Java calls and sounds started, each stamped with its frame of the run (counted on across
+// relaunches). Deterministic: the same input and seed give the same text.
 class Tracer {
 public:
     explicit Tracer(Driver& d) : d_(d) {}
@@ -136,11 +145,13 @@ private:
     Driver& d_;
     std::string scene_ = "none";
     size_t log_ = 0, android_ = 0, java_ = 0, sound_ = 0;
+    int launch_ = 0;
 };
 
 // Plays script commands on a driver (the game already launched). Status 0: done or quit; 1: an
 // expectation failed; 2: a command that cannot run (an unknown callback). message tells why, with the
-// line. maxFrames > 0 stops the play once the engine has run that many frames (status 0).
+// line. maxFrames > 0 stops the play once the run (every launch of it) has that many frames
+// (status 0). A relaunch kills the engine and starts the game again over the store as written.
 struct PlayResult {
     int status = 0;
     std::string message;

@@ -104,11 +104,15 @@ void HintAnimation::Show_NewArrow_Hint(Vec2 point, int dir) {
     const ArrowPose& p = kPoses[dir];
     HintArrow->setRotation(p.rotation);
     if (dir >= 2) HintArrow->setScaleX(-1);
-    Action* bob = Sequence::create(
-        Spawn::create(MoveBy::create(0.3, p.bob), ScaleTo::create(0.3, p.bigX, p.bigY)),
-        Spawn::create(MoveBy::create(0.3, Vec2(-p.bob.x, -p.bob.y)), ScaleTo::create(0.3, p.restX, p.restY)),
-        DelayTime::create(0.3));
-    HintArrow->runAction(Sequence::create(ScaleTo::create(0, p.restX, p.restY), Repeat::create(bob, kForever)));
+    RefPtr<Action>& kept = arrowBob_[size_t(dir)];
+    if (!kept) {
+        Action* bob = Sequence::create(
+            Spawn::create(MoveBy::create(0.3, p.bob), ScaleTo::create(0.3, p.bigX, p.bigY)),
+            Spawn::create(MoveBy::create(0.3, Vec2(-p.bob.x, -p.bob.y)), ScaleTo::create(0.3, p.restX, p.restY)),
+            DelayTime::create(0.3));
+        kept.reset(Sequence::create(ScaleTo::create(0, p.restX, p.restY), Repeat::create(bob, kForever)));
+    }
+    HintArrow->runAction(kept.get());  // stopped above, so free to start again
 }
 
 void HintAnimation::Hide_NewArrow_Hint() {

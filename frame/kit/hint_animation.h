@@ -2,6 +2,8 @@
 // use, plus hand, ring and blinking hints parked off-screen.
 #pragma once
 
+#include <array>
+
 #include "engine/node.h"
 #include "engine/sprite.h"
 
@@ -63,4 +65,6 @@ private:
     eng::Sprite* BlinkHand = nullptr;
     eng::Sprite* SecondHand = nullptr;
     int Angle = 0;
+    // The arrow's bob for each direction, made on its first showing and run again after.
+    std::array<eng::RefPtr<eng::Action>, 4> arrowBob_;
 };

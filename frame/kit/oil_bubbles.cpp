@@ -1,10 +1,158 @@
 #include "frame/kit/oil_bubbles.h"
 
+#include <limits>
+
 #include "engine/action.h"
 #include "engine/platform.h"
 #include "frame/kit/kitchen_screen.h"
 
 namespace kitchen {
+
+namespace {
+
+constexpr const char* kFirstPicture = "FFOilBubbleFrame_1.png";
+constexpr float kPopDelay = 0.1f;  // each popping picture
+constexpr double kFadeOut = 0.1;
+
+// Every bubble's cycle, all hundred stepped by one action: wait, jump, the first picture again,
+// faded in, scale 0, grown to its size, the popping pictures, faded out, for ever. Each part is
+// timed as the engine times it in a sequence repeated for ever (a part ends when at most the
+// tolerance of its time is missing, and the time it leaves over goes on to the next part), and
+// sets what that part's action sets, so the bubbles look the same frame for frame as with an
+// action chain each; only the hundred chains of eight actions are not stepped one by one.
+class BubbleCycles : public eng::ActionInterval {
+public:
+    struct Bubble {
+        eng::Sprite* sprite;
+        double wait;
+        eng::Vec2 jump;
+        float size;
+    };
+
+    static BubbleCycles* create(std::vector<Bubble> bubbles, double grow, eng::Animation* pop) {
+        auto* a = new BubbleCycles();
+        a->duration_ = std::numeric_limits<double>::infinity();
+        a->grow_ = grow;
+        a->pop_.reset(pop);
+        a->popLength_ = pop->duration();
+        a->bubbles_.reserve(bubbles.size());
+        for (const Bubble& b : bubbles) a->bubbles_.push_back(State{b});
+        a->autorelease();
+        return a;
+    }
+
+    void startWithTarget(eng::Node* t) override {
+        ActionInterval::startWithTarget(t);
+        for (State& s : bubbles_) s = State{s.b};
+    }
+    bool isDone() const override { return false; }
+
+    void step(double dt) override {
+        elapsed_ += dt;
+        leftover_ = 0;
+        for (State& s : bubbles_) advance(s, dt);
+    }
+
+private:
+    enum Part { Wait, Jump, FirstPicture, FadeIn, ScaleZero, Grow, Pop, FadeOut, kParts };
+
+    struct State {
+        Bubble b;
+        int part = Wait;
+        bool needStart = true;
+        double elapsed = 0;
+        float fromX = 0, fromY = 0;  // the scale at the start of a scaling part
+        uint8_t fromOpacity = 255;   // at the fade-out's start
+        long shown = -1;             // the popping picture shown
+    };
+
+    double length(Part p, const State& s) const {
+        switch (p) {
+            case Wait: return s.b.wait;
+            case Grow: return grow_;
+            case Pop: return popLength_;
+            case FadeOut: return kFadeOut;
+            default: return 0;
+        }
+    }
+
+    void start(State& s) {
+        s.elapsed = 0;
+        eng::Sprite* n = s.b.sprite;
+        switch (Part(s.part)) {
+            case ScaleZero:
+            case Grow:
+                s.fromX = n->scaleX();
+                s.fromY = n->scaleY();
+                break;
+            case Pop:
+                s.shown = 0;
+                n->setTexture(pop_->frames()[0]);
+                break;
+            case FadeOut: s.fromOpacity = n->opacity(); break;
+            default: break;
+        }
+    }
+
+    void set(State& s, double t) {
+        eng::Sprite* n = s.b.sprite;
+        switch (Part(s.part)) {
+            case Jump: n->setPosition(s.b.jump); break;
+            case FirstPicture: n->setTexture(kFirstPicture); break;
+            case FadeIn: n->setOpacity(255); break;
+            case ScaleZero: n->setScale(eng::scaleAt(s.fromX, 0, t), eng::scaleAt(s.fromY, 0, t)); break;
+            case Grow: n->setScale(eng::scaleAt(s.fromX, s.b.size, t), eng::scaleAt(s.fromY, s.b.size, t)); break;
+            case Pop: {
+                const long k = eng::animationFrameAt(*pop_, popLength_, t);
+                if (k != s.shown) {
+                    s.shown = k;
+                    n->setTexture(pop_->frames()[size_t(k)]);
+                }
+                break;
+            }
+            case FadeOut: n->setOpacity(eng::fadeAt(s.fromOpacity, 0, t)); break;
+            default: break;
+        }
+    }
+
+    // One frame of one bubble: the parts it finishes hand their left-over time to the next.
+    void advance(State& s, double dt) {
+        if (s.part == Wait && !s.needStart) {  // most frames: the wait goes on, nothing to set
+            const double e = s.elapsed + dt;
+            if (!(e >= s.b.wait - kTolerance)) {
+                s.elapsed = e;
+                return;
+            }
+        }
+        double rem = dt;
+        for (;;) {
+            while (s.part < kParts) {
+                if (s.needStart) {
+                    s.needStart = false;
+                    start(s);
+                }
+                const double len = length(Part(s.part), s);
+                s.elapsed += rem;
+                if (!(s.elapsed >= len - kTolerance)) {
+                    set(s, s.elapsed > 0 ? s.elapsed / len : 0.0);
+                    return;
+                }
+                rem = s.elapsed - len;
+                s.elapsed = len;
+                set(s, 1.0);
+                ++s.part;
+                s.needStart = true;
+            }
+            s.part = Wait;  // the cycle again, on the time the last part left
+        }
+    }
+
+    std::vector<State> bubbles_;
+    double grow_ = 0, popLength_ = 0;
+    eng::RefPtr<eng::Animation> pop_;
+};
+
+}  // namespace
 
 void OilBubbles::build(eng::Node* screen, const Draws& d) {
     auto unit = [] { return eng::Random::getInstance()->next01(); };
@@ -12,11 +160,12 @@ void OilBubbles::build(eng::Node* screen, const Draws& d) {
     const std::function<float()> r = d.timing ? d.timing : unit;
     bubbles_.clear();
     grow_ = 0.2f + 0.6f * r();
+    std::vector<BubbleCycles::Bubble> cycles;
     for (int i = 0; i < 100; ++i) {
         const float x = 426 + 159 * a();
         const float y = 470 + 55 * a();
         const float turn = 360 * a();
-        eng::Sprite* b = prop(screen, "FFOilBubbleFrame_1.png", eng::Vec2(x, y), i < 20 ? 5 : 7);
+        eng::Sprite* b = prop(screen, kFirstPicture, eng::Vec2(x, y), i < 20 ? 5 : 7);
         b->setRotation(turn);
         b->setVisible(false);
         b->setScale(0);
@@ -27,13 +176,11 @@ void OilBubbles::build(eng::Node* screen, const Draws& d) {
             jump.y = 470 + 55 * a();
         }
         const float size = 0.3f + 0.2f * r();
-        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::DelayTime::create(wait), eng::Place::create(jump),
-            eng::CallFunc::create([b] { b->setTexture("FFOilBubbleFrame_1.png"); }), eng::FadeIn::create(0),
-            eng::ScaleTo::create(0, 0), eng::ScaleTo::create(grow_, size),
-            eng::Animate::create(frameRange("FFOilBubbleFrame_%d.png", 2, 4, 0.1f)), eng::FadeOut::create(0.1))));
+        cycles.push_back({b, double(wait), jump, size});
         bubbles_.push_back(b);
     }
+    bubbles_[0]->runAction(
+        BubbleCycles::create(std::move(cycles), double(grow_), frameRange("FFOilBubbleFrame_%d.png", 2, 4, kPopDelay)));
 }
 
 void OilBubbles::show(int n) {

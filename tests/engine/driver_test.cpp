@@ -238,6 +238,38 @@ TEST(Driver, PlayReportsFailedExpectationsWithTheirLine) {
     registerNativeCallback(cb, nullptr);
 }
 
+// A relaunch in a script ends the engine as a kill does (the set of the unfinished frame is lost)
+// and starts a new one over the same store; the run's frames, the frame cap and the trace count
+// on across it, and the host's hook is on the new engine too.
+TEST(Driver, PlayRelaunchesOverTheStoreAsWritten) {
+    Driver d;
+    eng::testing::Tracer tracer(d);
+    std::string trace;
+    int engines = 0;
+    d.onEngine([&](Engine& e) {
+        ++engines;
+        e.afterFrame = [&] { trace += tracer.take(); };
+    });
+    EXPECT_EQ(engines, 1);
+    d.launchGame();
+    const PlayResult r = eng::testing::play(
+        d, parse("set kept int 1\nframes 3\nset lost int 2\nrelaunch\nexpect store kept 1\nframes 2\n"
+                 "relaunch\nwait 10"),
+        9);
+    EXPECT_EQ(r.status, 0) << r.message;
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(engines, 3);
+    EXPECT_EQ(d.launches(), 3);
+    EXPECT_EQ(d.runFrames(), 9u);
+    EXPECT_EQ(d.frameCount(), 4u);
+    EXPECT_FALSE(d.store().has("lost"));
+    EXPECT_EQ(d.store().getIntegerForKey("kept"), 1);
+    EXPECT_NE(trace.find("[3] relaunch\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("[5] relaunch\n"), std::string::npos) << trace;
+    d.onEngine(nullptr);
+    d.engine().afterFrame = nullptr;
+}
+
 TEST(Driver, PlayStopsAtTheFrameCap) {
     Driver d;
     tapGame(d);

@@ -144,6 +144,24 @@ TEST(Manifest, AnyBytesParseWithoutHarm) {
     }
 }
 
+// The manifest as read from a file answers by name, also for a file shorter than a string's
+// inline storage, and for the map tools read.
+TEST_F(Platform, ManifestFromAFileAnswersEveryLookup) {
+    for (const char* text : {"a.png 1 2\n", "b.mp3 0.5\nz.png 3 4\na.png 1 2\nz.png 5 6\n"}) {
+        SCOPED_TRACE(text);
+        d.addResource("m.txt", text);
+        ASSERT_TRUE(files().loadManifest(d.resourcesDir() + "/m.txt"));
+        EXPECT_TRUE(files().fileExists("a.png"));
+        EXPECT_EQ(files().pictureSize("a.png"), Size(1, 2));
+        EXPECT_FALSE(files().fileExists("a.pn"));
+        ASSERT_NE(files().manifestEntry("a.png"), nullptr);
+        EXPECT_EQ(files().manifest().at("a.png").size, files().manifestEntry("a.png")->size);
+    }
+    EXPECT_EQ(files().pictureSize("z.png"), Size(5, 6));  // the later line
+    EXPECT_EQ(files().soundLength("b.mp3"), 0.5);
+    EXPECT_EQ(files().manifest().size(), 3u);
+}
+
 TEST_F(Platform, FileExistsAsksThePackageAndTheDiskEveryTime) {
     files().setManifest(Files::parseManifest("LVLLevel_R_1_1.png 10 10\n"));
     d.addResource("Table shadow.png", "x");

@@ -110,6 +110,7 @@ TEST(Script, BadLineGivesItsNumberAndReason) {
         {"expect node", 1, "expect node PICTURE"},
         {"expect log", 1, "expect log TEXT"},
         {"# ok\nquit\nquit 1", 3, "quit"},
+        {"relaunch\nrelaunch now", 2, "expected: relaunch"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> cmds;

@@ -264,6 +264,52 @@ TEST(RenderTexture, EraseBlendMultipliesByOneMinusTheBrushAlpha) {
     EXPECT_EQ(rt->countOpaque(), size_t(128 * 128 - 10 * 20));
 }
 
+// Erasing stamps skip what earlier erasing already cleared; whatever draws or clears in between
+// counts again: a rotated brush over paint laid after an erase, and over a cleared texture, still
+// erases exactly what a brush on fresh pixels erases.
+TEST(RenderTexture, ErasingAgainAfterOtherDrawingErasesAll) {
+    Driver d;
+    Sprite* brush = stamp(d, "DrawDummy.png", Size(40, 40), {64, 64});
+    brush->setBlendFunc(BlendFunc::erase());
+    Sprite* paint = stamp(d, "paint.png", Size(100, 100), {64, 64});
+    auto erased = [&](RenderTexture* rt) {
+        size_t n = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) n += rt->pixel(x, y) == Color4B();
+        return n;
+    };
+    // The reference: one turned brush on a fresh opaque texture.
+    RenderTexture* fresh = RenderTexture::create(128, 128);
+    fresh->clear(1, 1, 1, 1);
+    brush->setRotation(30);
+    fresh->begin();
+    fresh->drawNode(brush);
+    fresh->end();
+    const size_t once = erased(fresh);
+    ASSERT_GT(once, 40u * 40u - 40u);
+
+    RenderTexture* rt = RenderTexture::create(128, 128);
+    rt->clear(1, 1, 1, 1);
+    rt->begin();
+    for (float turn : {0.0f, 10.0f, 20.0f}) {  // overlapping erases at one place
+        brush->setRotation(turn);
+        rt->drawNode(brush);
+    }
+    rt->drawNode(paint);  // paint over all of it
+    brush->setRotation(30);
+    rt->drawNode(brush);
+    rt->end();
+    EXPECT_EQ(erased(rt), once) << "paint after an erase";
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) ASSERT_EQ(rt->pixel(x, y), fresh->pixel(x, y)) << x << ", " << y;
+
+    rt->clear(1, 1, 1, 1);
+    rt->begin();
+    rt->drawNode(brush);
+    rt->end();
+    EXPECT_EQ(erased(rt), once) << "a clear after an erase";
+}
+
 TEST(RenderTexture, NormalBlendUsesStraightAlphaOnEveryChannel) {
     Driver d;
     RenderTexture* rt = RenderTexture::create(16, 16);

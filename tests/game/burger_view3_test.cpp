@@ -64,7 +64,9 @@ TEST_F(BurgerStacking, TheBunTakes135QualifyingMoves) {
             ++moves;
             d.move(from - Vec2(r.step * float(moves), 0));
             d.frame();
-            if (moves == 10) EXPECT_FLOAT_EQ(knife->position().x, 669 - 20);
+            if (moves == 10) {
+                EXPECT_FLOAT_EQ(knife->position().x, 669 - 20);
+            }
         }
         d.up(from - Vec2(r.step * float(moves), 0));
         d.frame();

@@ -16,6 +16,7 @@
 #include "frame/kit/instructions.h"
 #include "frame/kit/score_board.h"
 #include "tests/game/icecream_driving.h"
+#include "tests/game/icecream_road.h"
 #include "tests/game/road_driving.h"
 
 using kitchen_testing::StepRunner;
@@ -27,27 +28,7 @@ namespace {
 
 constexpr int kIceCream = 12;
 
-class IceCreamRoad : public RoadDriving {
-protected:
-    template <class View>
-    View* running(const char* cls) const {
-        return screen<View>(cls);
-    }
-    // Plays a screen's table through the recording player; the rows read the screen as it runs.
-    template <class View, class Play>
-    void playScreen(const char* cls, const std::string& note) {
-        p.note(note);
-        auto view = [this, cls] { return running<View>(cls); };
-        ASSERT_NE(view(), nullptr) << cls;
-        const Play play(view);
-        StepRunner runner(d, [view]() -> const kitchen::KitchenFrame* { return view() ? &view()->frame() : nullptr; }, in);
-        const Steps rows = play.all();
-        ASSERT_EQ(runner.play(rows), rows.size()) << cls;
-        p.blank();
-    }
-
-    PlayerInput in{p};
-};
+class IceCreamRoad : public road_testing::KitchenRoad<road_testing::IceCreamKitchen> {};
 
 }  // namespace
 
@@ -71,18 +52,8 @@ TEST_F(IceCreamRoad, FromTheBookToTheDoneStar) {
     EXPECT_EQ(coins(), 37);
     p.blank();
 
-    using namespace icecream_testing;
-    playScreen<IceCreamView, BatterPlay>("IceCreamView", "the batter: eight tools, six on the meter");
+    playKitchen();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(arrive("IceCreamView1", 600));
-    p.expectScene("IceCreamView1");
-    playScreen<IceCreamView1, HeatingPlay>("IceCreamView1", "heating and mixing: eight taps on the meter");
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(arrive("IceCreamView2", 300));
-    p.expectScene("IceCreamView2");
-    playScreen<IceCreamView2, FreezingPlay>("IceCreamView2", "the fridge, three scoops and the toppings");
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(p.until([&] { return d.findClass("ScoreBoardView") != nullptr; }, 600));
 
     EXPECT_EQ(StoerString, std::vector<std::string>(14, "Perfect"));
     EXPECT_TRUE(d.store().getBoolForKey(doneFlagKey(kIceCream))) << "marked as the board opens";

@@ -433,6 +433,61 @@ TEST_F(Rigs, OilBubblesDrawOnceAndPopAtTheirPlace) {
     }
 }
 
+// The hundred cycles, stepped together, against each bubble's cycle as a chain of engine actions
+// built from the same draws: every bubble's place, scale, opacity and picture agree frame for frame
+// over many rounds, including the frames where a part ends with time left over.
+TEST_F(Rigs, OilBubblesCycleAsTheirActionChainsWould) {
+    // Draws spread over [0, 1) by a fixed rule; each of the two sources counts on its own.
+    auto source = [](uint32_t seed) {
+        return [n = seed]() mutable {
+            n = n * 1664525u + 1013904223u;
+            return float(n >> 8) / float(1u << 24);
+        };
+    };
+    kitchen::OilBubbles b;
+    kitchen::OilBubbles::Draws d;
+    d.place = source(7);
+    d.timing = source(11);
+    b.build(screen, d);
+
+    // The same draws in their documented order, each bubble's cycle as the chain of actions.
+    auto a = source(7), r = source(11);
+    const float grow = 0.2f + 0.6f * r();
+    std::vector<eng::Sprite*> chained;
+    for (int i = 0; i < 100; ++i) {
+        const float x = 426 + 159 * a(), y = 470 + 55 * a(), turn = 360 * a();
+        const float wait = 0.2f + 0.3f * r();
+        const float jumpX = 426 + 159 * a(), jumpY = 470 + 55 * a();
+        const eng::Vec2 jump(jumpX, jumpY);
+        const float size = 0.3f + 0.2f * r();
+        eng::Sprite* c = eng::Sprite::create("FFOilBubbleFrame_1.png");
+        c->setPosition(x, y);
+        c->setRotation(turn);
+        c->setScale(0);
+        screen->addChild(c);
+        c->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::DelayTime::create(wait), eng::Place::create(jump),
+            eng::CallFunc::create([c] { c->setTexture("FFOilBubbleFrame_1.png"); }), eng::FadeIn::create(0),
+            eng::ScaleTo::create(0, 0), eng::ScaleTo::create(grow, size),
+            eng::Animate::create(kitchen::frameRange("FFOilBubbleFrame_%d.png", 2, 4, 0.1f)),
+            eng::FadeOut::create(0.1))));
+        chained.push_back(c);
+    }
+    ASSERT_FLOAT_EQ(b.growth(), grow);
+    for (int f = 0; f < 1500; ++f) {
+        this->d.frame();
+        for (size_t i = 0; i < 100; ++i) {
+            const eng::Sprite* x = b.sprites()[i];
+            const eng::Sprite* y = chained[i];
+            ASSERT_EQ(x->position(), y->position()) << "bubble " << i << ", frame " << f;
+            ASSERT_EQ(x->scaleX(), y->scaleX()) << "bubble " << i << ", frame " << f;
+            ASSERT_EQ(x->scaleY(), y->scaleY()) << "bubble " << i << ", frame " << f;
+            ASSERT_EQ(x->opacity(), y->opacity()) << "bubble " << i << ", frame " << f;
+            ASSERT_EQ(x->pictureName(), y->pictureName()) << "bubble " << i << ", frame " << f;
+        }
+    }
+}
+
 // The trifle's stove: its knob a node of the screen at a screen point, the flame at full size at
 // once, and the steam left emitting when the burner goes off; the knob-off may click otherwise.
 TEST_F(Rigs, StoveWithItsKnobOnTheScreen) {

@@ -22,7 +22,7 @@ using game_testing::withPackage;
 
 namespace {
 
-// The running screen is name, or the stand-in captioned name.
+// The running screen is name.
 bool at(const Driver& d, const std::string& name) { return game_testing::atScreen(d, name); }
 
 class Book : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "frame/globals.h"
 #include "frame/kit/instructions.h"
 #include "tests/game/macaroni_driving.h"
+#include "tests/game/macaroni_road.h"
 #include "tests/game/road_driving.h"
 
 using kitchen_testing::StepRunner;
@@ -24,17 +25,7 @@ namespace {
 
 constexpr int kMacaroni = 3;
 
-class MacaroniRoad : public RoadDriving {
-protected:
-    Macaroni_view* first() const { return screen<Macaroni_view>("Macaroni_view"); }
-    macarani_view_2* oven() const { return screen<macarani_view_2>("macarani_view_2"); }
-    template <class View>
-    static const kitchen::KitchenFrame* frameOf(View* v) {
-        return v ? &v->frame() : nullptr;
-    }
-
-    PlayerInput in{p};
-};
+class MacaroniRoad : public road_testing::KitchenRoad<road_testing::MacaroniKitchen> {};
 
 }  // namespace
 
@@ -50,19 +41,8 @@ TEST_F(MacaroniRoad, FromTheBookThroughBothScreensToTheReward) {
     EXPECT_EQ(coins(), 115);
     ASSERT_NE(first(), nullptr);
 
-    p.note("the first macaroni screen: the wok, the cheese sauce, the bowl");
-    const macaroni_testing::MacaroniPlay screen1(d, [this] { return first(); });
-    StepRunner play1(d, [this] { return frameOf(first()); }, in);
-    const Steps all = screen1.all();
-    ASSERT_EQ(play1.play(all), all.size());
-    p.expectScene("macarani_view_2");
-
-    p.note("the oven");
-    const macaroni_testing::OvenPlay screen2(d, [this] { return oven(); });
-    StepRunner play2(d, [this] { return frameOf(oven()); }, in);
-    const Steps bake = screen2.loadAndShut() + screen2.bakeAndOpen() + Steps{screen2.trayOut()};
-    ASSERT_EQ(play2.play(bake), bake.size());
-    ASSERT_TRUE(p.until([&] { return d.findClass("ScoreBoardView") != nullptr; }, 300));
+    playKitchen();
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(StoerString, std::vector<std::string>(18, "Perfect"));
     EXPECT_EQ(earned(StoerString, kMacaroni, int(InstructionStoerString.size())), 170);

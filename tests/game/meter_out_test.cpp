@@ -47,7 +47,7 @@ struct MeterOutRow {
     std::vector<Words> before;  // the words recorded before the meter
     bool touchOff = true;       // the fail switches the listener off (not on the samosa's screens)
     // What else must hold once the board is up (a loop stopped, say), and after the book is back.
-    std::function<void(KitchenDriving&)> onBoard, inBook;
+    std::function<void(KitchenDriving&)> onBoard = nullptr, inBook = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& o, const MeterOutRow& r) { return o << r.name; }

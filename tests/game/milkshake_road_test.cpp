@@ -17,6 +17,7 @@
 #include "frame/kit/kitchen_screen.h"
 #include "tests/game/kitchen_driving.h"
 #include "tests/game/milkshake_driving.h"
+#include "tests/game/milkshake_road.h"
 #include "tests/game/road_driving.h"
 
 using eng::Vec2;
@@ -71,10 +72,8 @@ private:
     const Driver& d_;
 };
 
-class MilkshakeRoad : public RoadDriving {
+class MilkshakeRoad : public road_testing::KitchenRoad<road_testing::MilkshakeKitchen> {
 protected:
-    View* view() const { return screen<View>("milkshakeview"); }
-
     // A first launch to the milkshake's screen: 80 coins for the dish, 21 for its list.
     void toTheMilkshake() {
         d.launchGame();
@@ -99,11 +98,8 @@ protected:
 // scripts/milkshake.txt.
 TEST_F(MilkshakeRoad, TheWholeRoadFromTheFirstLaunch) {
     toTheMilkshake();
-    p.note("the milkshake: the bowl, two strawberries, the blender, the glass");
-    StepRunner play(d, [this]() -> const kitchen::KitchenFrame* { return view() ? &view()->frame() : nullptr; }, in);
-    const Steps all = milkshake_testing::dishSteps(d);
-    ASSERT_EQ(play.play(all), all.size());
-    ASSERT_TRUE(in.until([&] { return d.findClass("ScoreBoardView") != nullptr; }, 600));
+    playKitchen(in);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(StoerString, std::vector<std::string>(13, "Perfect"));
     ASSERT_EQ(InstructionStoerString.size(), 13u);
     EXPECT_EQ(in.irises.size(), 2u);

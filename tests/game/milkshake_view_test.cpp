@@ -255,7 +255,7 @@ TEST_F(MilkshakeScreen, ScenePoursWaitForAnIdleLayerPressesDoNot) {
         {"the switch on", false, [this] { return view->sceneState() == kBlending; }},
         {"the switch off", true, [this] { return view->sceneState() != kBlending; }},
         {"the jar over the glass", false, [this] { return view->blenderJar()->tag() == kJarCarried; }},
-        {"the carried item in state 24", true, [this] { return !StoerString.empty() && StoerString.size() == 13; }},
+        {"the carried item in state 24", true, [] { return !StoerString.empty() && StoerString.size() == 13; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.move);

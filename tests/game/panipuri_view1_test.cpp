@@ -71,7 +71,9 @@ protected:
     // Grabs the peeler and moves the finger through the points, one move a frame.
     void rubThrough(const std::vector<Vec2>& points) {
         Vec2 prev = points.front();
-        if (!eraser().held()) ASSERT_TRUE(eraser().grab(PeelEraser::home()));
+        if (!eraser().held()) {
+            ASSERT_TRUE(eraser().grab(PeelEraser::home()));
+        }
         for (Vec2 p : points) {
             eraser().rub(p, prev);
             prev = p;

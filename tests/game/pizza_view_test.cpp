@@ -221,12 +221,15 @@ TEST_F(PizzaChopping, PagingHidesAtOnceAndPopsInOneTenthApart) {
             return f().panel.tool(k)->scaleX();
         };
         for (int k = 0; k < 6; ++k)
-            if (std::find(r.items.begin(), r.items.end(), k) == r.items.end())
+            if (std::find(r.items.begin(), r.items.end(), k) == r.items.end()) {
                 EXPECT_EQ(f().panel.tool(k)->scaleX(), 0) << "item " << k + 1 << " hidden at once";
+            }
         for (size_t j = 0; j < r.items.size(); ++j) {
             const int k = r.items[j];
             const float popIn = r.first + 0.1f * float(j);
-            if (popIn > 0) EXPECT_EQ(scaleAt(k, popIn - 1.0f / 60), 0) << "item " << k + 1 << " before its turn";
+            if (popIn > 0) {
+                EXPECT_EQ(scaleAt(k, popIn - 1.0f / 60), 0) << "item " << k + 1 << " before its turn";
+            }
             EXPECT_GT(scaleAt(k, popIn + 3.0f / 60), 0) << "item " << k + 1 << " on its turn";
             EXPECT_GT(f().panel.mark(k)->scaleX(), 0) << "its check mark with it";
         }

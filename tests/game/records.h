@@ -5,7 +5,6 @@
 
 #include "engine/platform.h"
 #include "engine/testing/driver.h"
-#include "frame/stand_in.h"
 
 namespace game_testing {
 
@@ -23,11 +22,7 @@ inline int javaCalls(const std::string& method, bool foundOnly = false) {
     return n;
 }
 
-// The running screen is the named one, or the stand-in captioned with its name.
-inline bool atScreen(const eng::testing::Driver& d, const std::string& name) {
-    if (d.sceneClass() == name) return true;
-    auto* s = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));
-    return s && s->caption() == name && d.sceneClass() == "StandInScene";
-}
+// The running screen is the named one.
+inline bool atScreen(const eng::testing::Driver& d, const std::string& name) { return d.sceneClass() == name; }
 
 }  // namespace game_testing

@@ -1,8 +1,10 @@
 // Playing the whole road as a player does, in tests: the input is sent through the driver and
 // written down in the runner's script words as it goes (Player), so that a test's play becomes a
-// road script the headless runner repeats frame for frame (scripts/<dish>.txt). RoadDriving holds
+// road script the headless runner repeats frame for frame (scripts/<dish>.txt). Roadside holds
 // the steps every dish shares: the main screen, choosing a dish in the level book, buying its list
-// in the supermarket, collecting the reward on the score board, and writing the recording.
+// in the supermarket, collecting the reward on the score board, and writing the recording. A
+// dish's kitchen (tests/game/<dish>_road.h) adds the steps of its screens; KitchenRoad is the test
+// fixture that owns the driver and the player a kitchen plays on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,6 +143,16 @@ public:
         EXPECT_EQ(d_.sceneClass(), cls);
         line("expect scene " + cls);
     }
+    void back() {
+        d_.back();
+        line("back");
+    }
+    // The app ended as the system ends it and started again over the same store.
+    void relaunch() {
+        d_.kill();
+        d_.launchGame();
+        line("relaunch");
+    }
     void set(const std::string& key, const std::string& type, const std::string& value) {
         line("set " + escaped(key) + " " + type + " " + value);
     }
@@ -188,10 +202,11 @@ private:
     Player& p_;
 };
 
-class RoadDriving : public ::testing::Test {
-protected:
-    RoadDriving() : d(monkey::packageOptions()), p(d) {}
+class Roadside {
+public:
+    Roadside(Driver& driver, Player& player) : d(driver), p(player) {}
 
+protected:
     int coins() const { return d.store().getIntegerForKey("CoinValue"); }
     template <class T>
     T* screen(const char* cls) const {
@@ -216,6 +231,13 @@ protected:
         tapShown(b);
     }
     bool arrive(const std::string& cls, int cap = 1200) { return p.until([&] { return d.sceneClass() == cls; }, cap); }
+    // Plays a dish's screens one after another, up to the first that fails fatally.
+    static void inTurn(std::initializer_list<std::function<void()>> screens) {
+        for (const std::function<void()>& play : screens) {
+            if (::testing::Test::HasFatalFailure()) return;
+            play();
+        }
+    }
 
     // ---- frame screens -----------------------------------------------------------------------
 
@@ -399,13 +421,23 @@ protected:
         return int(percent * ChoiseTheMaxCoin(dish) / 100.0f);
     }
 
+    // A recorded road, scripts/<road>.txt, as the runner reads it.
+    static std::vector<eng::ScriptCommand> recordedRoad(const std::string& road) {
+        std::vector<eng::ScriptCommand> out;
+        const std::string path =
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / (road + ".txt"))
+                .string();
+        EXPECT_TRUE(eng::testing::loadScript(path, "game_tests", out)) << path;
+        return out;
+    }
+
     // With ROAD_SCRIPT=FILE set, writes the recording there, closed by the summary line the build's
-    // check reads (the frames, the scene and the coins at the end). Returns the recording.
+    // check reads (the frames of the run, the scene and the coins at the end). Returns the recording.
     std::string writeRoad() {
         const std::string road = p.script();
         if (const char* out = std::getenv("ROAD_SCRIPT")) {
             std::ofstream f(out);
-            f << road << "\n# the runner's summary line after this road:\n# frames=" << d.frameCount()
+            f << road << "\n# the runner's summary line after this road:\n# frames=" << d.runFrames()
               << " scene=" << d.sceneClass() << " coins=" << coins() << "\n";
         }
         return road;
@@ -419,13 +451,29 @@ protected:
         again.launchGame();
         eng::testing::PlayResult r = eng::testing::play(again, script);
         EXPECT_EQ(r.status, 0) << r.message;
-        EXPECT_EQ(again.frameCount(), d.frameCount());
+        EXPECT_EQ(again.runFrames(), d.runFrames());
         EXPECT_EQ(again.sceneClass(), d.sceneClass());
         EXPECT_EQ(again.store().getIntegerForKey("CoinValue"), coins());
     }
 
-    Driver d;
-    Player p;
+    Driver& d;
+    Player& p;
 };
+
+// The driver (with the package's picture sizes) and the recording player of one road test.
+struct RoadSeat {
+    RoadSeat() : driver(monkey::packageOptions()), player(driver) {}
+    Driver driver;
+    Player player;
+};
+
+// The fixture of a road test whose dish's screens are played by Kitchen (a Roadside).
+template <class Kitchen>
+class KitchenRoad : public ::testing::Test, private RoadSeat, public Kitchen {
+protected:
+    KitchenRoad() : Kitchen(driver, player) {}
+};
+
+using RoadDriving = KitchenRoad<Roadside>;
 
 }  // namespace road_testing

@@ -86,8 +86,8 @@ struct Slips {
     static Slips hurried() { return {}; }
     static Slips frantic() {
         Slips s;
-        s.gesture = 250;
-        s.gap = 220;
+        s.gesture = 200;
+        s.gap = 180;
         return s;
     }
     static Slips none() {

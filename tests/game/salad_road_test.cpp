@@ -13,6 +13,7 @@
 #include "frame/globals.h"
 #include "tests/game/road_driving.h"
 #include "tests/game/salad_driving.h"
+#include "tests/game/salad_road.h"
 
 using kitchen_testing::Step;
 using kitchen_testing::StepRunner;
@@ -22,17 +23,7 @@ using road_testing::RoadDriving;
 
 namespace {
 
-class SaladRoad : public RoadDriving {
-protected:
-    Rainbow_Salad_View* salad() const { return screen<Rainbow_Salad_View>("Rainbow_Salad_View"); }
-    bool playing(const std::string& file) const {
-        for (unsigned id : d.audio().playingIds())
-            if (d.audio().fileOf(id) == file) return true;
-        return false;
-    }
-
-    PlayerInput in{p};
-};
+class SaladRoad : public road_testing::KitchenRoad<road_testing::SaladKitchen> {};
 
 }  // namespace
 
@@ -59,14 +50,8 @@ TEST_F(SaladRoad, FromTheFirstLaunchToTheDoneStar) {
 
     p.blank();
     p.note("the rainbow salad: the fruit, the two syrups, the serving in the shell");
-    const salad_testing::SaladPlay play(d, [this] { return salad(); });
-    StepRunner run(d, [this] { return salad() ? &salad()->frame() : nullptr; }, in);
-    Steps all = upTo(play.all(), "pour");
-    for (const char* stir : {"stir sugar", "stir onion", "stir juice"})
-        all = insertAfter(all, stir,
-                          {Step::until([this] { return salad()->spoon()->numberOfRunningActions() == 0; }, "stirred"),
-                           Step::call([this, stir] { EXPECT_FALSE(playing("stove ideal sound.mp3")) << stir; })});
-    ASSERT_EQ(run.play(all), all.size());
+    playToThePour();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(p.until([&] { return !salad()->servingBowlFront()->isVisible(); }, 120));
     const uint64_t poured = d.frameCount();
     ASSERT_TRUE(p.until([&] { return d.findClass("ScoreBoardView") != nullptr; }, 600));

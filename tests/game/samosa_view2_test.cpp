@@ -4,7 +4,6 @@
 
 #include "engine/testing/driver.h"
 #include "frame/kit/setting_panel.h"
-#include "frame/stand_in.h"
 #include "tests/game/samosa_driving.h"
 
 using namespace samosa_testing;
@@ -131,12 +130,8 @@ protected:
         ASSERT_NE(dragUntil(sheet, world(247, 265), [&] { return sheet->tag() == SamosaView2::kServed; }), 0u);
     }
 
-    // The screen that follows: the frying screen (or its stand-in while it is not built).
-    bool onFryingScreen() {
-        if (d.sceneClass() == "SamosaView3") return true;
-        auto* s = dynamic_cast<StandInScene*>(d.findClass("StandInScene"));
-        return s && s->caption() == "SamosaView3";
-    }
+    // The screen that follows: the frying screen.
+    bool onFryingScreen() { return d.sceneClass() == "SamosaView3"; }
 
     SamosaView2* view = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
 #include "frame/kit/setting_panel.h"
-#include "frame/stand_in.h"
 #include "tests/game/package.h"
 #include "tests/game/records.h"
 

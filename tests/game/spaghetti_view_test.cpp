@@ -15,7 +15,6 @@ using namespace spaghetti_testing;
 
 namespace {
 
-const char* const kMeatPlate = "speghetting_meat_plate.png";
 const char* const kAddSound = "puri add in frying bowl.mp3";
 
 class SauceScreen : public KitchenDriving {

@@ -12,6 +12,7 @@
 #include "frame/globals.h"
 #include "frame/kit/kitchen_layer.h"
 #include "tests/game/road_driving.h"
+#include "tests/game/taco_road.h"
 #include "tests/game/taco_driving.h"
 
 using kitchen_testing::StepRunner;
@@ -25,28 +26,7 @@ using taco_testing::upTo;
 
 namespace {
 
-class TacoRoad : public RoadDriving {
-protected:
-    bool sizzling() const {
-        for (unsigned id : d.audio().playingIds())
-            if (d.audio().fileOf(id) == taco_testing::kSizzle) return true;
-        return false;
-    }
-    // Plays a screen's table through the recording player; the screen is the running scene's
-    // layer of that class.
-    void play(const char* screen, const Steps& rows) {
-        auto layer = [this, screen] { return dynamic_cast<kitchen::KitchenLayer*>(d.findClass(screen)); };
-        StepRunner run(d, [layer]() -> const kitchen::KitchenFrame* { return layer() ? &layer()->frame() : nullptr; },
-                       in);
-        ASSERT_EQ(run.play(rows), rows.size()) << screen;
-    }
-    eng::Node* running(const char* screen) const { return d.findClass(screen); }
-
-    PlayerInput in{p};
-    TacoSteps frying{[this] { return running("TacoView"); }};
-    TacoSteps oven{[this] { return running("TacoView1"); }};
-    TacoSteps filling{[this] { return running("TacoView2"); }};
-};
+class TacoRoad : public road_testing::KitchenRoad<road_testing::TacoKitchen> {};
 
 }  // namespace
 

@@ -356,13 +356,17 @@ int run(int argc, char** argv) {
             return 3;
         }
         systemLibraries([&] { mixer = std::make_unique<MixerOutput>(); });
-        if (mixer->open()) d.audio().setOutput(mixer.get());
     }
     eng::testing::Tracer tracer(d);
-    d.engine().afterFrame = [&] {
-        if (trace) std::fputs(tracer.take().c_str(), stdout);
-        if (window) window->afterFrame();
-    };
+    // Every engine the driver makes (a relaunch of the script makes a new one) gets the window's
+    // frame hook and the sound output.
+    d.onEngine([&](eng::Engine& e) {
+        if (mixer && mixer->open()) e.audio().setOutput(mixer.get());
+        e.afterFrame = [&] {
+            if (trace) std::fputs(tracer.take().c_str(), stdout);
+            if (window) window->afterFrame();
+        };
+    });
     d.launchGame();
     if (trace) std::fputs(tracer.take().c_str(), stdout);
 
@@ -399,9 +403,10 @@ int run(int argc, char** argv) {
         }
     }
 
-    std::printf("frames=%llu scene=%s coins=%d\n", static_cast<unsigned long long>(d.frameCount()),
+    std::printf("frames=%llu scene=%s coins=%d\n", static_cast<unsigned long long>(d.runFrames()),
                 d.sceneClass().c_str(), d.store().getIntegerForKey("CoinValue"));
     std::fflush(stdout);
+    d.onEngine(nullptr);
     d.engine().afterFrame = nullptr;
     d.audio().setOutput(nullptr);
     return status;
