@@ -23,6 +23,10 @@ using kitchen::kAdvanceAfter;
 
 namespace {
 
+// The paging buttons once neither answers (the flip and the plating keep the last page).
+constexpr uint8_t kNextButtonOff = 151;
+constexpr uint8_t kPrevButtonOff = 254;
+
 // Step ids beyond the panel items (0..4: stove, pan, oil, patty, spatula).
 enum : int {
     kKnob = 7,
@@ -228,8 +232,8 @@ void BurgerView2::toolEntry(int k) {
         case 4:
             CommonPanelEntry(spatula_, 1);
             // Neither paging button answers from here on.
-            f_.panel.nextButton()->setOpacity(151);
-            f_.panel.prevButton()->setOpacity(254);
+            f_.panel.nextButton()->setOpacity(kNextButtonOff);
+            f_.panel.prevButton()->setOpacity(kPrevButtonOff);
             f_.stepState = kSpatula;
             after(this, 0.5f, [this] { ShowHint(4); });
             break;
@@ -289,8 +293,8 @@ void BurgerView2::spatulaInPan(Vec2 p) {
     spatula_->setScale(0);
     f_.stepState = kFlip;
     after(this, 0.5f, [this] {
-        f_.panel.nextButton()->setOpacity(151);
-        f_.panel.prevButton()->setOpacity(254);
+        f_.panel.nextButton()->setOpacity(kNextButtonOff);
+        f_.panel.prevButton()->setOpacity(kPrevButtonOff);
         ShowHint(6);
     });
 }

@@ -22,6 +22,8 @@ using kitchen::kStepHold;
 
 namespace {
 
+constexpr uint8_t kPeelerDone = 253;  // the peeler once its potato is peeled
+
 // A uniform number in [0, 1].
 float U() { return eng::Random::getInstance()->next01(); }
 
@@ -146,7 +148,7 @@ void PeelEraser::dropPiece() {
 void PeelEraser::complete() {
     held_ = false;
     peeler_->stopAllActions();
-    peeler_->setOpacity(253);
+    peeler_->setOpacity(kPeelerDone);
     const Vec2 at = peeler_->position();
     peeler_->runAction(eng::Sequence::create(eng::EaseBackIn(eng::MoveTo::create(0.5, Vec2(at.x - 1300, at.y))),
                                              eng::CallFunc::create([this] { hooks_.gone(); })));
