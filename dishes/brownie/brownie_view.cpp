@@ -23,8 +23,7 @@ using kitchen::frameList;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 

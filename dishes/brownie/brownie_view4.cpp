@@ -19,13 +19,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kToolDone;
-using kitchen::kDoorToReopen;
-using kitchen::kFoodToTakeOut;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 
@@ -43,7 +37,6 @@ const kitchen::HintTable kHints = {
     {9, 105, 536, 0},  // the tray inside the oven
     {10, 214, 474, 2}, {11, 134, 486, 0}, {12, 470, 476, 0},
 };
-
 
 eng::CallFunc* call(std::function<void()> fn) { return eng::CallFunc::create(std::move(fn)); }
 eng::DelayTime* wait(float t) { return eng::DelayTime::create(t); }

@@ -15,11 +15,7 @@ using kitchen::ChoppingBoard;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kIdle;
-using kitchen::kToolDone;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
+using namespace kitchen::names;
 
 namespace {
 

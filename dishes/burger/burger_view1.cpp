@@ -16,9 +16,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kToolDone;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
+using namespace kitchen::names;
 
 namespace {
 

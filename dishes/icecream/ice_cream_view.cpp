@@ -21,12 +21,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kToolDone;
-using kitchen::kToolDoneDim;
-using kitchen::kStepHold;
-using kitchen::kAdvanceAfter;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 

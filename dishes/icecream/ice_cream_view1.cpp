@@ -20,11 +20,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kTagUsedTool;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kAdvanceAfter;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 

@@ -19,13 +19,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kIdle;
-using kitchen::kToolDone;
-using kitchen::kSwitchToTurnOff;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kAdvanceAfter;
+using namespace kitchen::names;
 
 namespace {
 

@@ -13,14 +13,7 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
-using kitchen::kIdle;
-using kitchen::kDoorToOpen;
-using kitchen::kDoorToShut;
-using kitchen::kDoorToReopen;
-using kitchen::kFoodToLoad;
-using kitchen::kFoodToTakeOut;
-using kitchen::kSwitchToTurnOn;
-using kitchen::kSwitchToTurnOff;
+using namespace kitchen::names;
 
 namespace {
 

@@ -13,8 +13,7 @@ using eng::Vec2;
 using kitchen::frameRange;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 

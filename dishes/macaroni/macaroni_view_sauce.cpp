@@ -17,7 +17,7 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::S;
-using kitchen::kParked;
+using namespace kitchen::names;
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include "frame/kit/kit_particles.h"
 #include "frame/kit/setting_panel.h"
 
-using kitchen::kParked;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 using eng::Vec2;
 using namespace milkshake;

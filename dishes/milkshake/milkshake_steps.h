@@ -50,7 +50,6 @@ constexpr int kLidCarriedOffAgain = 10;
 constexpr int kJarCarried = 10;
 constexpr int kAtRest = 0;
 
-
 // Places and touch areas (design units of the screen's space).
 inline const eng::Rect kFlourPick(199, 448, 200, 140);   // the flour jar's spoon
 inline const eng::Vec2 kFlourOverBowl(600, 452);         // the spoon's drop point

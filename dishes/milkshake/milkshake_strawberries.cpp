@@ -8,7 +8,7 @@
 #include "frame/kit/kit_particles.h"
 #include "frame/kit/setting_panel.h"
 
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 using eng::Vec2;
 using namespace milkshake;

@@ -11,8 +11,7 @@
 
 using eng::Vec2;
 using kitchen::prop;
-using kitchen::kParked;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 using namespace milkshake;
 
 namespace {

@@ -19,11 +19,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kIdle;
-using kitchen::kToolDone;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 
@@ -62,7 +58,6 @@ bool NoodlesView::init() {
     f_.begin(this, start);
     f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
-
 
     buildProps();
     buildPanel();

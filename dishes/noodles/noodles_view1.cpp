@@ -20,7 +20,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kToolDone;
+using namespace kitchen::names;
 
 namespace {
 

@@ -17,13 +17,7 @@ using kitchen::after;
 using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
-using kitchen::kParked;
-using kitchen::kIdle;
-using kitchen::kArmed;
-using kitchen::kSetDown;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 

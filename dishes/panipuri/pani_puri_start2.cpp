@@ -18,10 +18,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kToolDone;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kAdvanceAfter;
+using namespace kitchen::names;
 
 namespace {
 

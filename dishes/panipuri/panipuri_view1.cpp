@@ -17,8 +17,7 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
-using kitchen::kToolDone;
-using kitchen::kStepHold;
+using namespace kitchen::names;
 
 namespace {
 

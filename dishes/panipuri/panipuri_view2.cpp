@@ -17,9 +17,7 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kAdvanceAfter;
+using namespace kitchen::names;
 
 namespace {
 

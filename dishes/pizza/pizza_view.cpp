@@ -15,9 +15,7 @@ using kitchen::ChoppingBoard;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kToolDone;
-using kitchen::kStepHold;
+using namespace kitchen::names;
 
 namespace {
 

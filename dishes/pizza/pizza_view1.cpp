@@ -17,11 +17,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kIdle;
-using kitchen::kArmed;
-using kitchen::kSetDown;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 
@@ -36,7 +32,6 @@ const Vec2 kSpoonRest(807, 397);
 const Vec2 kSpoonDrop(506, 647);  // the drop square of the spoon (50 x 50)
 const Vec2 kBowlBurst(434, 464);
 const Vec2 kWhiskBurst(334, 593);
-
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 

@@ -15,10 +15,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
-using kitchen::kIdle;
-using kitchen::kArmed;
-using kitchen::kToolDone;
+using namespace kitchen::names;
 
 namespace {
 

@@ -11,14 +11,7 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::S;
-using kitchen::kIdle;
-using kitchen::kDoorToOpen;
-using kitchen::kDoorToShut;
-using kitchen::kDoorToReopen;
-using kitchen::kFoodToLoad;
-using kitchen::kFoodToTakeOut;
-using kitchen::kSwitchToTurnOn;
-using kitchen::kSwitchToTurnOff;
+using namespace kitchen::names;
 
 namespace {
 

@@ -15,7 +15,7 @@
 using eng::Vec2;
 using kitchen::hits;
 using kitchen::S;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 using namespace salad;
 
 namespace {

@@ -13,7 +13,7 @@
 #include "frame/kit/kit_slide.h"
 #include "frame/kit/setting_panel.h"
 
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 using eng::Vec2;
 using namespace salad;

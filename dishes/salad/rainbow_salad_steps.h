@@ -45,5 +45,4 @@ enum Phase : int { kHalfApple = 15, kPineapple2 = 16, kPineapple3 = 17, kPineapp
 // The knife's tag: which press zone starts a stroke.
 enum KnifeTag : int { kKnifeAny = 0, kKnifeTurned = 11, kKnifeSideways = 12 };
 
-
 }  // namespace salad

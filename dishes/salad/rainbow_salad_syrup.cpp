@@ -14,7 +14,7 @@
 
 using eng::Vec2;
 using kitchen::S;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 using namespace salad;
 
 namespace {

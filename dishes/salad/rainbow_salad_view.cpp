@@ -16,7 +16,7 @@ using eng::Vec2;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kParked;
+using namespace kitchen::names;
 using namespace salad;
 
 namespace {

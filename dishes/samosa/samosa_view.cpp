@@ -18,10 +18,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kToolDone;
-using kitchen::kToolDoneDim;
-using kitchen::kSetDown;
-using kitchen::kStepHold;
+using namespace kitchen::names;
 using eng::Vec2;
 
 namespace {
@@ -74,7 +71,6 @@ std::vector<eng::Sprite*> pieces(eng::Node* parent, const char* file, std::initi
     }
     return v;
 }
-
 
 }  // namespace
 

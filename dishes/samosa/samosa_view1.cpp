@@ -18,11 +18,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kIdle;
-using kitchen::kToolDone;
-using kitchen::kToolDoneDim;
-using kitchen::kSetDown;
-using kitchen::kStepHold;
+using namespace kitchen::names;
 
 namespace {
 
@@ -43,7 +39,6 @@ const kitchen::HintTable kHints = {
 
 const Vec2 kSpoonRest(233, 511);  // fixed, not scaled
 const Vec2 kSpoonDrop(636, 525);
-
 
 // A point `lift` design units above a scaled one (the lift is not scaled).
 Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }

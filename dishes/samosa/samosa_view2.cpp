@@ -16,13 +16,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kIdle;
-using kitchen::kArmed;
-using kitchen::kToolDone;
-using kitchen::kSetDown;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kAdvanceAfter;
+using namespace kitchen::names;
 
 namespace {
 

@@ -19,9 +19,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kIdle;
-using kitchen::kArmed;
-using kitchen::kToolDone;
+using namespace kitchen::names;
 
 namespace {
 

@@ -18,9 +18,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kToolDone;
-using kitchen::kStepHold;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 

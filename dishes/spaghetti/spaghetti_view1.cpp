@@ -19,10 +19,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kToolDone;
-using kitchen::kStepHold;
-using kitchen::kStepLock;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 
@@ -42,7 +39,6 @@ const Vec2 kCheeseOnDish[6] = {{439, 388}, {504, 388}, {560, 354}, {504, 324}, {
 float rnd() { return eng::Random::getInstance()->next01(); }
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
-
 
 }  // namespace
 

@@ -12,18 +12,9 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kIdle;
-using kitchen::kTagUsedTool;
-using kitchen::kDoorToOpen;
-using kitchen::kDoorToShut;
-using kitchen::kDoorToReopen;
-using kitchen::kSwitchToTurnOn;
-using kitchen::kSwitchToTurnOff;
-using kitchen::kStepHold;
-using kitchen::kAdvanceAfter;
+using namespace kitchen::names;
 
 namespace {
-
 
 const kitchen::HintTable kHints = {
     {0, 287, 535, 2},   // the oven door

@@ -14,9 +14,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
-using kitchen::kTagUsedTool;
-using kitchen::kStepHold;
-using kitchen::kAdvanceAfter;
+using namespace kitchen::names;
 
 namespace {
 

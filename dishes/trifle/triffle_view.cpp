@@ -17,8 +17,7 @@
 using eng::Vec2;
 using kitchen::hits;
 using kitchen::prop;
-using kitchen::kParked;
-using kitchen::kHandOverAfter;
+using namespace kitchen::names;
 
 namespace {
 

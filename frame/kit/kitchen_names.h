@@ -8,6 +8,8 @@
 #include "engine/base.h"
 
 namespace kitchen {
+// A screen takes them all with `using namespace kitchen::names;`.
+inline namespace names {
 
 // Far off the screen: a node parked there is out of every page, drop test and touch.
 constexpr float kFarAway = 100000;
@@ -41,4 +43,5 @@ constexpr float kStepLock = 3.6f;
 constexpr float kAdvanceAfter = kStepLock;
 constexpr float kHandOverAfter = 3.5f;
 
+}  // namespace names
 }  // namespace kitchen
