@@ -1,10 +1,10 @@
 #include "dishes/samosa/samosa_view.h"
 
 #include <cmath>
+
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
-#include "engine/store.h"
 #include "frame/globals.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/captions.h"
@@ -23,7 +23,6 @@ using eng::Vec2;
 
 namespace {
 
-const char* const kGuidedKey = "SamosaFistTime";
 const char* const kTapRightTime = "Tap At The Right Time";
 
 // Step states beyond the tool indices.
@@ -91,15 +90,10 @@ SamosaView* SamosaView::create() { return eng::create<SamosaView>(); }
 
 bool SamosaView::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "SamosaView";
-    start.guidedKey = kGuidedKey;
-    f_.begin(this, start);
-    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
+    samosa::begin(f_, this, "SamosaView");
     f_.hints = kHints;
 
-    kitchen::TimingMeter::Config meter;
-    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    kitchen::TimingMeter::Config meter = samosa::guidedMeter();
     meter.guidedHint = [this] {
         if (int id = guidedHintFor(f_.stepState)) ShowHint(id);
     };

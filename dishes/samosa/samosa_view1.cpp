@@ -3,7 +3,6 @@
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
-#include "engine/store.h"
 #include "frame/globals.h"
 #include "frame/kit/captions.h"
 #include "frame/kit/hint_animation.h"
@@ -22,7 +21,6 @@ using namespace kitchen::names;
 
 namespace {
 
-const char* const kGuidedKey = "SamosaFistTime";
 const char* const kTapRightTime = "Tap At The Right Time";
 
 // Step states beyond the tool indices.
@@ -53,11 +51,7 @@ SamosaView1* SamosaView1::create() { return eng::create<SamosaView1>(); }
 
 bool SamosaView1::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "SamosaView1";
-    start.guidedKey = kGuidedKey;
-    f_.begin(this, start);
-    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
+    samosa::begin(f_, this, "SamosaView1");
     f_.hints = kHints;
 
     buildProps();
@@ -67,8 +61,7 @@ bool SamosaView1::init() {
     sprinkle_ = kitchen::stoppedParticle(f_.carrier, "SugarParticle.plist", S(46, 128), 102);
     sprinkle_->setRotation(-210);
 
-    kitchen::TimingMeter::Config meter;
-    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    kitchen::TimingMeter::Config meter = samosa::guidedMeter();
     f_.meter.build(this, &f_.gate, meter);
 
     kitchen::KitchenFrame::Finish finish;

@@ -3,7 +3,6 @@
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
-#include "engine/store.h"
 #include "frame/globals.h"
 #include "frame/kit/custom_actions.h"
 #include "frame/kit/kit_effects.h"
@@ -20,7 +19,6 @@ using namespace kitchen::names;
 
 namespace {
 
-const char* const kGuidedKey = "SamosaFistTime";
 
 const kitchen::HintTable kHints = {
     {1, 245, 431, 2},   // the dough ball on its plate
@@ -58,11 +56,7 @@ SamosaView2* SamosaView2::create() { return eng::create<SamosaView2>(); }
 
 bool SamosaView2::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "SamosaView2";
-    start.guidedKey = kGuidedKey;
-    f_.begin(this, start);
-    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
+    samosa::begin(f_, this, "SamosaView2");
     f_.hints = kHints;
 
     buildProps();
@@ -80,8 +74,7 @@ void SamosaView2::buildProps() {
     upDown_->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(0, 160)), eng::MoveBy::create(0.5, Vec2(0, -160)))));
 
-    kitchen::TimingMeter::Config meter;
-    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    kitchen::TimingMeter::Config meter = samosa::guidedMeter();
     f_.meter.build(this, &f_.gate, meter);
 
     board_ = prop(this, "Samosa_rotimaker.png", S(529, 304));

@@ -1,5 +1,6 @@
 #include "dishes/samosa/samosa_view3.h"
 
+#include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/platform.h"
@@ -23,7 +24,6 @@ using namespace kitchen::names;
 
 namespace {
 
-const char* const kGuidedKey = "SamosaFistTime";
 
 // Step states beyond the tool indices.
 enum : int {
@@ -54,15 +54,10 @@ SamosaView3* SamosaView3::create() { return eng::create<SamosaView3>(); }
 
 bool SamosaView3::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "SamosaView3";
-    start.guidedKey = kGuidedKey;
-    f_.begin(this, start);
-    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
+    samosa::begin(f_, this, "SamosaView3");
     f_.hints = kHints;
 
-    kitchen::TimingMeter::Config meter;
-    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    kitchen::TimingMeter::Config meter = samosa::guidedMeter();
     // A lost dish ends here too: the stove falls silent under the failure board.
     meter.failed = [this] { stopStove(); };
     f_.meter.build(this, &f_.gate, meter);
@@ -395,7 +390,7 @@ void SamosaView3::serve() {
         platedSamosa_->setVisible(false);
         after(f_.background, 1.5f, [this] {
             ViewCompletParticl(this, 10000, true);
-            eng::Store::getInstance()->setBoolForKey(kGuidedKey, false);
+            eng::Store::getInstance()->setBoolForKey(samosa::kGuidedKey, false);
             after(f_.background, 1.0f, [this] {
                 CommonPanelExit(f_.panel.layer(), 1);
                 plate_->runAction(eng::MoveBy::create(0.5, Vec2(350, 0)));
