@@ -23,6 +23,7 @@ using kitchen::frameList;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -38,7 +39,6 @@ const kitchen::HintTable kHints = {
     {10, 214, 474, 2}, {11, 134, 486, 0}, {12, 470, 476, 0},
 };
 
-const Vec2 kParked(100000, 100000);
 const eng::Rect kBoard(284, 193, 350, 350);       // where a knife stroke may begin
 const eng::Rect kFlourMouth(700, 400, 200, 140);  // the flour bag's opening
 const Vec2 kBrownieBowlDrop(751, 302);
@@ -88,6 +88,7 @@ bool Brownie_View::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
 
     f_.makeCarrier(this, "", 100);
@@ -107,7 +108,6 @@ bool Brownie_View::init() {
                               "MSV_panel_item_1.png",     "mac_panel_tool_15.png",     "brownie_panel_tool_11.png",
                               "mac_panel_tool_11.png"},
                              99));
-    f_.useNextIndexStyles();
     f_.pagePulse = {};  // the kit's ScaleInOutEffect
 
     buildScene();
@@ -627,7 +627,7 @@ void Brownie_View::dragFood(Vec2 p) {
             bowlShadow_->setVisible(false);
             stepDone(tool, nullptr, false);
         }),
-        wait(3.5f), call([this, tool] { handOver(tool); })));
+        wait(kHandOverAfter), call([this, tool] { handOver(tool); })));
 }
 
 void Brownie_View::foodBack() {
@@ -694,7 +694,7 @@ void Brownie_View::pourWater() {
                                                 park(f_.carrier);
                                                 stepDone(5, panBack_, true);
                                             }),
-                                            wait(3.5f), call([this] { handOver(5); })));
+                                            wait(kHandOverAfter), call([this] { handOver(5); })));
 }
 
 void Brownie_View::bowlArrives(const char* picture, int armedAs) {
@@ -737,7 +737,7 @@ void Brownie_View::tipPieces() {
                                                     park(f_.carrier);
                                                     stepDone(tool, panBack_, true);
                                                 }),
-                                                wait(3.5f), call([this, tool] { handOver(tool); })));
+                                                wait(kHandOverAfter), call([this, tool] { handOver(tool); })));
 }
 
 void Brownie_View::mixerArrives(int k) {
@@ -800,7 +800,7 @@ void Brownie_View::mix() {
                                                  park(f_.carrier);
                                                  stepDone(k, batter_, true);
                                              }),
-                                             wait(3.5f), call([this, k] { mixed(k); })));
+                                             wait(kHandOverAfter), call([this, k] { mixed(k); })));
 }
 
 void Brownie_View::mixed(int k) {
@@ -913,7 +913,7 @@ void Brownie_View::pourSugar() {
                                                       park(f_.carrier);
                                                       stepDone(13, bowlSugar_, true);
                                                   }),
-                                                  wait(3.5f), call([this] { handOver(13); })));
+                                                  wait(kHandOverAfter), call([this] { handOver(13); })));
 }
 
 void Brownie_View::pourVanilla() {
@@ -933,7 +933,7 @@ void Brownie_View::pourVanilla() {
                                                       park(f_.carrier);
                                                       stepDone(15, bowlVanilla_, true);
                                                   }),
-                                                  wait(3.5f), call([this] { handOver(15); })));
+                                                  wait(kHandOverAfter), call([this] { handOver(15); })));
 }
 
 // Egg n comes down over the bowl and waits for its tap; the listener stays on.
@@ -978,7 +978,7 @@ void Brownie_View::eggCracked() {
     // The third egg gets a second burst where the first one was.
     AddParticle(this, "ToolApplyParticle.plist", egg->position(), false, true, 10);
     stepDone(16, nullptr, true);
-    after(this, 3.5f, [this] { handOver(16); });
+    after(this, kHandOverAfter, [this] { handOver(16); });
 }
 
 void Brownie_View::takeFlourSpoon(Vec2 p) {
@@ -1034,7 +1034,7 @@ void Brownie_View::pourFlour() {
                                                     panFront_->setLocalZOrder(1);
                                                     stepDone(18, nullptr, true);
                                                 }),
-                                                wait(3.5f), call([this] { handOver(18); })));
+                                                wait(kHandOverAfter), call([this] { handOver(18); })));
 }
 
 // The shaker swings over the bowl while it is held, and the meter rises.
@@ -1062,7 +1062,7 @@ void Brownie_View::releaseSalt() {
                                         Go_Progressbar();
                                         stepDone(19, bowlSalt_, true);
                                     }),
-                                    wait(3.5f), call([this] { handOver(19); })));
+                                    wait(kHandOverAfter), call([this] { handOver(19); })));
 }
 
 void Brownie_View::tipWalnuts() {
@@ -1086,5 +1086,5 @@ void Brownie_View::tipWalnuts() {
                                                      park(f_.carrier);
                                                      stepDone(20, panBack_, true);
                                                  }),
-                                                 wait(3.5f), call([this] { handOver(20); })));
+                                                 wait(kHandOverAfter), call([this] { handOver(20); })));
 }

@@ -19,6 +19,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -36,8 +37,6 @@ const kitchen::HintTable kHints = {
     {9, 105, 536, 0},  // the tray inside the oven
     {10, 214, 474, 2}, {11, 134, 486, 0}, {12, 470, 476, 0},
 };
-
-const Vec2 kParked(100000, 100000);
 
 eng::CallFunc* call(std::function<void()> fn) { return eng::CallFunc::create(std::move(fn)); }
 eng::DelayTime* wait(float t) { return eng::DelayTime::create(t); }
@@ -77,6 +76,7 @@ bool BrownieView4::init() {
     start.settingZ = 20;
     start.startLock = 2;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::delayedStart(112));
     buildTray();
@@ -88,7 +88,6 @@ bool BrownieView4::init() {
     f_.makeCarrier(this, "", 120);
     buildScene();
 
-    f_.useKeptTagStyles();
     f_.pageStyle.click = kitchen::Click::Button;
     f_.reHintStyle.wait = 0.1f;
     f_.reHintStyle.pick = KF::ReHint::Pick::StepTool;
@@ -182,14 +181,14 @@ void BrownieView4::stepDone(int k, Vec2 burstAt, bool meter) {
     else
         AddParticle(this, burstAt);
     const bool last = k + 1 >= f_.panel.count();
-    f_.markDone(k, 254, last ? -1 : k + 1);
+    f_.markDone(k, kToolDone, last ? -1 : k + 1);
     KF::Done d = KF::Done::keptTag(k);
     d.burst = false;
     d.meter = meter;
-    d.lock = last ? 0 : 3.6f;
+    d.lock = last ? 0 : kStepLock;
     d.praise = !meter;
     if (!last) {
-        d.advanceAfter = 3.2f;
+        d.advanceAfter = kStepHold;
         d.advance = [this, k] {
             f_.stepState = k + 1;
             ViewCompletAfterHint();
@@ -244,9 +243,9 @@ void BrownieView4::ovenControls(Vec2 p) {
     eng::Sprite* sw = oven_.ovenSwitch();
     if (sw->tag() == kSwitchReady && hits(this, sw, p)) switchOn();
     if (sw->tag() == kSwitchBaked && hits(this, sw, p)) switchOff();
-    if (oven_.door()->opacity() == kMayTake && hits(this, oven_.door(), p))
+    if (oven_.door()->opacity() == kDoorToReopen && hits(this, oven_.door(), p))
         reopenDoor();
-    else if (tray_->opacity() == kMayTake && hits(this, tray_, p))
+    else if (tray_->opacity() == kFoodToTakeOut && hits(this, tray_, p))
         pickBakedTray(p);
 }
 
@@ -443,7 +442,7 @@ void BrownieView4::switchOff() {
     oven_.switchOff();
     f_.hideHint();
     oven_.ovenSwitch()->setTag(kSwitchOff);
-    oven_.door()->setOpacity(kMayTake);
+    oven_.door()->setOpacity(kDoorToReopen);
     after(this, 0.5f, [this] { ShowHint(6); });
 }
 
@@ -454,7 +453,7 @@ void BrownieView4::reopenDoor() {
     door->setOpacity(255);
     AddParticle(this, "ToolApplyParticle.plist", door->position(), false, true, 10);
     oven_.openDoor();
-    after(door, 0.2f, [this] { tray_->setOpacity(kMayTake); });
+    after(door, 0.2f, [this] { tray_->setOpacity(kFoodToTakeOut); });
     after(this, 0.5f, [this] { ShowHint(9); });
 }
 
@@ -484,7 +483,7 @@ void BrownieView4::dragTrayOut(Vec2 p) {
 void BrownieView4::ovenDone() {
     stepDone(3, S(280, 372), false);
     // Right after the arrow's call: the oven leaves and the tray goes to the cutting place.
-    after(this, 3.2f, [this] {
+    after(this, kStepHold, [this] {
         f_.toolInUse = false;
         oven_.leave();
         ovenButton_->runAction(
@@ -632,7 +631,7 @@ void BrownieView4::topping(int k) {
                                            stepDone(k, item->position(), false);
                                            if (k == 6) f_.toolInUse = false;
                                        }),
-                                       wait(3.5f), call([this, k] {
+                                       wait(kHandOverAfter), call([this, k] {
                                            if (k == 4 || k == 5) {
                                                f_.toolInUse = false;
                                                f_.stepState = k + 1;

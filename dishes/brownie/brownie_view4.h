@@ -34,7 +34,6 @@ public:
     // The oven switch's tags.
     enum Switch : int { kSwitchIdle = 0, kSwitchReady = 10, kSwitchOn = 50, kSwitchBaked = 11, kSwitchOff = 25 };
     static constexpr int kDoorShut = 10;      // the door's tag once closed on the tray
-    static constexpr uint8_t kMayTake = 253;  // door: may be opened after baking; tray: may be taken out
 
     int step() const { return f_.stepState; }
     // 1, 2, 3, 4 while slicing (0 after each pair of strokes); kept as the carried item's tag.

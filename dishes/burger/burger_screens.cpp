@@ -15,7 +15,7 @@ void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, bool 
     start.settingZ = 100;
     start.iris = iris;
     f.begin(screen, start);
-    f.useKeptTagStyles();
+    f.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f.takeStyle.click = take;
     f.pageStyle.click = kitchen::Click::Button;
 }

@@ -15,6 +15,7 @@ using kitchen::ChoppingBoard;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr int kPlateTaken = 10;    // the cabbage-plate lock (plate 1's tag) whi
 constexpr int kPlateFree = 20;
 constexpr int kOnServingPlate = 10;  // a leaf's tag there
 constexpr int kMeatCut = 11;        // the meat's tag once all ten cuts are made
+constexpr uint8_t kMeatSecondPhase = 250;  // the meat's opacity from its seventh frame on
 
 const kitchen::HintTable kHints = {
     {1, 417, 409, 2},  // the board, a food in hand
@@ -145,7 +147,7 @@ void BurgerView::buildFoods() {
     // The first onion slice flies off the screen.
     board_.addFood(ChoppingBoard::timerFood(
         "BurgerViewMainonion.png", kTimerAt, 1.2f, 15, 6, "BurgerViewOnionSlice.png",
-        {{100000, 100000}, {560, 360}, {518, 352}, {490, 345}, {464, 336}, {421, 328}},
+        {kParked, {560, 360}, {518, 352}, {490, 345}, {464, 336}, {421, 328}},
         {{399, 349}, {385, 357}, {371, 354}, {354, 349}, {340, 357}, {326, 353}},
         "BurgerViewOnionDonePart.png", kPileRest));
 
@@ -329,7 +331,7 @@ void BurgerView::knifeReleased(Vec2 p) {
     if (food == kMeat) {
         // The meat's tag is its next frame; its opacity tells the second phase.
         meat_->setTag(meat_->tag() + 1);
-        if (meat_->tag() == 7) meat_->setOpacity(250);
+        if (meat_->tag() == 7) meat_->setOpacity(kMeatSecondPhase);
     }
     if (cut == ChoppingBoard::Cut::FoodDone && food != kLeaf1 && food != kLeaf2) rating();
 }
@@ -376,7 +378,7 @@ void BurgerView::ToolTouchEnd() {
             kitchen::jumpBack(f_.carrier, panel.tool(step)->position(), 0.5f, [this, step] {
                 f_.carrier->setVisible(false);
                 ShowHint(0);
-                f_.panel.tool(step)->setOpacity(255);
+                f_.panel.tool(step)->setOpacity(kIdle);
                 f_.panel.restorePlate(step);
             });
             break;
@@ -384,7 +386,7 @@ void BurgerView::ToolTouchEnd() {
             kitchen::jumpBack(f_.carrier, panel.tool(5)->position(), 0.5f, [this] {
                 f_.carrier->setVisible(false);
                 f_.panel.tool(5)->setVisible(true);
-                f_.panel.tool(5)->setOpacity(255);
+                f_.panel.tool(5)->setOpacity(kIdle);
                 f_.panel.restorePlate(5);
             });
             break;
@@ -432,7 +434,7 @@ void BurgerView::foodOnBoard(int food) {
     const int tool = food == kMeat ? 5 : f_.stepState;
     f_.gate.lock(0.5f);
     if (food != kMeat) f_.hideHint();
-    f_.panel.tool(tool)->setOpacity(254);
+    f_.panel.tool(tool)->setOpacity(kToolDone);
     f_.carrier->setVisible(false);
     setSettingVisible(true);
     CommonPanelExit(f_.panel.layer(), 1);
@@ -460,7 +462,7 @@ void BurgerView::cabbageOnLeftPlate() {
 
 void BurgerView::plateOnBoard(int i) {
     f_.gate.lock(0.5f);
-    if (i == 0) f_.panel.tool(2)->setOpacity(254);
+    if (i == 0) f_.panel.tool(2)->setOpacity(kToolDone);
     f_.caption("Swap On Food", true, false);
     setSettingVisible(true);
     f_.hideHint();
@@ -553,8 +555,8 @@ void BurgerView::stepEnd(int item) {
     kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(item - 1);
     d.burst = false;
     d.plainPlate = false;  // the plate keeps its glow
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this, item] {
         if (item > 1) f_.stepState = item;
         if (item == 4)
@@ -563,5 +565,5 @@ void BurgerView::stepEnd(int item) {
             ShowHint(0);
     };
     f_.stepDone(d);
-    f_.markDone(item - 1, 254, item);
+    f_.markDone(item - 1, kToolDone, item);
 }

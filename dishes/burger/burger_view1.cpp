@@ -16,6 +16,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -36,11 +37,6 @@ const kitchen::HintTable kHints = {
 
 // Where each tool stands on the stage (500 above it when it is taken).
 const Vec2 kStage[6] = {{624, 555}, {504, 472}, {0, 0}, {624, 608}, {624, 608}, {501, 394}};
-
-eng::Action* dropIn() {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
-}
 
 // The tool rises out of sight (after a wait), then `then`.
 eng::Action* liftOut(float wait, std::function<void()> then) {
@@ -220,7 +216,7 @@ void BurgerView1::toolEntry(int k) {
             if (k == 1) stage->setScale(1.5f);
             f_.caption(kTapRightTime, true, false);
             ComeProgessBar(0);
-            stage->runAction(dropIn());
+            stage->runAction(kitchen::enterBy(Vec2(0, -500)));
             break;
         case 2:
             CommonPanelEntry(sauceSpoon_, 0);
@@ -231,7 +227,7 @@ void BurgerView1::toolEntry(int k) {
         case 4:
             f_.caption("Tap and hold till the right time", true, false);
             ComeProgessBar(1);
-            stage->runAction(dropIn());
+            stage->runAction(kitchen::enterBy(Vec2(0, -500)));
             stage->setAnchorPoint(Vec2(1, 0));
             stage->runAction(eng::RotateTo::create(0.5, -120));
             break;
@@ -257,7 +253,7 @@ void BurgerView1::pourOil() {
         bowlOil_->runAction(eng::FadeIn::create(0.5));
         PlayParticleToolComplete(this, S(552, 430));
     });
-    f_.panel.tool(0)->setOpacity(254);
+    f_.panel.tool(0)->setOpacity(kToolDone);
     f_.carrier->runAction(liftOut(0.6f, [this] { f_.stepDone(stepEnd(0)); }));
 }
 
@@ -270,7 +266,7 @@ void BurgerView1::crackEgg() {
     eng::Sprite* egg = f_.carrier;
     egg->runAction(eng::Animate::create(kitchen::frameRange("BurgerViewEggFram%d.png", 1, 6, 0.2f)));
     PlayParticleToolComplete(this, egg->position());
-    f_.panel.tool(1)->setOpacity(254);
+    f_.panel.tool(1)->setOpacity(kToolDone);
     egg->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::CallFunc::create([this] { bowlEgg_->setScale(1); }),
                                          liftOut(0, [this] { f_.stepDone(stepEnd(1)); })));
 }
@@ -290,15 +286,14 @@ void BurgerView1::pourSauce() {
     rate();
     TapSound();
     // Used from the tap on: with no lock after it, the item would answer again until the sauce is in.
-    f_.panel.tool(2)->setOpacity(254);
+    f_.panel.tool(2)->setOpacity(kToolDone);
     sauceSpoon_->runAction(eng::RotateTo::create(0.5, -20));
     spoonSauce_->runAction(eng::Sequence::create(eng::MoveBy::create(0.8, Vec2(-20, -50)), eng::CallFunc::create([this] {
         spoonSauce_->setScale(0);
         eng::Audio::getInstance()->playEffect("ingredient put in burger.mp3");
         bowlSauce_->setScale(1);
         PlayParticleToolComplete(this, S(538, 451));
-        sauceSpoon_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                                     eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(900, 0)))));
+        sauceSpoon_->runAction(kitchen::enterBy(Vec2(900, 0)));
         f_.stepDone(stepEnd(2));
     })));
     CommonPanelExit(sauceBowl_, 0);
@@ -315,7 +310,7 @@ void BurgerView1::pressShaker() {
 void BurgerView1::releaseShaker() {
     rate();
     // Used from the release on: the release's lock ends before the step end.
-    f_.panel.tool(f_.stepState)->setOpacity(254);
+    f_.panel.tool(f_.stepState)->setOpacity(kToolDone);
     // The meter goes out with the step end.
     f_.releaseShaker(sprinkle_, stepEnd(f_.stepState), false);
 }
@@ -353,13 +348,13 @@ void BurgerView1::stirDone() {
     f_.carrier->setTexture("BurgerViewMainSpoonMix.png");
     spoonLump_->setScale(1);
     f_.stepState = kMixReady;
-    f_.panel.tool(5)->setOpacity(254);
+    f_.panel.tool(5)->setOpacity(kToolDone);
     f_.toolInUse = true;
     home_ = f_.carrier->position();
     f_.panel.restorePlate(5);
     Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(5)->position(), f_.panel.mark(5), 20);
-    f_.gate.lock(3.6f);
-    after(this, 3.2f, [this] {
+    f_.gate.lock(kStepLock);
+    after(this, kStepHold, [this] {
         ShowHint(3);
         CommonPanelExit(f_.panel.layer(), 1);
     });
@@ -398,8 +393,8 @@ kitchen::KitchenFrame::Done BurgerView1::stepEnd(int k) {
     };
     d.burst = false;
     d.meter = true;
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this, k] {
         f_.stepState = k + 1;
         if (k == 3) {

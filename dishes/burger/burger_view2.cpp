@@ -15,8 +15,13 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
+
+// The paging buttons once neither answers (the flip and the plating keep the last page).
+constexpr uint8_t kNextButtonOff = 151;
+constexpr uint8_t kPrevButtonOff = 254;
 
 // Step ids beyond the panel items (0..4: stove, pan, oil, patty, spatula).
 enum : int {
@@ -211,8 +216,7 @@ void BurgerView2::toolEntry(int k) {
         case 2:
             f_.caption("Tap on the right time", true, false);
             ComeProgessBar(0);
-            f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                                        eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             break;
         case 3:
             CommonPanelEntry(plate_, 1);
@@ -224,8 +228,8 @@ void BurgerView2::toolEntry(int k) {
         case 4:
             CommonPanelEntry(spatula_, 1);
             // Neither paging button answers from here on.
-            f_.panel.nextButton()->setOpacity(151);
-            f_.panel.prevButton()->setOpacity(254);
+            f_.panel.nextButton()->setOpacity(kNextButtonOff);
+            f_.panel.prevButton()->setOpacity(kPrevButtonOff);
             f_.stepState = kSpatula;
             after(this, 0.5f, [this] { ShowHint(4); });
             break;
@@ -285,15 +289,15 @@ void BurgerView2::spatulaInPan(Vec2 p) {
     spatula_->setScale(0);
     f_.stepState = kFlip;
     after(this, 0.5f, [this] {
-        f_.panel.nextButton()->setOpacity(151);
-        f_.panel.prevButton()->setOpacity(254);
+        f_.panel.nextButton()->setOpacity(kNextButtonOff);
+        f_.panel.prevButton()->setOpacity(kPrevButtonOff);
         ShowHint(6);
     });
 }
 
 void BurgerView2::flip() {
     panPatty_->runAction(flipInPan());
-    for (eng::ParticleSystem* b : bubbles_) b->setPosition(100000, 100000);
+    for (eng::ParticleSystem* b : bubbles_) b->setPosition(kParked);
     panOil_->runAction(eng::FadeOut::create(1.0));
     panSpatula_->runAction(eng::Sequence::create(eng::RotateTo::create(0.2, -20), eng::RotateTo::create(0.2, 20)));
     f_.hideHint();
@@ -329,10 +333,10 @@ void BurgerView2::onPlate() {
     spatula_->runAction(eng::Sequence::create(eng::DelayTime::create(0.5),
                                               eng::CallFunc::create([this] { CommonPanelExit(spatula_, 1); })));
     kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(4);
-    d.first = [this] { f_.panel.tool(4)->setOpacity(254); };
+    d.first = [this] { f_.panel.tool(4)->setOpacity(kToolDone); };
     d.burst = false;
     d.lock = 10;
-    d.advanceAfter = 3.6f;
+    d.advanceAfter = kAdvanceAfter;
     d.advance = [this] {
         // The burner is not heard on the next screen.
         stove_.stopLoop();
@@ -344,7 +348,7 @@ void BurgerView2::onPlate() {
 kitchen::KitchenFrame::Done BurgerView2::stepEnd(int k) {
     kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(k);
     d.first = [this, k] {
-        f_.panel.tool(k)->setOpacity(254);
+        f_.panel.tool(k)->setOpacity(kToolDone);
         if (k == 0) f_.toolInUse = false;
         if (k == 1) f_.stepState = kKnob;  // the knob first; the step stays armed
         if (k != 1) f_.panel.setNext(k + 1);
@@ -352,8 +356,8 @@ kitchen::KitchenFrame::Done BurgerView2::stepEnd(int k) {
     d.burst = k == 0 || k == 1 || k == 3;
     d.burstAt = k == 3 ? Vec2(502, 549) : Vec2(486, 416);
     d.meter = k == 2;
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this, k] {
         switch (k) {
             case 0:

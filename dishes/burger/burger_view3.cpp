@@ -22,6 +22,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -102,7 +103,7 @@ void BurgerView3::buildBurger() {
     ScaleInOutEffect(panelKnife_);
     CommonPanelExit(panelKnife_, 0);
     CommonPanelEntry(panelKnife_, 0);
-    knife_ = prop(this, "BurgerViewPanelKinfeUSEd.png", Vec2(100000, 100000), 10);
+    knife_ = prop(this, "BurgerViewPanelKinfeUSEd.png", kParked, 10);
     knife_->setVisible(false);
     cutLine_ = prop(this, "BurgerView3CutLine.png", S(511, 299), 10);
     cutLine_->setScale(0.85f);
@@ -138,7 +139,7 @@ void BurgerView3::buildBurger() {
         patches_[j]->setTag(1);
         patches_[j]->setVisible(false);
     }
-    brush_ = prop(this, "BurgerViewBrushImg.png", Vec2(100000, 100000), 3);
+    brush_ = prop(this, "BurgerViewBrushImg.png", kParked, 3);
     brush_->setVisible(false);
 
     stamp_ = eng::Sprite::create("DrawDummy.png");
@@ -388,12 +389,12 @@ void BurgerView3::brushDone() {
     brush_->setVisible(false);
     kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(0);
     d.first = [this] {
-        f_.panel.tool(0)->setOpacity(254);
+        f_.panel.tool(0)->setOpacity(kToolDone);
         f_.panel.setNext(1);
     };
     d.burstAt = Vec2(534, 337);
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         f_.stepState = 1;
         ShowHint(0);
@@ -421,20 +422,20 @@ void BurgerView3::fillingDone(int k) {
     f_.gate.lock(4);
     kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(k);
     d.first = [this, k] {
-        f_.panel.tool(k)->setOpacity(254);
+        f_.panel.tool(k)->setOpacity(kToolDone);
         if (k + 1 < f_.panel.count()) f_.panel.setNext(k + 1);
     };
     d.burstAt = Vec2(534, 337);
     d.starZ = 20;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this] { ViewCompletAfterHint(); };
     f_.stepDone(d);
     // The fourth filling waits on page 2: its button pulses until pressed.
     if (k == 3) ScaleInOutEffect(f_.panel.nextButton());
     f_.toolInUse = false;
     if (k != 7) return;
-    f_.gate.lock(3.5f);
-    after(this, 3.5f, [this] {
+    f_.gate.lock(kHandOverAfter);
+    after(this, kHandOverAfter, [this] {
         CommonPanelEntry(bottles_[0], 1);
         CommonPanelEntry(bottles_[1], 1);
         CommonPanelExit(f_.panel.layer(), 1);

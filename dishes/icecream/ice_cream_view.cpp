@@ -21,6 +21,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -59,8 +60,10 @@ struct Completion {
     uint8_t dim;
 };
 const Completion kCompletions[8] = {
-    {1.0f, 100, 3.6f, 245}, {1.3f, 250, 3.2f, 254}, {1.0f, 100, 3.6f, 245}, {1.0f, 100, 3.6f, 245},
-    {1.0f, 100, 3.6f, 245}, {1.0f, 100, 3.6f, 245}, {1.0f, 100, 3.6f, 245}, {1.0f, 100, 3.5f, 245},
+    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.3f, 250, kStepHold, kToolDone},
+    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kAdvanceAfter, kToolDoneDim},
+    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kAdvanceAfter, kToolDoneDim},
+    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kHandOverAfter, kToolDoneDim},
 };
 
 eng::Action* dropBy(float dy) { return eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))); }
@@ -116,7 +119,7 @@ void IceCreamView::buildProps() {
     firstRim_ = hidden(prop(this, "IceCream1_UseBowl1_upper.png", S(478, 318)));
     egg_ = prop(this, "Icecream_egg_inbowl.png", S(541, 333) + Vec2(0, 1000));
     secondRim_ = hidden(prop(this, "IceCream1_UseBowl1_upper.png", S(548, 317)));
-    tool_ = prop(this, "BurgerViewCheeseDonePart.png", Vec2(kitchen::kFarAway, kitchen::kFarAway));
+    tool_ = prop(this, "BurgerViewCheeseDonePart.png", kParked);
     waterStream_ = hidden(prop(this, "MSV_water_jug_water_anim_1.png", S(480, 426)));
     waterStream_->runAction(
         eng::RepeatForever::create(eng::Animate::create(frameRange("MSV_water_jug_water_anim_%d.png", 1, 3, 0.2f))));

@@ -20,12 +20,12 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
 const char* const kMilkPour = "milk pour.mp3";
 const char* const kMixerLoop = "mixer sound.mp3";
-constexpr int kUsed = 254;
 
 // The tags the table objects move through.
 enum TableTag : int {
@@ -66,12 +66,14 @@ struct Completion {
     float wait;
 };
 const Completion kCompletions[7] = {
-    {true, {486, 416}, 1.3f, 250, 3.6f, 3.2f},  {true, {486, 416}, 1.3f, 250, 3.6f, 3.5f},
-    {false, {}, 1.3f, 250, 0, 3.0f},            {true, {472, 371}, 1.0f, 100, 3.6f, 3.6f},
-    {true, {472, 371}, 1.0f, 100, 3.6f, 3.6f},  {false, {}, 1.3f, 250, 3.6f, 3.2f},
+    {true, {486, 416}, 1.3f, 250, kStepLock, kStepHold},
+    {true, {486, 416}, 1.3f, 250, kStepLock, kHandOverAfter},
+    {false, {}, 1.3f, 250, 0, 3.0f},
+    {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter},
+    {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter},
+    {false, {}, 1.3f, 250, kStepLock, kStepHold},
     {true, {486, 416}, 1.3f, 1000000, 1.2f, 1.2f},
 };
-
 
 eng::Action* forever(const char* format, int last, float delay) {
     return eng::RepeatForever::create(eng::Animate::create(frameRange(format, 1, last, delay)));
@@ -187,12 +189,6 @@ void IceCreamView1::buildGlassBox() {
     CommonPanelExit(boxLid_, 0);
 }
 
-void IceCreamView1::ViewCompletAfterHint() {
-    f_.panel.nextButton()->stopAllActions();
-    f_.panel.prevButton()->stopAllActions();
-    KitchenLayer::ViewCompletAfterHint();
-}
-
 // ---- touches ----------------------------------------------------------------------------------
 
 bool IceCreamView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
@@ -289,7 +285,7 @@ void IceCreamView1::rate() { kitchen::showRating(this, StopProgressBar()); }
 
 // The panel tap on the next item (the frame has squashed it, clicked and readied the tool sprite).
 void IceCreamView1::pick(int item) {
-    f_.panel.tool(item)->setTag(kUsed);
+    f_.panel.tool(item)->setTag(kTagUsedTool);
     switch (item) {
         case 0:
             CommonPanelEntry(stove_.stove(), 1);
@@ -315,9 +311,8 @@ void IceCreamView1::pick(int item) {
         eng::Sprite* t = tool();
         t->setPosition((h.scaled ? S(h.rest.x, h.rest.y) : h.rest) + Vec2(0, 500));
         t->setScale(h.scale);
-        t->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
-        t->setTag(kUsed);
+        t->runAction(kitchen::enterBy(Vec2(0, -500)));
+        t->setTag(kTagUsedTool);
         stepState = h.armed;
         after(f_.panel.tool(item), 0.6f, [this] {
             ComeProgessBar(0);
@@ -345,7 +340,7 @@ void IceCreamView1::complete(int item) {
             d.first = [this] {
                 busy = false;
                 f_.panel.setNext(1);
-                f_.panel.tool(0)->setTag(kUsed);
+                f_.panel.tool(0)->setTag(kTagUsedTool);
             };
             d.advance = [this] {
                 stepState = 1;
@@ -393,7 +388,7 @@ void IceCreamView1::complete(int item) {
             d.first = [this] {
                 PlayParticleToolComplete(this, jar_->position());
                 busy = false;
-                f_.panel.tool(5)->setTag(kUsed);
+                f_.panel.tool(5)->setTag(kTagUsedTool);
             };
             d.advance = [this] {
                 ShowHint(4);
@@ -403,7 +398,7 @@ void IceCreamView1::complete(int item) {
         case 6:
             d.first = [this] {
                 busy = false;
-                f_.panel.tool(6)->setTag(kUsed);
+                f_.panel.tool(6)->setTag(kTagUsedTool);
             };
             d.advance = [this] {
                 ShowHint(8);
@@ -424,7 +419,7 @@ void IceCreamView1::knobOn() {
     busy = false;
     after(f_.background, 0.5f, [this] {
         stove_.startSteam();
-        f_.panel.tool(1)->setTag(kUsed);
+        f_.panel.tool(1)->setTag(kTagUsedTool);
         ShowHint(2);
         bowl_[0]->setTag(kTappable);
     });
@@ -545,7 +540,7 @@ void IceCreamView1::knobOff() {
         saucepan_->runAction(eng::Sequence::create(eng::MoveBy::create(0.3, by), eng::CallFunc::create([this] {
             CommonPanelExit(stove_.stove(), 1);
             f_.panel.setNext(5);
-            f_.panel.tool(4)->setTag(kUsed);
+            f_.panel.tool(4)->setTag(kTagUsedTool);
             stepState = 5;
             busy = false;
             ShowHint(0);
@@ -555,21 +550,27 @@ void IceCreamView1::knobOff() {
 
 // ---- the mixer --------------------------------------------------------------------------------
 
-void IceCreamView1::lidOff() {
+// A lid lifted off or put back: the click, the lid drawn over the rest, a 0.8 s lock, the arrow
+// hidden, the lid's new tag and its move; 0.6 s later the arrow `hint` and `then`.
+void IceCreamView1::moveLid(eng::Sprite* lid, int tag, eng::Action* move, int hint, std::function<void()> then) {
     TapButtonSound();
+    lid->setLocalZOrder(102);
+    f_.gate.lock(0.8f);
+    f_.hideHint();
+    lid->setTag(tag);
+    after(f_.background, 0.6f, [this, hint, then] {
+        ShowHint(hint);
+        if (then) then();
+    });
+    lid->runAction(move);
+}
+
+void IceCreamView1::lidOff() {
     saucepan_->setTexture("IceCreamPanWithMixer.png");
     rim_->setVisible(false);
     milkLayer_->setVisible(false);
-    lid_->setLocalZOrder(102);
-    f_.gate.lock(0.8f);
     busy = true;
-    f_.hideHint();
-    lid_->setTag(kPicked);
-    after(f_.background, 0.6f, [this] {
-        ShowHint(5);
-        saucepan_->setTag(kTappable);
-    });
-    lid_->runAction(eng::MoveTo::create(0.5, Vec2(540, 204)));
+    moveLid(lid_, kPicked, eng::MoveTo::create(0.5, Vec2(540, 204)), 5, [this] { saucepan_->setTag(kTappable); });
 }
 
 // A drag of the saucepan (to the mixer) or of the jar (to the glass box) starts.
@@ -648,16 +649,7 @@ void IceCreamView1::pourIntoMixer() {
 }
 
 void IceCreamView1::lidOn() {
-    TapButtonSound();
-    lid_->setLocalZOrder(102);
-    f_.gate.lock(0.8f);
-    f_.hideHint();
-    lid_->setTag(kPicked);
-    after(f_.background, 0.6f, [this] {
-        ShowHint(7);
-        switch_->setTag(kOnTop);
-    });
-    lid_->runAction(eng::MoveTo::create(0.5, Vec2(713, 525)));
+    moveLid(lid_, kPicked, eng::MoveTo::create(0.5, Vec2(713, 525)), 7, [this] { switch_->setTag(kOnTop); });
 }
 
 // The mixer runs: its loop, the meter, the liquid turning; the switch answers again after 2.5 s.
@@ -703,27 +695,12 @@ void IceCreamView1::mixerOff() {
 // ---- the glass box ----------------------------------------------------------------------------
 
 void IceCreamView1::boxLidOff() {
-    TapButtonSound();
-    boxLid_->setLocalZOrder(102);
-    f_.gate.lock(0.8f);
-    f_.hideHint();
-    boxLid_->setTag(kPicked);
-    after(f_.background, 0.6f, [this] { ShowHint(9); });
-    boxLid_->runAction(moveAway(Vec2(0, 1000)));
+    moveLid(boxLid_, kPicked, moveAway(Vec2(0, 1000)), 9, {});
     lid_->setTag(kJarOpen);
 }
 
 void IceCreamView1::lidOffAgain() {
-    TapButtonSound();
-    lid_->setLocalZOrder(102);
-    f_.gate.lock(0.8f);
-    f_.hideHint();
-    lid_->setTag(kJarDone);
-    after(f_.background, 0.6f, [this] {
-        ShowHint(10);
-        handle_->setTag(kJarOpen);
-    });
-    lid_->runAction(moveAway(Vec2(0, 1000)));
+    moveLid(lid_, kJarDone, moveAway(Vec2(0, 1000)), 10, [this] { handle_->setTag(kJarOpen); });
 }
 
 // The last pour: the jar empties into the glass box and the freezing screen follows 2.84 s later.

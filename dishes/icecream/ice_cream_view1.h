@@ -7,12 +7,15 @@
 // screen follows 2.84 s after the last pour.
 #pragma once
 
+#include <functional>
+
+#include "dishes/icecream/icecream_screens.h"
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
 #include "frame/kit/stove.h"
 
-class IceCreamView1 : public kitchen::KitchenLayer {
+class IceCreamView1 : public icecream::IceCreamLayer {
 public:
     ENG_CLASS(IceCreamView1)
     static eng::Scene* createScene();
@@ -22,8 +25,6 @@ public:
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
-    // The re-hint also ends the paging buttons' actions (the next-page pulse).
-    void ViewCompletAfterHint() override;
 
     // The step states besides the panel item indices 0..6.
     enum Sub : int {
@@ -77,6 +78,7 @@ private:
     void pourCream();
     void stir();
     void knobOff();
+    void moveLid(eng::Sprite* lid, int tag, eng::Action* move, int hint, std::function<void()> then);
     void lidOff();
     void pourIntoMixer();
     void lidOn();

@@ -19,6 +19,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -119,12 +120,6 @@ void IceCreamView2::firstHint() {
     ShowHint(kHintDoor);
     f_.hint->setVisible(true);
     fridgeDoor()->setTag(kDoorShut);
-}
-
-void IceCreamView2::ViewCompletAfterHint() {
-    f_.panel.nextButton()->stopAllActions();
-    f_.panel.prevButton()->stopAllActions();
-    f_.reHint();
 }
 
 // ---- touches ----------------------------------------------------------------------------------
@@ -272,13 +267,13 @@ void IceCreamView2::boxIn() {
 void IceCreamView2::switchOn() {
     eng::Sprite* sw = fridgeSwitch();
     f_.hideHint();
-    sw->setOpacity(255);
+    sw->setOpacity(kIdle);
     sw->setTag(kSwitchRunning);
     fridge_.switchOn([this] {
         eng::Sprite* s = fridgeSwitch();
         AddParticle(this, "ToolApplyParticle.plist", s->position(), false, true, 10);
         f_.caption("Great Work", false, false);
-        s->setOpacity(250);
+        s->setOpacity(kSwitchToTurnOff);
         s->setTag(kSwitchDone);
         ShowHint(kHintSwitch);
     });
@@ -303,7 +298,7 @@ void IceCreamView2::fridgeDone() {
     stepState = 0;
     ShowHint(kHintItem);
     f_.panel.setNext(0);
-    f_.panel.tool(0)->setOpacity(255);
+    f_.panel.tool(0)->setOpacity(kIdle);
     busy = false;
     for (eng::Sprite* s : {fridgeSwitch(), timer(), fridgeDoor(), fridge_.body()}) CommonPanelExit(s, 0);
 }
@@ -318,10 +313,10 @@ void IceCreamView2::useItem(int item) {
             after(this, 0.5f, [this] {
                 PlayParticleToolComplete(this, S(298, 374));
                 busy = false;
-                f_.panel.tool(0)->setOpacity(254);
+                f_.panel.tool(0)->setOpacity(kToolDone);
                 Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(0)->position(), f_.panel.mark(0), 250);
-                f_.gate.lock(3.6f);
-                after(this, 3.2f, [this] {
+                f_.gate.lock(kStepLock);
+                after(this, kStepHold, [this] {
                     for (eng::Sprite* s : {cupFront_, lid_, boxFront_}) s->setVisible(true);
                     ShowHint(kHintBoxOnTable);
                     f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
@@ -339,7 +334,7 @@ void IceCreamView2::useItem(int item) {
             after(this, 0.5f, [this] {
                 PlayParticleToolComplete(this, S(kSpoonRest.x, kSpoonRest.y));
                 busy = false;
-                f_.panel.tool(1)->setOpacity(254);
+                f_.panel.tool(1)->setOpacity(kToolDone);
                 f_.gate.lock(1.2f);
                 after(this, 0.5f, [this] {
                     ShowHint(kHintSpoon);
@@ -369,9 +364,9 @@ void IceCreamView2::openLid() {
         stepState = 1;
         ShowHint(kHintItem);
         f_.panel.setNext(1);
-        f_.panel.tool(1)->setOpacity(255);
+        f_.panel.tool(1)->setOpacity(kIdle);
         f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
-        f_.panel.tool(0)->setOpacity(254);
+        f_.panel.tool(0)->setOpacity(kToolDone);
         busy = false;
     });
 }
@@ -415,21 +410,21 @@ void IceCreamView2::scoopHandOver() {
         stepState = 1;
         ShowHint(kHintItem);
         f_.panel.setNext(1);
-        f_.panel.tool(1)->setOpacity(255);
+        f_.panel.tool(1)->setOpacity(kIdle);
         f_.panel.setAside(1, false);
         busy = false;
         return;
     }
-    for (eng::Sprite* s : {glassBox_, lid_, boxFront_, spoon_}) s->setPosition(kitchen::kFarAway, kitchen::kFarAway);
+    for (eng::Sprite* s : {glassBox_, lid_, boxFront_, spoon_}) s->setPosition(kParked);
     Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(1)->position(), f_.panel.mark(1), 250);
-    f_.gate.lock(3.6f);
-    after(this, 3.6f, [this] {
+    f_.gate.lock(kStepLock);
+    after(this, kAdvanceAfter, [this] {
         stepState = 2;
         ShowHint(kHintItem);
         f_.panel.tool(1)->setTag(kitchen::kTagDoneTool);
         f_.panel.setNext(2);
         busy = false;
-        f_.panel.tool(1)->setOpacity(254);
+        f_.panel.tool(1)->setOpacity(kToolDone);
         f_.panel.setAside(1, false);
     });
 }
@@ -448,12 +443,12 @@ void IceCreamView2::toppingDone(int item, Vec2 rest) {
     PlayParticleToolComplete(this, S(rest.x, rest.y));
     busy = false;
     Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(item)->position(), f_.panel.mark(item), 250);
-    f_.gate.lock(3.6f);
+    f_.gate.lock(kStepLock);
     if (item == 4) {
         theEnd();
         return;
     }
-    after(this, 3.2f, [this, item] {
+    after(this, kStepHold, [this, item] {
         stepState = item + 1;
         if (item == 2) ShowHint(kHintItem);
         if (item == 3) {
@@ -468,7 +463,7 @@ void IceCreamView2::toppingDone(int item, Vec2 rest) {
 
 // The dessert is presented, the stars burst and the board opens (5.7 s after the sticks landed).
 void IceCreamView2::theEnd() {
-    after(this, 3.2f, [this] {
+    after(this, kStepHold, [this] {
         f_.panel.tool(4)->setTag(kitchen::kTagDoneTool);
         for (eng::Sprite* s : {lid_, boxFront_, glassBox_, spoon_}) CommonPanelExit(s, 1);
         for (eng::Sprite* s : {cup_, cupFront_, cream_, sticks_, fruits_, scoops_[0], scoops_[1], scoops_[2]})

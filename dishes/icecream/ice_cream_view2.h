@@ -7,12 +7,13 @@
 
 #include <functional>
 
+#include "dishes/icecream/icecream_screens.h"
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
 #include "frame/kit/oven.h"
 
-class IceCreamView2 : public kitchen::KitchenLayer {
+class IceCreamView2 : public icecream::IceCreamLayer {
 public:
     ENG_CLASS(IceCreamView2)
     static eng::Scene* createScene();
@@ -22,7 +23,6 @@ public:
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
-    void ViewCompletAfterHint() override;
 
     // The drag states of the step state (the panel items are 0..4).
     enum Drag : int { kBoxIn = 20, kBoxOut, kScoop1, kScoop2, kScoop3 };

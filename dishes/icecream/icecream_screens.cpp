@@ -12,12 +12,19 @@
 
 namespace icecream {
 
+void IceCreamLayer::ViewCompletAfterHint() {
+    f_.panel.nextButton()->stopAllActions();
+    f_.panel.prevButton()->stopAllActions();
+    KitchenLayer::ViewCompletAfterHint();
+}
+
 void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float startLock, bool iris) {
     kitchen::KitchenFrame::Start start;
     start.name = name;
     start.startLock = startLock;
     start.iris = iris;
     f.begin(screen, start);
+    f.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f.pageStyle.jellyButton = true;
     f.reHintStyle.adoptStep = false;
 }

@@ -4,9 +4,17 @@
 
 #include "engine/node.h"
 #include "engine/widgets.h"
+#include "frame/kit/kitchen_layer.h"
 #include "frame/kit/kitchen_screen.h"
 
 namespace icecream {
+
+// The base of the heating and the freezing screens: their re-hint (ViewCompletAfterHint) first
+// ends what the paging buttons run (the next-page pulse).
+class IceCreamLayer : public kitchen::KitchenLayer {
+public:
+    void ViewCompletAfterHint() override;
+};
 
 // The kitchen start of an ice-cream screen (a busy lock of `startLock` s from the start, the iris
 // where the screen opens with it) and its paging: the pressed button bounces, "common pick.mp3".

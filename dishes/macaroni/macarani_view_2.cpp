@@ -13,18 +13,11 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
+using namespace kitchen::names;
 
 namespace {
 
 // Object states, as opacities.
-constexpr uint8_t kIdle = 255;
-constexpr uint8_t kDoorClosed = 254;   // closed and empty: a tap opens it
-constexpr uint8_t kDoorLoaded = 250;   // open with the tray inside: a tap shuts it
-constexpr uint8_t kDoorBaked = 253;    // the oven is off: a tap opens it again
-constexpr uint8_t kTrayRaw = 254;      // on the table, to go into the oven
-constexpr uint8_t kTrayBaked = 253;    // in the open oven, to come out
-constexpr uint8_t kSwitchOff = 254;    // loaded and shut: a tap switches it on
-constexpr uint8_t kSwitchDone = 250;   // baking over: a tap switches it off
 
 const kitchen::HintTable kHints = {
     {0, 542, 535, 2},  // the door
@@ -54,6 +47,7 @@ bool macarani_view_2::init() {
     start.namePanelZ = 112;
     start.background = "Pizza_bg.png";
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
 
     // The tray goes between the glow and the door; opening and shutting sound the same, and the
@@ -70,8 +64,7 @@ bool macarani_view_2::init() {
     tray_ = prop(this, "mac_final_product.png", kTable);
     tray_->setScale(0.8f);
     tray_->setPositionX(tray_->position().x - 500);
-    tray_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(500, 0)))));
+    tray_->runAction(kitchen::enterBy(Vec2(500, 0)));
     oven_.addDoor();
     oven_.addTimer();
     oven_.addSwitch();
@@ -82,7 +75,7 @@ bool macarani_view_2::init() {
         finish,
         [this] {
             ShowHint(0);
-            door()->setOpacity(kDoorClosed);
+            door()->setOpacity(kDoorToOpen);
         },
         [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); },
         [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); },
@@ -102,13 +95,13 @@ bool macarani_view_2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
     eng::Sprite* door = this->door();
     eng::Sprite* sw = ovenSwitch();
-    if (door->opacity() == kDoorClosed && hits(this, door, p)) openDoor("Great", 1, kTrayRaw);
-    if (tray_->opacity() == kTrayRaw && f_.items.answers(tray_, p)) pickTray(p, kIntoOven, 2);
-    if (door->opacity() == kDoorLoaded && hits(this, door, p)) shutDoor();
-    if (sw->opacity() == kSwitchOff && hits(this, sw, p)) switchOn();
-    if (sw->opacity() == kSwitchDone && hits(this, sw, p)) switchOff();
-    if (door->opacity() == kDoorBaked && hits(this, door, p)) openDoor("Good Job", 2, kTrayBaked);
-    if (tray_->opacity() == kTrayBaked && f_.items.answers(tray_, p)) pickTray(p, kOutOfOven, 1);
+    if (door->opacity() == kDoorToOpen && hits(this, door, p)) openDoor("Great", 1, kFoodToLoad);
+    if (tray_->opacity() == kFoodToLoad && f_.items.answers(tray_, p)) pickTray(p, kIntoOven, 2);
+    if (door->opacity() == kDoorToShut && hits(this, door, p)) shutDoor();
+    if (sw->opacity() == kSwitchToTurnOn && hits(this, sw, p)) switchOn();
+    if (sw->opacity() == kSwitchToTurnOff && hits(this, sw, p)) switchOff();
+    if (door->opacity() == kDoorToReopen && hits(this, door, p)) openDoor("Good Job", 2, kFoodToTakeOut);
+    if (tray_->opacity() == kFoodToTakeOut && f_.items.answers(tray_, p)) pickTray(p, kOutOfOven, 1);
     return true;
 }
 
@@ -180,7 +173,7 @@ void macarani_view_2::trayIn() {
     f_.caption("Nice", true, false);
     tray_->setOpacity(kIdle);
     ShowHint(3);
-    door()->setOpacity(kDoorLoaded);
+    door()->setOpacity(kDoorToShut);
 }
 
 void macarani_view_2::shutDoor() {
@@ -191,7 +184,7 @@ void macarani_view_2::shutDoor() {
     f_.caption("Good", true, false);
     after(this, 0.36f, [this] {
         ShowHint(4);
-        ovenSwitch()->setOpacity(kSwitchOff);
+        ovenSwitch()->setOpacity(kSwitchToTurnOn);
     });
 }
 
@@ -202,7 +195,7 @@ void macarani_view_2::switchOn() {
     oven_.switchOn([this] {
         sparkle(oven_.glow());
         f_.caption("Great Work", true, false);
-        ovenSwitch()->setOpacity(kSwitchDone);
+        ovenSwitch()->setOpacity(kSwitchToTurnOff);
         ShowHint(4);
     });
     sparkle(ovenSwitch());
@@ -215,7 +208,7 @@ void macarani_view_2::switchOff() {
     oven_.switchOff();
     f_.hideHint();
     ShowHint(0);
-    door()->setOpacity(kDoorBaked);
+    door()->setOpacity(kDoorToReopen);
 }
 
 // On the table: nothing re-arms the oven any more, not even a door opened again just before, so

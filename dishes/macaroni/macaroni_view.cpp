@@ -13,6 +13,7 @@ using eng::Vec2;
 using kitchen::frameRange;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -55,9 +56,9 @@ bool Macaroni_view::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
 
-    f_.useNextIndexStyles();
     f_.takeStyle.effect = kitchen::KitchenFrame::TakeStyle::Effect::None;
     f_.pagePulse = {1.2f, 1.0f};
 
@@ -210,9 +211,9 @@ bool Macaroni_view::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     f_.tapPaging(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
     switch (stage_) {
-        case 1: wokTouch(p); break;
-        case 2: sauceTouch(p); break;
-        case 3: bowlTouch(p); break;
+        case kWokStage: wokTouch(p); break;
+        case kSauceStage: sauceTouch(p); break;
+        case kBowlStage: bowlTouch(p); break;
         default: break;
     }
     return true;
@@ -271,14 +272,14 @@ void Macaroni_view::stepDone(int tool, Vec2 burstAt, bool meter, bool praise, st
     // The burst is the point's own above (the layer's, not a design point to scale).
     kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::nextIndex(tool, praise);
     d.meter = meter;
-    d.advanceAfter = 3.5f;
+    d.advanceAfter = kHandOverAfter;
     d.advance = then ? std::move(then) : std::function<void()>([this, tool] { nextTool(tool); });
     f_.stepDone(d);
 }
 
 void Macaroni_view::nextTool(int finished) { f_.handOver(finished, finished + 1); }
 
-void Macaroni_view::park() { f_.carrier->setPosition(100000, 100000); }
+void Macaroni_view::park() { f_.carrier->setPosition(kParked); }
 
 bool Macaroni_view::carriedOver(Vec2 touch, Vec2 dropPoint) {
     f_.carrier->setPosition(touch);
@@ -296,21 +297,15 @@ void Macaroni_view::vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* fron
             // The knob comes first: the panel stays locked.
             f_.panel.restorePlate(tool);
             stage_ = stage;
-            f_.carrier->setTag(1);
+            f_.carrier->setTag(kKnobOn);
             ShowHint(1);
         });
     }, {});
 }
 
-void Macaroni_view::flyIn(const Pieces& pieces, const std::vector<Vec2>& targets, float turn, std::function<void()> last) {
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        eng::Sprite* s = pieces[i];
-        s->setVisible(true);
-        eng::Action* move = eng::MoveTo::create(1, targets[i]);
-        eng::Action* fly = turn == 0 ? move : eng::Spawn::create(move, eng::RotateBy::create(1, turn));
-        if (i + 1 < pieces.size())
-            s->runAction(fly);
-        else
-            s->runAction(eng::Sequence::create(fly, eng::CallFunc::create(last)));
-    }
+kitchen::BowlTip Macaroni_view::bowlTip() const {
+    kitchen::BowlTip tip;
+    tip.bowl = bowlBack_;
+    tip.front = bowlFront_;
+    return tip;
 }

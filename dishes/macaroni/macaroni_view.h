@@ -30,7 +30,29 @@ public:
     // Ids 1 to 10 of the screen's table; others do nothing.
     void ShowHint(int id) override;
 
-    // -1 until the wok has arrived, then 1 (wok), 2 (pan), 3 (bowl).
+    // The stages on the one scene (-1 until the wok has arrived).
+    enum Stage : int { kWokStage = 1, kSauceStage = 2, kBowlStage = 3 };
+    // The sub-steps of each stage, kept in the carried item's tag; kNoStep (0) or kBusy (-1):
+    // nothing to do. The wok and the pan stages start with the knob.
+    enum SubStep : int { kBusy = -1, kNoStep = 0, kKnobOn = 1 };
+    enum WokStep : int { kPourMilk = 2, kOnion = 3, kThyme = 4, kGarlic = 5, kWokKnobOff = 6, kLiftWok = 7 };
+    enum SauceStep : int {
+        kStirButter = 2,
+        kFlourSpoon = 3,   // a spoonful from the bag (or the spoon taken again on its way back)
+        kPourFlour = 4,
+        kFetchMilk = 5,    // the set-aside wok taken to the strainer
+        kStrainMilk = 6,
+        kFirstMix = 7,
+        kNutmeg = 8,
+        kCayenne = 9,
+        kPepper = 10,      // held shakers
+        kSalt = 11,
+        kSecondMix = 12,
+        kSauceKnobOff = 13,
+        kTakeMixer = 15,   // the hand mixer taken up again from its rest
+    };
+    enum BowlStep : int { kCheddar = 1, kParmesan = 2, kMacaroni = 3, kCubes = 4, kBowlMix = 5, kPourIntoBowl = 6 };
+
     int stage() const { return stage_; }
     // The carried item; its tag is the sub-step.
     eng::Sprite* carried() const { return f_.carrier; }
@@ -68,9 +90,9 @@ private:
     // The wok or the pan comes onto the stove with a star and a praise word; 3.5 s later the stage
     // begins with the knob.
     void vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* front, int stage);
-    // The pieces shown and flown to their targets in 1 s (turning by `turn` on the way); the last
-    // one runs `last` when it lands.
-    void flyIn(const Pieces& pieces, const std::vector<eng::Vec2>& targets, float turn, std::function<void()> last);
+    // The tipped bowl of the wok and bowl stages: it stays where the carried one stood while its
+    // pieces fly in (1 s); the step's landing hides it.
+    kitchen::BowlTip bowlTip() const;
 
     // ---- the wok (macaroni_view_wok.cpp) ----
     void wokEntry(int k);

@@ -31,7 +31,7 @@ void Macaroni_view::bowlEntry(int k) {
     static const char* const bowls[] = {"mac_bowl_cheddar_grated.png", "mac_parmesan_bowl.png",
                                         "mac_macaroni_bowl.png", "mac_cube_chedder_bowl.png"};
     if (k >= 15 && k <= 18) {
-        dropIn(bowls[k - 15], kBowlPlace, [this, k] { meterArrival(k - 14); });
+        dropIn(bowls[k - 15], kBowlPlace, [this, k] { meterArrival(kCheddar + (k - 15)); });
         return;
     }
     if (k != 19) return;
@@ -39,28 +39,28 @@ void Macaroni_view::bowlEntry(int k) {
     panFront_->setLocalZOrder(111);
     f_.dropIn("MSV_hand_mixer.png", Vec2(520, 476), false, -1, [this] {
         AddParticle(this, f_.carrier->position());
-        after(f_.carrier, 1, [this] { meterArrival(5); });
+        after(f_.carrier, 1, [this] { meterArrival(kBowlMix); });
     });
 }
 
 void Macaroni_view::bowlTouch(Vec2 p) {
     eng::Sprite* c = f_.carrier;
     switch (c->tag()) {
-        case 1:
-        case 2:
-        case 3:
-        case 4: {
+        case kCheddar:
+        case kParmesan:
+        case kMacaroni:
+        case kCubes: {
             // Grated cheddar, parmesan, macaroni, cheddar cubes.
             const Pieces* pieces[] = {&cheddar_, &parmesan_, &macaroni_, &cubes_};
             const std::vector<Vec2>* targets[] = {&kShredsInPan, &kShredsInPan, &kMacaroniInPan, &kCubesInPan};
             const float turns[] = {20, 20, 40, 55};
-            const int i = c->tag() - 1;
+            const int i = c->tag() - kCheddar;
             if (hits(this, c, p)) tipIntoPan(*pieces[i], *targets[i], turns[i], 15 + i);
             return;
         }
-        case 5:  // mixing
+        case kBowlMix:
             if (!hits(this, c, p)) return;
-            c->setTag(-1);
+            c->setTag(kBusy);
             TapSound();
             rate();
             f_.hideHint();
@@ -77,12 +77,12 @@ void Macaroni_view::bowlTouch(Vec2 p) {
                     // The pan answers once the bowl has come to rest.
                     kitchen::slideIn({finalBack_, finalFront_, finalShadow_}, Vec2(-800, 0), true, [this] {
                         ShowHint(10);
-                        f_.carrier->setTag(6);
+                        f_.carrier->setTag(kPourIntoBowl);
                     }, {});
                 });
             });
             return;
-        case 6:
+        case kPourIntoBowl:
             if (hits(this, panFront_, p)) pour();
             return;
         default: return;
@@ -92,26 +92,27 @@ void Macaroni_view::bowlTouch(Vec2 p) {
 // A bowl tipped: it stays where the carried one stood while its pieces fly into the pan turning;
 // the last piece ends the step.
 void Macaroni_view::tipIntoPan(const Pieces& pieces, const std::vector<Vec2>& targets, float turn, int tool) {
-    f_.carrier->setTag(0);
+    f_.carrier->setTag(kNoStep);
     park();
     eng::Audio::getInstance()->playEffect("ingredient add in milk.mp3");
     rate();
     bowlBack_->setPosition(kBowlPlace);
     bowlFront_->setPosition(kBowlPlace);
-    bowlBack_->setVisible(true);
-    bowlFront_->setVisible(true);
-    flyIn(pieces, targets, turn, [this, tool] {
+    kitchen::BowlTip tip = bowlTip();
+    tip.turn = turn;
+    tip.landed = [this, tool] {
         bowlFront_->setVisible(false);
         bowlBack_->setVisible(false);
         stepDone(tool, panContents_->position(), true);
-    });
+    };
+    kitchen::tipBowl(pieces, targets, tip);
 }
 
 // The pan tips over the serving bowl; the oven screen follows 2.2 s after the tap.
 void Macaroni_view::pour() {
     wokSteam_->setVisible(false);
     f_.hideHint();
-    f_.carrier->setTag(-1);
+    f_.carrier->setTag(kBusy);
     panFront_->setPosition(344, 549);
     panFront_->setRotation(44);
     panBack_->setRotation(44);

@@ -17,6 +17,7 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -41,7 +42,7 @@ eng::Action* mixForever() {
 void Macaroni_view::sauceEntry(int k) {
     eng::Sprite* c = f_.carrier;
     switch (k) {
-        case 5: vesselOnStove(5, panBack_, panFront_, 2); break;
+        case 5: vesselOnStove(5, panBack_, panFront_, kSauceStage); break;
         case 6:
             kitchen::slideIn({butter_}, Vec2(0, -1000), false, [this] {
                 wokSteam_->setVisible(true);
@@ -52,7 +53,7 @@ void Macaroni_view::sauceEntry(int k) {
         case 7:
             kitchen::slideIn({spoon_}, Vec2(0, -1000), false, [this] {
                 AddParticle(this, butter_->position());
-                after(spoon_, 1, [this] { meterArrival(2); });
+                after(spoon_, 1, [this] { meterArrival(kStirButter); });
             }, {});
             break;
         case 8:
@@ -61,7 +62,7 @@ void Macaroni_view::sauceEntry(int k) {
             c->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, Vec2(751, 372)), eng::CallFunc::create([this] {
                 AddParticle(this, f_.carrier->position());
                 ShowHint(4);
-                f_.carrier->setTag(3);
+                f_.carrier->setTag(kFlourSpoon);
                 park();
                 flourBag_->setVisible(true);
             })));
@@ -70,7 +71,7 @@ void Macaroni_view::sauceEntry(int k) {
             kitchen::slideIn({strainerFront_, strainer_}, Vec2(-800, 0), false, [this] {
                 AddParticle(this, strainer_->position());
                 ShowHint(6);
-                f_.carrier->setTag(5);
+                f_.carrier->setTag(kFetchMilk);
                 park();
             }, {});
             break;
@@ -79,7 +80,7 @@ void Macaroni_view::sauceEntry(int k) {
             panFront_->setLocalZOrder(111);
             f_.dropIn("MSV_hand_mixer.png", Vec2(515, 558), false, -1, [this] {
                 AddParticle(this, f_.carrier->position());
-                after(f_.carrier, 1, [this] { meterArrival(7); });
+                after(f_.carrier, 1, [this] { meterArrival(kFirstMix); });
             });
             break;
         case 11:
@@ -89,7 +90,7 @@ void Macaroni_view::sauceEntry(int k) {
             bowlBack_->setVisible(false);
             bowlFront_->setVisible(false);
             dropIn(k == 11 ? "mac_move_nutmeg.png" : "mac_move_cayenne.png", kSpiceBowl,
-                   [this, k] { meterArrival(k == 11 ? 8 : 9); });
+                   [this, k] { meterArrival(k == 11 ? kNutmeg : kCayenne); });
             break;
         case 13:
         case 14:
@@ -98,7 +99,7 @@ void Macaroni_view::sauceEntry(int k) {
             c->setAnchorPoint(Vec2(1, 0));
             c->runAction(eng::Sequence::create(
                 eng::Spawn::create(eng::EaseBackOut(eng::MoveTo::create(0.5, kShakerRest)), eng::RotateTo::create(0.5, -120)),
-                eng::CallFunc::create([this, k] { meterArrival(k == 13 ? 10 : 11, true); })));
+                eng::CallFunc::create([this, k] { meterArrival(k == 13 ? kPepper : kSalt, true); })));
             break;
         default: break;
     }
@@ -108,20 +109,20 @@ void Macaroni_view::sauceTouch(Vec2 p) {
     eng::Sprite* c = f_.carrier;
     auto* audio = eng::Audio::getInstance();
     switch (c->tag()) {
-        case 1:  // knob on
+        case kKnobOn:
             if (!stove_.knobHit(p)) return;
             TapSound();
             stove_.lightUp();
             f_.hideHint();
-            c->setTag(0);
+            c->setTag(kNoStep);
             AddParticle(this, kKnobBurst);
             after(stove_.knob(), 1, [this] { nextTool(5); });
             return;
-        case 2: {  // stir the butter
+        case kStirButter: {
             if (!hits(this, spoon_, p)) return;
             wokSteam_->setTotalParticles(200);
             TapSound();
-            c->setTag(0);
+            c->setTag(kNoStep);
             rate();
             after(this, 1, [this] { Go_Progressbar(); });
             spoon_->setTexture("BurgerViewMainSpoonMix2.png");
@@ -143,12 +144,12 @@ void Macaroni_view::sauceTouch(Vec2 p) {
                 eng::ScaleTo::create(4, 1), eng::Animate::create(eng::Animation::create(melt, 0.3f)),
                 eng::CallFunc::create([this] {
                     spoon_->stopAllActions();
-                    spoon_->setPosition(100000, 100000);
+                    spoon_->setPosition(kParked);
                     stepDone(7, butter_->position(), false);
                 })));
             return;
         }
-        case 3:  // a spoonful from the flour bag, or the spoon taken again on its way back to it
+        case kFlourSpoon:
             if (!(flourBag_->tag() == 0 && kFlourBagTop.containsPoint(p)) && !(flourBag_->tag() == 1 && f_.items.retake(c, p)))
                 return;
             TapSound();
@@ -158,10 +159,10 @@ void Macaroni_view::sauceTouch(Vec2 p) {
             ShowHint(5);
             kitchen::takeFlourSpoon(flourBag_, c, p);
             return;
-        case 4: {  // pour the flour, once the meter's start has run
+        case kPourFlour: {  // once the meter's start has run
             if (!hits(this, c, p) || numberOfRunningActions() > 0) return;
             TapSound();
-            c->setTag(-1);
+            c->setTag(kBusy);
             rate();
             flourBag_->setTag(-1);
             f_.hideHint();
@@ -174,13 +175,13 @@ void Macaroni_view::sauceTouch(Vec2 p) {
                 f_.carrier->setRotation(0);
                 park();
                 flourBag_->setVisible(false);
-                flourBag_->setPosition(100000, 100000);
+                flourBag_->setPosition(kParked);
                 panFront_->setLocalZOrder(1);
                 stepDone(8, flourLayer_->position(), true);
             })));
             return;
         }
-        case 5:  // fetch the milk from its place, or take the carried wok again on its way back there
+        case kFetchMilk:  // or the carried wok taken again on its way back to its place
             if (setAsideWok_->tag() == 1 ? !f_.items.retake(c, p) : !f_.items.answers(setAsideWok_, p)) return;
             TapSound();
             f_.hideHint();
@@ -194,9 +195,9 @@ void Macaroni_view::sauceTouch(Vec2 p) {
             c->setTexture("mac_kadhai_done.png");
             c->setPosition(p);
             return;
-        case 6:  // strain the milk into the pan
+        case kStrainMilk:
             if (!hits(this, c, p)) return;
-            c->setTag(-1);
+            c->setTag(kBusy);
             rate();
             TapSound();
             f_.hideHint();
@@ -221,13 +222,13 @@ void Macaroni_view::sauceTouch(Vec2 p) {
                           static_cast<eng::Node*>(milkDrain_), static_cast<eng::Node*>(tiltedWokBack_),
                           static_cast<eng::Node*>(tiltedWokFront_), static_cast<eng::Node*>(strainer_),
                           static_cast<eng::Node*>(strainerFront_)})
-                        n->setPosition(100000, 100000);
+                        n->setPosition(kParked);
                     stepDone(9, panContents_->position(), true);
                 })));
             return;
-        case 7:  // first mixing
+        case kFirstMix:
             if (!hits(this, c, p)) return;
-            c->setTag(-1);
+            c->setTag(kBusy);
             TapSound();
             rate();
             f_.hideHint();
@@ -241,19 +242,19 @@ void Macaroni_view::sauceTouch(Vec2 p) {
                 stepDone(10, panContents_->position(), true);
             });
             return;
-        case 8:
+        case kNutmeg:
             if (hits(this, c, p)) addSpice(11, nutmegDust_, nutmegLayer_, nullptr);
             return;
-        case 9:
+        case kCayenne:
             if (hits(this, c, p)) addSpice(12, cayenneDust_, cayenneLayer_, "mac_bowl_cayenne.png");
             return;
-        case 10:
+        case kPepper:
             if (hits(this, c, p)) pressShaker(pepperLayer_, pepperDust_);
             return;
-        case 11:
+        case kSalt:
             if (hits(this, c, p)) pressShaker(saltLayer_, saltDust_);
             return;
-        case 15:  // the hand mixer taken up again from its rest, or on its way back there
+        case kTakeMixer:  // from its rest, or on its way back there
             if (!f_.items.answers(handMixer_, p) && !f_.items.retake(c, p)) return;
             f_.hideHint();
             f_.objectDrag = true;
@@ -266,9 +267,9 @@ void Macaroni_view::sauceTouch(Vec2 p) {
             handMixer_->setVisible(false);
             ShowHint(9);
             return;
-        case 12:  // second mixing; no star
+        case kSecondMix:  // no star
             if (!hits(this, c, p)) return;
-            c->setTag(-1);
+            c->setTag(kBusy);
             TapSound();
             rate();
             f_.hideHint();
@@ -284,15 +285,15 @@ void Macaroni_view::sauceTouch(Vec2 p) {
                 stopStir();
                 after(panContents_, 1, [this] {
                     ShowHint(1);
-                    f_.carrier->setTag(13);
+                    f_.carrier->setTag(kSauceKnobOff);
                 });
             });
             return;
-        case 13:  // knob off: the stove leaves and the pan moves down for the bowl stage
+        case kSauceKnobOff:  // the stove leaves and the pan moves down for the bowl stage
             if (!stove_.knobHit(p)) return;
             TapSound();
             f_.hideHint();
-            c->setTag(0);
+            c->setTag(kNoStep);
             stove_.turnOff("ingredient add in milk.mp3");
             AddParticle(this, kKnobBurst);
             toTheBowlStage();
@@ -326,7 +327,7 @@ void Macaroni_view::addSpice(int tool, eng::ParticleSystem* dust, eng::Sprite* l
     eng::Audio::getInstance()->playEffect("ingredient add in milk.mp3");
     f_.hideHint();
     f_.carrier->setScale(1);
-    f_.carrier->setTag(0);
+    f_.carrier->setTag(kNoStep);
     park();
     dust->resetSystem();
     bowlBack_->setVisible(true);
@@ -360,7 +361,7 @@ void Macaroni_view::releaseShaker(int tool, eng::Sprite* layer, eng::ParticleSys
     dust->stopSystem();
     eng::Sprite* c = f_.carrier;
     c->setAnchorPoint(Vec2(0.5f, 0.5f));
-    c->setTag(-1);
+    c->setTag(kBusy);
     c->stopAllActions();
     c->setRotation(0);
     layer->setTag(0);
@@ -373,7 +374,7 @@ void Macaroni_view::releaseShaker(int tool, eng::Sprite* layer, eng::ParticleSys
             then = [this] {
                 // The hand mixer is taken up from its rest, not from the panel: the panel stays locked.
                 f_.panel.restorePlate(14);
-                f_.carrier->setTag(15);
+                f_.carrier->setTag(kTakeMixer);
                 ShowHint(8);
             };
         stepDone(tool, pepperLayer_->position(), true, false, then);
@@ -389,7 +390,7 @@ void Macaroni_view::toTheBowlStage() {
     wokSteam_->runAction(later(1.5f, eng::MoveBy::create(0.5, Vec2(-1, 75))));
     panContents_->runAction(eng::Sequence::create(eng::DelayTime::create(1.5), eng::MoveTo::create(0.5, Vec2(405, 431)),
                                                   eng::CallFunc::create([this] {
-                                                      stage_ = 3;
+                                                      stage_ = kBowlStage;
                                                       nextTool(14);
                                                   })));
 }
@@ -400,14 +401,14 @@ void Macaroni_view::sauceDrag(Vec2 p) {
         flourBag_->setTag(-1);
         f_.objectDrag = false;
         ShowOnShare();
-        settle(kFlourDrop, 0.2f, [this] { meterArrival(4); });
+        settle(kFlourDrop, 0.2f, [this] { meterArrival(kPourFlour); });
     }
     if (setAsideWok_->tag() == 1 && carriedOver(p, kStrainDrop)) {
         f_.hideHint();
         setAsideWok_->setTag(-1);
         f_.objectDrag = false;
         ShowOnShare();
-        settle(kStrainDrop, 0.2f, [this] { meterArrival(6); });
+        settle(kStrainDrop, 0.2f, [this] { meterArrival(kStrainMilk); });
     }
     if (handMixer_->tag() == kHeld && carriedOver(p, kMixerDrop)) {
         f_.hideHint();
@@ -416,7 +417,7 @@ void Macaroni_view::sauceDrag(Vec2 p) {
         ShowOnShare();
         settle(kMixerDrop, 0.2f, [this] {
             panFront_->setLocalZOrder(111);
-            meterArrival(12);
+            meterArrival(kSecondMix);
         });
     }
 }

@@ -57,11 +57,11 @@ const std::vector<Vec2>& thymeInWok() {
 
 void Macaroni_view::wokEntry(int k) {
     switch (k) {
-        case 0: vesselOnStove(0, wokBack_, wokFront_, 1); break;
-        case 1: dropIn("MSV_milk_bottle.png", Vec2(525, 561), [this] { meterArrival(2); }); break;
-        case 2: dropIn("mac_move_onion_bowl.png", Vec2(562, 578), [this] { meterArrival(3); }); break;
-        case 3: dropIn("mac_thyme_bowl.png", Vec2(562, 578), [this] { meterArrival(4); }); break;
-        case 4: dropIn("mac_garlic_bowl.png", Vec2(562, 578), [this] { meterArrival(5); }); break;
+        case 0: vesselOnStove(0, wokBack_, wokFront_, kWokStage); break;
+        case 1: dropIn("MSV_milk_bottle.png", Vec2(525, 561), [this] { meterArrival(kPourMilk); }); break;
+        case 2: dropIn("mac_move_onion_bowl.png", Vec2(562, 578), [this] { meterArrival(kOnion); }); break;
+        case 3: dropIn("mac_thyme_bowl.png", Vec2(562, 578), [this] { meterArrival(kThyme); }); break;
+        case 4: dropIn("mac_garlic_bowl.png", Vec2(562, 578), [this] { meterArrival(kGarlic); }); break;
         default: break;
     }
 }
@@ -74,18 +74,18 @@ void Macaroni_view::wokTouch(Vec2 p) {
         return;
     }
     switch (c->tag()) {
-        case 1:  // knob on (no tap sound here)
+        case kKnobOn:  // no tap sound here
             if (!stove_.knobHit(p)) return;
             f_.hideHint();
-            c->setTag(0);
+            c->setTag(kNoStep);
             stove_.lightUp();
             AddParticle(this, kKnobBurst);
             after(stove_.knob(), 1, [this] { nextTool(0); });
             return;
-        case 2:  // pour the milk
+        case kPourMilk:
             if (!hits(this, c, p)) return;
             TapSound();
-            c->setTag(0);
+            c->setTag(kNoStep);
             f_.hideHint();
             c->setRotation(-70);
             milkStream_->resetSystem();
@@ -99,33 +99,33 @@ void Macaroni_view::wokTouch(Vec2 p) {
                 park();
                 milkStream_->setVisible(false);
                 milkStream_->stopSystem();
-                f_.carrier->setTag(0);
+                f_.carrier->setTag(kNoStep);
                 wokFront_->setLocalZOrder(1);
                 stepDone(1, Vec2(411, 477), true);
             })));
             return;
-        case 3:
+        case kOnion:
             if (hits(this, c, p)) tipBowl(onions_, onionInWok(), 2);
             return;
-        case 4:
+        case kThyme:
             if (hits(this, c, p)) tipBowl(thyme_, thymeInWok(), 3);
             return;
-        case 5:
+        case kGarlic:
             if (hits(this, c, p)) tipBowl(garlic_, garlicInWok(), 4);
             return;
-        case 6:  // knob off
+        case kWokKnobOff:
             if (!stove_.knobHit(p)) return;
             TapSound();
             f_.hideHint();
-            c->setTag(0);
+            c->setTag(kNoStep);
             stove_.turnOff();
             AddParticle(this, kKnobBurst);
             after(stove_.knob(), 1, [this] {
                 ShowHint(2);
-                f_.carrier->setTag(7);
+                f_.carrier->setTag(kLiftWok);
             });
             return;
-        case 7:
+        case kLiftWok:
             if (f_.items.answers(wokFront_, p)) liftWok(p);
             return;
         default: return;
@@ -138,7 +138,7 @@ void Macaroni_view::liftWok(Vec2 p) {
     f_.hideHint();
     ShowHint(3);
     showWok(false);
-    c->setTag(0);
+    c->setTag(kNoStep);
     f_.objectDrag = true;
     HideOnShare();
     c->setTexture("mac_kadhai_done.png");
@@ -149,12 +149,11 @@ void Macaroni_view::liftWok(Vec2 p) {
 // fly into the milk; the last piece ends the step.
 void Macaroni_view::tipBowl(const Pieces& pieces, const std::vector<Vec2>& targets, int tool) {
     TapSound();
-    f_.carrier->setTag(0);
+    f_.carrier->setTag(kNoStep);
     park();
-    bowlBack_->setVisible(true);
-    bowlFront_->setVisible(true);
     rate();
-    flyIn(pieces, targets, 0, [this, tool] {
+    kitchen::BowlTip tip = bowlTip();
+    tip.landed = [this, tool] {
         bowlBack_->setVisible(false);
         bowlFront_->setVisible(false);
         eng::Audio::getInstance()->playEffect("ingredient add in milk.mp3");
@@ -164,10 +163,11 @@ void Macaroni_view::tipBowl(const Pieces& pieces, const std::vector<Vec2>& targe
                 // The knob goes off before the next tool: the panel stays locked.
                 f_.panel.restorePlate(4);
                 ShowHint(1);
-                f_.carrier->setTag(6);
+                f_.carrier->setTag(kWokKnobOff);
             };
         stepDone(tool, wokFront_->position(), true, false, then);
-    });
+    };
+    kitchen::tipBowl(pieces, targets, tip);
 }
 
 void Macaroni_view::showWok(bool shown) {
@@ -203,6 +203,6 @@ void Macaroni_view::wokRelease() {
         park();
         showWok(true);
         ShowHint(2);
-        f_.carrier->setTag(7);
+        f_.carrier->setTag(kLiftWok);
     });
 }

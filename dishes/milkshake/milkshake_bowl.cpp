@@ -8,6 +8,8 @@
 #include "frame/kit/kit_particles.h"
 #include "frame/kit/setting_panel.h"
 
+using namespace kitchen::names;
+
 using eng::Vec2;
 using namespace milkshake;
 
@@ -116,7 +118,7 @@ void milkshakeview::pourFlour() {
     eng::ProgressTimer* spoonFlour = kitchen::drainBar(f_.carrier, "MSV_flour_1.png", Vec2(34, 47));
     spoonFlour->setScale(0.75f);
     spoonFlour->runAction(eng::ProgressTo::create(2, 0));
-    kitchen::prop(this, "MSV_flour_1.png", kPark);
+    kitchen::prop(this, "MSV_flour_1.png", kParked);
     flourDust_->resetSystem();
     bowlFront_->setLocalZOrder(111);
     twoCalls(
@@ -253,6 +255,6 @@ void milkshakeview::mix(Vec2 p) {
             park(handMixer_);
             handMixer_->setVisible(false);
             star(5);
-            kitchen::after(this, 3.5f, [this] { sweepToStrawberries(); });
+            kitchen::after(this, kHandOverAfter, [this] { sweepToStrawberries(); });
         })));
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "engine/base.h"
+#include "frame/kit/kitchen_names.h"
 
 namespace milkshake {
+
+using kitchen::kParked;
 
 // The scene state: the carried item's tag (the engine's default tag -1 at the start).
 enum State : int {
@@ -46,8 +49,6 @@ constexpr int kLidCarriedOn = 6;
 constexpr int kLidCarriedOffAgain = 10;
 constexpr int kJarCarried = 10;
 constexpr int kAtRest = 0;
-
-inline const eng::Vec2 kPark(100000, 100000);
 
 // Places and touch areas (design units of the screen's space).
 inline const eng::Rect kFlourPick(199, 448, 200, 140);   // the flour jar's spoon

@@ -8,6 +8,8 @@
 #include "frame/kit/kit_particles.h"
 #include "frame/kit/setting_panel.h"
 
+using namespace kitchen::names;
+
 using eng::Vec2;
 using namespace milkshake;
 
@@ -196,5 +198,5 @@ void milkshakeview::strawberryInBowl() {
         return;
     }
     star(6, true);
-    kitchen::after(onLabel_, 3.5f, [this] { sweepToBlender(); });
+    kitchen::after(onLabel_, kHandOverAfter, [this] { sweepToBlender(); });
 }

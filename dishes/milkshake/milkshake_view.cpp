@@ -11,6 +11,7 @@
 
 using eng::Vec2;
 using kitchen::prop;
+using namespace kitchen::names;
 using namespace milkshake;
 
 namespace {
@@ -58,6 +59,7 @@ bool milkshakeview::init() {
     start.settingZ = 20000;
     start.namePanelZ = 0;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
     f_.makeCarrier(this, "", 100);
     buildCarrier();
@@ -65,7 +67,6 @@ bool milkshakeview::init() {
     meter.arrowZ = 3;
     f_.meter.build(this, &f_.gate, meter);
 
-    f_.useNextIndexStyles();
     f_.takeStyle.jellyStep = 1.0f;
     f_.pagePulse = {1.1f, 0.5f};
 
@@ -143,10 +144,10 @@ void milkshakeview::buildScene() {
     glassBack_ = hidden(prop(this, "MSV_glass_back.png", kGlassAt));
     glassJuice_ = kitchen::drainBar(this, "MSV_glass_juice.png", Vec2(652, 392), 0);
     glassJuice_->setScale(0.75f);
-    glassJuice_->sprite()->setPosition(kPark);
+    glassJuice_->sprite()->setPosition(kParked);
     addChild(glassJuice_->sprite());
-    creamTopping_ = prop(this, "MSV_f_cream.png", kPark);
-    strawTopping_ = prop(this, "MSV_f_strawbarry.png", kPark);
+    creamTopping_ = prop(this, "MSV_f_cream.png", kParked);
+    strawTopping_ = prop(this, "MSV_f_strawbarry.png", kParked);
     glassFront_ = hidden(prop(this, "MSV_glass_front.png", kGlassAt));
 }
 
@@ -256,7 +257,7 @@ void milkshakeview::takeTool(int k) {
 
 // ---- the step forms ---------------------------------------------------------------------------
 
-void milkshakeview::park(eng::Node* n) const { n->setPosition(kPark); }
+void milkshakeview::park(eng::Node* n) const { n->setPosition(kParked); }
 
 void milkshakeview::bringIn(const std::string& picture, Vec2 from, Vec2 to, std::function<void()> arrived) {
     f_.carrier->setTexture(picture);
@@ -289,7 +290,7 @@ void milkshakeview::handOver(int k, int next, bool reHint) {
 
 void milkshakeview::twoCalls(eng::Node* n, eng::Action* wait, std::function<void()> first,
                              std::function<void()> second) {
-    n->runAction(eng::Sequence::create(wait, eng::CallFunc::create(std::move(first)), eng::DelayTime::create(3.5),
+    n->runAction(eng::Sequence::create(wait, eng::CallFunc::create(std::move(first)), eng::DelayTime::create(kHandOverAfter),
                                        eng::CallFunc::create(std::move(second))));
 }
 

@@ -19,6 +19,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -38,12 +39,7 @@ const Vec2 kBoardDrop(465, 331);   // 50 x 50
 const Vec2 kBowlDrop(165, 515);    // 100 x 100
 const Vec2 kPanBurst(486, 416);
 
-// The drop of a tool held over the pan: 0.2 s, then 500 down in 0.5 s with an ease-back.
-eng::Action* drop() {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
-}
-// It leaves upwards the same way.
+// A tool leaves upwards: 500 up in 0.5 s with an ease-back.
 eng::Action* leave() { return eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 500))); }
 
 }  // namespace
@@ -60,9 +56,8 @@ bool NoodlesView::init() {
     start.settingZ = 100;
     start.startLock = 3;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
-
-    f_.useKeptTagStyles();
 
     buildProps();
     buildPanel();
@@ -217,7 +212,7 @@ void NoodlesView::ToolTouchEnd() {
         kitchen::jumpBack(f_.carrier, f_.panel.tool(0)->position(), 0.5f, [this] {
             f_.carrier->setVisible(false);
             ShowHint(0);
-            f_.panel.tool(0)->setOpacity(255);
+            f_.panel.tool(0)->setOpacity(kIdle);
             f_.panel.restorePlate(0);
             f_.objectDrag = false;
         });
@@ -272,8 +267,8 @@ void NoodlesView::toolDone(int tool, float lock, float advanceAfter, std::functi
 // A pour over: taps allowed again, the next tool tagged, and the arrow on it 3.2 s later.
 void NoodlesView::pouredOut(int tool) {
     f_.toolInUse = false;
-    f_.markDone(tool, 254, tool + 1);
-    toolDone(tool, 0, 3.2f, [this, tool] { f_.pointAt(tool + 1); });
+    f_.markDone(tool, kToolDone, tool + 1);
+    toolDone(tool, 0, kStepHold, [this, tool] { f_.pointAt(tool + 1); });
 }
 
 void NoodlesView::toolEntry(int k) {
@@ -293,8 +288,8 @@ void NoodlesView::toolEntry(int k) {
             CommonPanelEntry(stove_.stove(), 1);
             after(this, 0.5f, [this] {
                 f_.toolInUse = false;
-                f_.markDone(1, 254, 2);
-                toolDone(1, 3.6f, 3.2f, [this] { f_.pointAt(2); });
+                f_.markDone(1, kToolDone, 2);
+                toolDone(1, kStepLock, kStepHold, [this] { f_.pointAt(2); });
             });
             break;
         case 2:
@@ -302,7 +297,7 @@ void NoodlesView::toolEntry(int k) {
             f_.gate.lock(4.3f);
             after(this, 0.5f, [this] {
                 // The tool stays in use: the knob is next.
-                toolDone(2, 3.6f, 3.5f, [this] { ShowHint(5); });
+                toolDone(2, kStepLock, kHandOverAfter, [this] { ShowHint(5); });
                 f_.stepState = kKnobOnArmed;
             });
             break;
@@ -312,7 +307,7 @@ void NoodlesView::toolEntry(int k) {
             ComeProgessBar(0);
             frontRim_->setVisible(true);
             f_.caption(kTapRightTime, true, false);
-            carrier->runAction(drop());
+            carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = kJugArmed;
             break;
         case 4:
@@ -322,14 +317,14 @@ void NoodlesView::toolEntry(int k) {
             packetBlock_->setScale(1);
             packetFront_->setScale(1);
             frontRim_->setScale(1);
-            carrier->runAction(drop());
+            carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = 4;
             break;
         case 5:
             carrier->setPosition(S(375, 603) + Vec2(0, 500));
             ComeProgessBar(0);
             f_.caption(kTapRightTime, true, false);
-            carrier->runAction(drop());
+            carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = kSoyArmed;
             break;
         case 6:
@@ -359,7 +354,7 @@ void NoodlesView::carryRawMeat(Vec2 p) {
     f_.hideHint();
     f_.gate.lock(0.5f);
     f_.panel.tool(0)->setVisible(true);
-    f_.panel.tool(0)->setOpacity(254);
+    f_.panel.tool(0)->setOpacity(kToolDone);
     carrier->setVisible(false);
     // The panel jumps out of view while the meat is on the board.
     CommonPanelExit(f_.panel.layer(), 1);
@@ -415,7 +410,7 @@ void NoodlesView::carrySlicedMeat(Vec2 p) {
             boardMeat_->setVisible(false);
             bowlMeat_->setVisible(true);
             PlayParticleToolComplete(this, meatBowl_->position());
-            f_.panel.tool(0)->setOpacity(254);
+            f_.panel.tool(0)->setOpacity(kToolDone);
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this] {
             CommonPanelExit(board_, 0);
@@ -424,7 +419,7 @@ void NoodlesView::carrySlicedMeat(Vec2 p) {
             f_.panel.restorePlate(0);
             Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(0)->position(), f_.panel.mark(0), 250);
         }),
-        eng::DelayTime::create(4), eng::CallFunc::create([this] { f_.advance(0, 254, 1); })));
+        eng::DelayTime::create(4), eng::CallFunc::create([this] { f_.advance(0, kToolDone, 1); })));
 }
 
 // ---- the stove and the water ------------------------------------------------------------------
@@ -439,7 +434,7 @@ void NoodlesView::knobOn() {
 void NoodlesView::startBoiling() {
     stove_.startSteam();
     startBubbles();
-    f_.advance(2, 254, 3);
+    f_.advance(2, kToolDone, 3);
 }
 
 // Each bubble runs two endless loops on its scale and opacity, with times drawn once; it is seen
@@ -486,7 +481,7 @@ void NoodlesView::pourWater() {
                     toolDone(3, 0, 0, {});
                     Go_Progressbar();
                     f_.toolInUse = false;
-                    f_.markDone(3, 254, 4);
+                    f_.markDone(3, kToolDone, 4);
                     for (eng::Sprite* b : bubbles_) b->setVisible(true);
                     // The packet is on the next page: the button pulses until it is turned.
                     f_.pointAt(4);
@@ -554,11 +549,11 @@ void NoodlesView::stir() {
                 for (eng::Sprite* b : bubbles_) b->setVisible(false);
             })));
             // The tool stays in use: the knob is next.
-            toolDone(6, 3.5f, 3.5f, [this] {
+            toolDone(6, kHandOverAfter, kHandOverAfter, [this] {
                 ShowHint(5);
                 f_.stepState = kKnobOffArmed;
             }, 20);
-            f_.panel.setDone(6, 254);
+            f_.panel.setDone(6, kToolDone);
         })));
 }
 

@@ -20,6 +20,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -49,9 +50,9 @@ bool NoodlesView1::init() {
     start.settingZ = 100;
     start.startLock = 3;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
 
-    f_.useKeptTagStyles();
     // The pages turn with "other button.mp3", also while a step runs.
     f_.pageStyle.click = kitchen::Click::Button;
     f_.pageStyle.whileToolInUse = true;
@@ -218,7 +219,7 @@ void NoodlesView1::toolDone(int tool, Vec2 burstAt) {
     d.burstAt = burstAt;
     const int next = tool + 1;
     if (next < f_.panel.count()) d.advance = [this, next] { f_.pointAt(next); };
-    f_.markDone(tool, 254, next);
+    f_.markDone(tool, kToolDone, next);
     f_.stepDone(d);
 }
 

@@ -17,6 +17,7 @@ using kitchen::after;
 using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
+using namespace kitchen::names;
 
 namespace {
 
@@ -48,6 +49,7 @@ bool PaniPuriStart1::init() {
     kitchen::KitchenFrame::Start start;
     start.name = "PaniPuriStart1";
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
     f_.reHintStyle.searchFirst = 5;
     f_.takeStyle.resetCarrier = false;
@@ -133,7 +135,7 @@ bool PaniPuriStart1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     });
     if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
         takeSpoon(p);
-    else if (spoonInUse_->opacity() == kSpoonOn && hits(this, spoonInUse_, p))
+    else if (spoonInUse_->opacity() == kSetDown && hits(this, spoonInUse_, p))
         pourFlour();
     if (jug_->opacity() == kArmed && hits(this, jug_, p)) pourWater();
     if (whisk_->opacity() == kArmed && hits(this, whisk_, p)) stir();
@@ -194,17 +196,6 @@ void PaniPuriStart1::ToolTouchEnd() {
 
 // ---- the dough: bowl, flour, salt, water, whisk ----------------------------------------------
 
-void PaniPuriStart1::stepLock(int tool, float starZ) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
-    d.burst = false;
-    d.holdOff = 3.6f;  // the step lock: HoldTouchOff(3.2), then touch back 3.6 s after this
-    d.starDelay = 1.3f;
-    d.starZ = int(starZ);
-    d.lock = 0;
-    f_.stepDone(d);
-}
-
 void PaniPuriStart1::toolEntry(int k) {
     switch (k) {
         case 0:
@@ -215,8 +206,8 @@ void PaniPuriStart1::toolEntry(int k) {
                 PlayParticleToolComplete(this, bowl_->position());
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(0);
-                stepLock(0, 100);
-                after(this, 3.2f, [this] {
+                f_.stepDone(kitchen::KitchenFrame::Done::stepLock(0));
+                after(this, kStepHold, [this] {
                     f_.toolInUse = false;
                     f_.stepState = 1;
                     ShowHint(0);
@@ -243,16 +234,14 @@ void PaniPuriStart1::toolEntry(int k) {
             f_.hideHint();
             f_.caption("Tap And Hold", true, false);
             ComeProgessBar(1);
-            f_.carrier->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                                        eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.carrier->setAnchorPoint(Vec2(1, 0));
             f_.carrier->runAction(eng::RotateTo::create(0.5, -130));
             f_.stepState = kShakerWaits;
             break;
         case 3:
             f_.hideHint();
-            jug_->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
-                                                  eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -1000)))));
+            jug_->runAction(kitchen::enterBy(Vec2(0, -1000)));
             jug_->setOpacity(kArmed);
             after(f_.panel.tool(3), 0.6f, [this] {
                 applyBurst(this, jug_->position());
@@ -280,8 +269,8 @@ void PaniPuriStart1::toolEntry(int k) {
                 PlayParticleToolComplete(this, board_->position());
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(5);
-                stepLock(5, 100);
-                after(this, 3.2f, [this] {
+                f_.stepDone(kitchen::KitchenFrame::Done::stepLock(5));
+                after(this, kStepHold, [this] {
                     f_.toolInUse = false;
                     ShowHint(4);
                     bowl_->setTag(kBowlTips);
@@ -347,13 +336,13 @@ void PaniPuriStart1::carrySpoon(Vec2 p) {
     ComeProgessBar(0);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
-    spoonInUse_->setOpacity(kSpoonOn);
+    spoonInUse_->setOpacity(kSetDown);
     spoonInUse_->setPosition(536, 587);
 }
 
 void PaniPuriStart1::pourFlour() {
     TapButtonSound();
-    spoonInUse_->setOpacity(255);
+    spoonInUse_->setOpacity(kIdle);
     kitchen::showRating(this, StopProgressBar());
     spoonInUse_->setRotation(-20);
     flourDust_->resetSystem();
@@ -365,12 +354,12 @@ void PaniPuriStart1::pourFlour() {
         flourDust_->stopSystem();
         CommonPanelExit(spoonInUse_, 1);
         CommonPanelExit(flourPack_, 1);
-        spoonInUse_->setOpacity(255);
+        spoonInUse_->setOpacity(kIdle);
         spoonInUse_->setVisible(false);
         Go_Progressbar();
         applyBurst(this, Vec2(434, 464));
         Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(1)->position(), f_.panel.mark(1), 250);
-        HoldTouchOff(3.2f);
+        HoldTouchOff(kStepHold);
         f_.toolInUse = false;
         after(this, 3.0f, [this] {
             f_.markDone(1, f_.panel.tool(1)->opacity(), 2);
@@ -386,19 +375,13 @@ void PaniPuriStart1::holdShaker() { f_.pressShaker(salt_, bowlFront_, Vec2(601, 
 void PaniPuriStart1::releaseShaker() {
     showSettingOnShare();
     kitchen::showRating(this, StopProgressBar());
-    kitchen::KitchenFrame::Done d;
-    d.tool = 2;
-    d.burst = false;
-    d.holdOff = 3.6f;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
-    d.advanceAfter = 3.2f;
-    d.advance = [this] {
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::stepLock(2, [this] {
         f_.stepState = 3;
         ShowHint(0);
         f_.markDone(2, f_.panel.tool(2)->opacity(), 3);
-    };
+    });
+    d.starZ = 250;
+    d.advanceAfter = kStepHold;
     f_.releaseShaker(salt_, d);
 }
 
@@ -407,7 +390,7 @@ void PaniPuriStart1::pourWater() {
     TapButtonSound();
     f_.hideHint();
     jug_->setRotation(-64);
-    jug_->setOpacity(255);
+    jug_->setOpacity(kIdle);
     eng::Sprite* stream = prop(jug_, "MSV_water_jug_water_anim_1.png", Vec2(-21, 160));
     stream->setRotation(64);
     stream->runAction(
@@ -419,9 +402,9 @@ void PaniPuriStart1::pourWater() {
         Go_Progressbar();
         applyBurst(this, Vec2(434, 364));
         jug_->setRotation(0);
-        jug_->setPosition(kitchen::kFarAway, kitchen::kFarAway);
+        jug_->setPosition(kParked);
         Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(3)->position(), f_.panel.mark(3), 250);
-        HoldTouchOff(3.2f);
+        HoldTouchOff(kStepHold);
         f_.toolInUse = false;
         after(this, 3.0f, [this] {
             f_.markDone(3, f_.panel.tool(3)->opacity(), 4);
@@ -451,7 +434,7 @@ void PaniPuriStart1::stir() {
     after(this, 3.25f, [this] {
         whisk_->stopAllActions();
         bowlContent_->stopAllActions();
-        whisk_->setOpacity(255);
+        whisk_->setOpacity(kIdle);
         after(this, 0.5f, [this] {
             CommonPanelExit(whisk_, 1);
             Go_Progressbar();
@@ -466,9 +449,9 @@ void PaniPuriStart1::stir() {
                 bowlContent_->setVisible(false);
                 bowl_->setTexture("pizzaview2_stuffing_bowl.png");
             });
-            HoldTouchOff(3.2f);
+            HoldTouchOff(kStepHold);
             f_.toolInUse = false;
-            after(this, 3.5f, [this] {
+            after(this, kHandOverAfter, [this] {
                 f_.markDone(4, f_.panel.tool(4)->opacity(), 5);
                 f_.stepState = 5;
                 ShowHint(0);
@@ -530,7 +513,7 @@ void PaniPuriStart1::roll(Vec2 p) {
 
 void PaniPuriStart1::rolled() {
     dough_->setTexture("Samosa2_rollimg5.png");
-    HoldTouchOff(3.2f);
+    HoldTouchOff(kStepHold);
     Star_Particle(this, 0.5f, kitchen::windowCentre(), f_.panel.tool(6)->position(), f_.panel.mark(6), 100);
     dough_->stopAllActions();
     showSettingOnShare();
@@ -539,7 +522,7 @@ void PaniPuriStart1::rolled() {
     f_.objectDrag = false;
     applyBurst(this, Vec2(579, 421));
     f_.caption("Superb", false, false);
-    after(this, 1.55f, [this] { roller_->setOpacity(255); });
+    after(this, 1.55f, [this] { roller_->setOpacity(kIdle); });
     after(this, 2.55f, [this] {
         f_.markDone(6, f_.panel.tool(6)->opacity(), 7);
         f_.stepState = 7;
@@ -586,9 +569,9 @@ void PaniPuriStart1::press(int i) {
                 ShowHint(5);
                 return;
             }
-            machine_->setOpacity(255);
+            machine_->setOpacity(kIdle);
             CommonPanelExit(machine_, 1);
             Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(7)->position(), f_.panel.mark(7), 100);
-            after(f_.background, 3.2f, [this] { f_.replaceWith(makePaniPuriStart2Scene()); });
+            after(f_.background, kStepHold, [this] { f_.replaceWith(makePaniPuriStart2Scene()); });
         })));
 }

@@ -32,8 +32,6 @@ public:
     };
     // Tags and opacities of the objects.
     enum : int { kBowlTips = 10, kBowlTipped = 11, kDoughRolled = 15 };
-    static constexpr uint8_t kArmed = 254;    // water jug, whisk, roller, shape machine: may be used
-    static constexpr uint8_t kSpoonOn = 250;  // the spoon in use rests on the bowl
 
     int cutCount() const { return cutCount_; }
     int rollerFrame() const { return rollerFrame_; }
@@ -54,8 +52,6 @@ private:
     void buildPanel();
 
     void toolEntry(int k);
-    // The end of a panel step: the star to the tool's check mark and touch back 3.6 s later.
-    void stepLock(int tool, float starZ);
 
     void takeSpoon(eng::Vec2 p);
     void carrySpoon(eng::Vec2 p);

@@ -18,6 +18,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -47,6 +48,7 @@ bool PaniPuriStart2::init() {
     kitchen::KitchenFrame::Start start;
     start.name = "PaniPuriStart2";
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
     f_.reHintStyle.holdOff = 0;
     f_.reHintStyle.searchFirst = 5;
@@ -194,14 +196,9 @@ void PaniPuriStart2::ToolTouchEnd() {
 // ---- the first stage: stove, pan, oil, knob, lighter -------------------------------------------
 
 void PaniPuriStart2::stepLock(int tool, float starDelay, float advanceAfter, std::function<void()> then) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
-    d.burst = false;
-    d.holdOff = 3.6f;  // the step lock: HoldTouchOff(3.2), then touch back 3.6 s after this
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::stepLock(tool, std::move(then));
     d.starDelay = starDelay;
-    d.lock = 0;
     d.advanceAfter = advanceAfter;
-    d.advance = std::move(then);
     f_.stepDone(d);
 }
 
@@ -214,11 +211,11 @@ void PaniPuriStart2::toolEntry(int k) {
                 PlayParticleToolComplete(this, S(486, 416));
                 f_.caption("Superb", false, false);
                 f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
-                stepLock(0, 1.3f, 3.6f, [this] {
+                stepLock(0, 1.3f, kStepLock, [this] {
                     f_.toolInUse = false;
                     f_.stepState = 1;
                     ShowHint(0);
-                    f_.markDone(0, 254, 1);
+                    f_.markDone(0, kToolDone, 1);
                 });
             });
             break;
@@ -228,12 +225,12 @@ void PaniPuriStart2::toolEntry(int k) {
                 f_.panel.tool(1)->setTag(kitchen::kTagDoneTool);
                 PlayParticleToolComplete(this, S(486, 416));
                 f_.caption("Good", false, false);
-                stepLock(1, 1.3f, 3.6f, [this] {
+                stepLock(1, 1.3f, kStepLock, [this] {
                     panFront_->setVisible(true);
                     f_.stepState = 2;
                     f_.toolInUse = false;
                     ShowHint(0);
-                    f_.markDone(1, 254, 2);
+                    f_.markDone(1, kToolDone, 2);
                 });
             });
             break;
@@ -241,7 +238,7 @@ void PaniPuriStart2::toolEntry(int k) {
             oilBottle_->runAction(eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
             after(this, 0.5f, [this] {
                 f_.panel.restorePlate(2);
-                f_.panel.setDone(2, 254);
+                f_.panel.setDone(2, kToolDone);
                 f_.caption("Tap At The Right Time", true, false);
                 ComeProgessBar(0);
                 after(this, 1.0f, [this] {
@@ -264,7 +261,7 @@ void PaniPuriStart2::toolEntry(int k) {
                 HoldTouchOff(0.5f);
                 after(this, 0.5f, [this] {
                     f_.toolInUse = false;
-                    f_.panel.setDone(4, 254);
+                    f_.panel.setDone(4, kToolDone);
                     for (eng::Sprite* puri : puris_) puri->setTag(kPuriReady);
                 });
             });
@@ -278,7 +275,7 @@ void PaniPuriStart2::toolEntry(int k) {
                 after(this, 0.5f, [this] {
                     f_.toolInUse = false;
                     f_.stepState = 6;
-                    f_.panel.setDone(5, 254);
+                    f_.panel.setDone(5, kToolDone);
                     strainer_->setTag(kStrainerEmpty);
                     ShowHint(8);
                 });
@@ -305,7 +302,7 @@ void PaniPuriStart2::pourOil() {
         eng::CallFunc::create([this] {
             panOil_->runAction(
                 eng::RepeatForever::create(eng::Animate::create(frameRange("FFOilFrame%d.png", 1, 7, 0.3f))));
-            stepLock(2, 1.0f, 3.6f, [this] {
+            stepLock(2, 1.0f, kStepLock, [this] {
                 after(f_.background, 0.5f, [this] {
                     f_.toolInUse = true;
                     ShowHint(1);
@@ -323,7 +320,7 @@ void PaniPuriStart2::knobOn() {
     after(this, 0.5f, [this] {
         f_.stepState = 3;
         ShowHint(0);
-        f_.markDone(2, 254, 3);
+        f_.markDone(2, kToolDone, 3);
     });
 }
 
@@ -348,7 +345,7 @@ void PaniPuriStart2::lighter() {
         f_.stepState = 4;
         ViewCompletAfterHint();
         f_.panel.pulseNext({});
-        f_.markDone(3, 254, 4);
+        f_.markDone(3, kToolDone, 4);
     });
 }
 
@@ -410,13 +407,13 @@ void PaniPuriStart2::land() {
 void PaniPuriStart2::friedAll() {
     Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(4)->position(), f_.panel.mark(4), 100);
     f_.caption("Good", false, false);
-    HoldTouchOff(3.2f);
-    after(this, 3.6f, [this] {
+    HoldTouchOff(kStepHold);
+    after(this, kAdvanceAfter, [this] {
         f_.toolInUse = false;
         f_.stepState = 5;
         ShowHint(0);
         f_.panel.pulseNext({});
-        f_.markDone(4, 254, 5);
+        f_.markDone(4, kToolDone, 5);
         selectedPuri_ = -1;
     });
 }
@@ -485,7 +482,7 @@ void PaniPuriStart2::carryToPlate(Vec2 p) {
         }
         Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(5)->position(), f_.panel.mark(5), 100);
         f_.caption("Good", false, false);
-        HoldTouchOff(3.2f);
-        after(f_.background, 3.6f, [this] { f_.replaceWith(makePanipuriView1Scene()); });
+        HoldTouchOff(kStepHold);
+        after(f_.background, kAdvanceAfter, [this] { f_.replaceWith(makePanipuriView1Scene()); });
     })));
 }

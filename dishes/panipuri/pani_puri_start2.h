@@ -56,7 +56,7 @@ private:
     void buildPanel();
 
     void toolEntry(int k);
-    // The step's end on this screen: the star and touch back 3.6 s later, then `then`.
+    // The step lock with this screen's star delay and wait, then `then`.
     void stepLock(int tool, float starDelay, float after, std::function<void()> then);
 
     void pourOil();

@@ -17,8 +17,11 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
+using namespace kitchen::names;
 
 namespace {
+
+constexpr uint8_t kPeelerDone = 253;  // the peeler once its potato is peeled
 
 // A uniform number in [0, 1].
 float U() { return eng::Random::getInstance()->next01(); }
@@ -144,7 +147,7 @@ void PeelEraser::dropPiece() {
 void PeelEraser::complete() {
     held_ = false;
     peeler_->stopAllActions();
-    peeler_->setOpacity(253);
+    peeler_->setOpacity(kPeelerDone);
     const Vec2 at = peeler_->position();
     peeler_->runAction(eng::Sequence::create(eng::EaseBackIn(eng::MoveTo::create(0.5, Vec2(at.x - 1300, at.y))),
                                              eng::CallFunc::create([this] { hooks_.gone(); })));
@@ -179,16 +182,17 @@ bool PanipuriView1::init() {
     start.hintZ = 50;
     start.settings = false;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
     f_.hints = kHints;
-    f_.takeStyle.effect = kitchen::KitchenFrame::TakeStyle::Effect::Squash;
-    f_.takeStyle.plainPlates = false;
-    f_.takeStyle.hideArrow = true;
-    f_.reHintStyle.holdOff = 0;
+    // The kept-tag shape without the start lock: the pick's click, the carrier kept for a tool
+    // without a move image, the touch converted into the panel's space, the re-hint over the first
+    // eight tools, and page turns that hold the listener instead of the busy lock.
+    f_.takeStyle.click = kitchen::Click::Pick;
+    f_.takeStyle.clearEmptyMove = false;
+    f_.takeStyle.unconvertedHits = false;
     f_.reHintStyle.searchFirst = 8;
-    f_.reHintStyle.adoptStep = false;
-    f_.pageStyle.jellyButton = true;
     f_.pageStyle.stopNext = false;
-    f_.pageStyle.stopPrev = false;
+    f_.pageStyle.lock = 0;
     f_.pageStyle.holdTouch = 1;
     f_.pageStyle.backDelays = {0, 0.4f};
 
@@ -244,7 +248,7 @@ void PanipuriView1::buildProps() {
     hooks.hideHint = [this] { f_.hideHint(); };
     hooks.gone = [this] { f_.toolInUse = false; };
     hooks.peeled = [this] {
-        toolDone(1, false, Vec2(), 2, 3.2f, [this] {
+        toolDone(1, false, Vec2(), 2, kStepHold, [this] {
             f_.stepState = 2;
             ShowHint(0);
         });
@@ -384,20 +388,20 @@ void PanipuriView1::toolDone(int k, bool burst, Vec2 burstAt, int next, float lo
     d.starZ = 250;
     d.lock = 0;
     f_.stepDone(d);
-    f_.markDone(k, 254, next);
+    f_.markDone(k, kToolDone, next);
     after(f_.background, lock, std::move(then));
 }
 
 void PanipuriView1::toolEntry(int k) {
     // A tool whose step has begun is dimmed at once, so that it cannot be taken a second time
     // while its objects still come in or go.
-    f_.panel.tool(k)->setOpacity(254);
+    f_.panel.tool(k)->setOpacity(kToolDone);
     switch (k) {
         case 0:
             CommonPanelEntry(potatoSkin_, 1);
             f_.toolInUse = false;
             after(this, 1.0f, [this] {
-                toolDone(0, true, Vec2(478, 340), 1, 3.2f, [this] {
+                toolDone(0, true, Vec2(478, 340), 1, kStepHold, [this] {
                     f_.stepState = 1;
                     ShowHint(0);
                 });
@@ -407,7 +411,7 @@ void PanipuriView1::toolEntry(int k) {
             eraser_.prepare(potatoSkin_, potato_);
             CommonPanelEntry(peeler_, 1);
             after(this, 1.0f, [this] {
-                f_.panel.tool(1)->setOpacity(254);
+                f_.panel.tool(1)->setOpacity(kToolDone);
                 ShowHint(1);
             });
             break;
@@ -416,7 +420,7 @@ void PanipuriView1::toolEntry(int k) {
             CommonPanelEntry(plate_, 1);
             f_.toolInUse = false;
             after(this, 1.0f, [this] {
-                toolDone(2, true, plate_->position(), 3, 3.2f, [this] {
+                toolDone(2, true, plate_->position(), 3, kStepHold, [this] {
                     f_.stepState = 3;
                     ShowHint(0);
                 });
@@ -471,7 +475,7 @@ void PanipuriView1::raisePlate() {
     potato_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, Vec2(533, 633)), eng::CallFunc::create([this] {
         f_.stepState = kPlateRaised;
         Go_Progressbar();
-        toolDone(3, true, Vec2(468, 358), -1, 3.2f, [this] { ShowHint(3); });
+        toolDone(3, true, Vec2(468, 358), -1, kStepHold, [this] { ShowHint(3); });
     })));
 }
 
@@ -565,7 +569,7 @@ void PanipuriView1::tipBowl(int k) {
 
 void PanipuriView1::bowlDone(int k) {
     Go_Progressbar();
-    toolDone(k, true, Vec2(485, 409), k + 1, 3.2f, [this, k] {
+    toolDone(k, true, Vec2(485, 409), k + 1, kStepHold, [this, k] {
         f_.stepState = k + 1;
         // The spoon after the coriander is on the last page, which the re-hint does not look at.
         if (k != 7) ShowHint(0);

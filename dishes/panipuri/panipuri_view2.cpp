@@ -17,6 +17,7 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
+using namespace kitchen::names;
 
 namespace {
 
@@ -62,6 +63,7 @@ bool PanipuriView2::init() {
     kitchen::KitchenFrame::Start start;
     start.name = "PanipuriView2";
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::FirstDish);
     f_.hints = kHints;
     f_.takeStyle.hideArrow = true;
 
@@ -192,29 +194,17 @@ void PanipuriView2::toolEntry(int k) {
     after(this, 0.5f, [this, k] { arrived(k); });
 }
 
-void PanipuriView2::stepLock(int tool, std::function<void()> then) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = tool;
-    d.burst = false;
-    d.holdOff = 3.6f;  // the step lock's second request wins: touch is back 3.6 s after this
-    d.starDelay = 1.3f;
-    d.lock = 0;
-    d.advanceAfter = 3.6f;
-    d.advance = std::move(then);
-    f_.stepDone(d);
-}
-
 void PanipuriView2::arrived(int k) {
     if (k == 0) {
         PlayParticleToolComplete(this, Vec2(486, 416));
         f_.caption("Great", false, false);
         f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
-        stepLock(0, [this] {
+        f_.stepDone(kitchen::KitchenFrame::Done::stepLock(0, [this] {
             f_.toolInUse = false;
             f_.stepState = 1;
             ShowHint(0);
             f_.panel.setNext(1);
-        });
+        }));
         return;
     }
     const Bowl& bowl = k == 3 ? pani_ : chutneys_[k - 1];
@@ -295,12 +285,12 @@ void PanipuriView2::spoonBack(int c, int i) {
     bowl.leave();
     f_.caption("Great", false, false);
     const int tool = c + 1;
-    stepLock(tool, [this, tool] {
+    f_.stepDone(kitchen::KitchenFrame::Done::stepLock(tool, [this, tool] {
         f_.stepState = tool + 1;
         f_.toolInUse = false;
         ShowHint(0);
         f_.panel.setNext(tool + 1);
-    });
+    }));
 }
 
 // ---- the pani ---------------------------------------------------------------------------------
@@ -341,7 +331,7 @@ void PanipuriView2::dip() {
         if (!last) return;
         f_.caption("Great", false, false);
         // The dipped puris keep their tag: none can be dipped a second time before the board.
-        stepLock(3, [this] { f_.toolInUse = false; });
+        f_.stepDone(kitchen::KitchenFrame::Done::stepLock(3, [this] { f_.toolInUse = false; }));
     });
     std::vector<eng::Action*> seq = {
         eng::MoveTo::create(0.5, Vec2(780, 344)),
@@ -352,7 +342,7 @@ void PanipuriView2::dip() {
         eng::Spawn::create(eng::MoveTo::create(0.5, homes_[size_t(i)]), dipped),
     };
     if (last) {
-        seq.push_back(eng::DelayTime::create(3.2));
+        seq.push_back(eng::DelayTime::create(kStepHold));
         seq.push_back(eng::CallFunc::create([this] { finishDish(); }));
     } else {
         seq.push_back(eng::CallFunc::create([this] { paniArrow_->setVisible(true); }));

@@ -54,8 +54,6 @@ private:
     void buildProps();
     void toolEntry(int k);
     void arrived(int k);
-    // The step's end: the star to the tool's check mark and touch back 3.6 s later.
-    void stepLock(int tool, std::function<void()> then);
 
     void pickSpoon(int c, eng::Vec2 p);
     void carrySpoon(int c, eng::Vec2 p);

@@ -20,22 +20,7 @@ void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float
     s.namePanel = namePanel;
     s.background = "Pizza_bg.png";
     f.begin(screen, s);
-}
-
-namespace {
-eng::Action* entered(eng::Action* move, const char* sound, bool soundLoops) {
-    eng::Action* eased = eng::EaseBackInOut(move);
-    if (sound) eased = eng::Spawn::create(eased, CCSoundAction::create(sound, 0.5f, soundLoops ? 1 : 0));
-    return eng::Sequence::create(eng::DelayTime::create(0.2), eased);
-}
-}  // namespace
-
-eng::Action* enterBy(eng::Vec2 by, const char* sound, bool soundLoops) {
-    return entered(eng::MoveBy::create(0.5, by), sound, soundLoops);
-}
-
-eng::Action* enterTo(eng::Vec2 to, const char* sound, bool soundLoops) {
-    return entered(eng::MoveTo::create(0.5, to), sound, soundLoops);
+    f.useShape(kitchen::KitchenFrame::Shape::ListenerLocked);
 }
 
 void burst(eng::Node* screen, eng::Vec2 at) { AddParticle(screen, "ToolApplyParticle.plist", at, false, true, 10); }

@@ -22,11 +22,6 @@ public:
 // with a busy lock of `startLock` s (0: none), and the name panel where the screen has one.
 void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float startLock, bool namePanel = true);
 
-// A prop coming in: a 0.2 s wait, then an eased (back in-out) 0.5 s move by `by`, or to `to`, with
-// the sound played for the move's length (none where `sound` is null).
-eng::Action* enterBy(eng::Vec2 by, const char* sound = nullptr, bool soundLoops = false);
-eng::Action* enterTo(eng::Vec2 to, const char* sound = nullptr, bool soundLoops = false);
-
 // The tool-apply burst at a point of the screen (z 10, with its sound).
 void burst(eng::Node* screen, eng::Vec2 at);
 

@@ -15,6 +15,7 @@ using kitchen::ChoppingBoard;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -47,7 +48,6 @@ const PileRow kPiles[5] = {
 
 // A pile that has landed on the plate carries this tag: it is not picked up again.
 constexpr int kPileServed = 1;
-constexpr uint8_t kPlaced = 254;  // a panel item whose food is worked on the board
 
 ChoppingBoard::Pass cutPass(const char* timer, Vec2 at, float percent, int cuts, const char* slice,
                             std::vector<Vec2> to) {
@@ -85,8 +85,6 @@ bool PizzaView::init() {
     pizza::begin(f_, this, "PizzaView", 1.0f);
     f_.hints = kHints;
     f_.takeStyle.effect = kitchen::KitchenFrame::TakeStyle::Effect::None;
-    f_.takeStyle.hideArrow = true;
-    f_.reHintStyle.adoptStep = false;
 
     servingPlate_ = prop(this, "BurgerViewPlat.png", S(150, 518));
     CommonPanelExit(servingPlate_, 0);
@@ -124,11 +122,11 @@ void PizzaView::buildFoods() {
     const std::vector<Vec2> wideSlices = {{651, 414}, {613, 415}, {577, 415}, {537, 421}};
     // The first onion and capsicum slices fly off the screen.
     board_.addFood(food({cutPass("PizzaViewMainonion.png", {509, 415}, 20, 5, "PizzaViewOnionSlice.png",
-                                 {{100000, 100000}, {633, 417}, {576, 420}, {528, 418}, {468, 416}})},
+                                 {kParked, {633, 417}, {576, 420}, {528, 418}, {468, 416}})},
                         {{585, 422}, {544, 421}, {496, 420}, {443, 420}, {408, 419}}, "PizzaViewOnionDonePart.png",
                         {550, 416}));
     board_.addFood(food({cutPass("PizzaViewMaincapsicum.png", {509, 415}, 15, 5, "PizzaViewCapsicumSlice.png",
-                                 {{100000, 100000}, {660, 413}, {614, 412}, {569, 412}, {513, 412}})},
+                                 {kParked, {660, 413}, {614, 412}, {569, 412}, {513, 412}})},
                         {{596, 419}, {558, 418}, {521, 418}, {483, 420}, {458, 416}}, "PizzaViewcapsicumDonePart.png",
                         {585, 411}));
     board_.addFood(food({cutPass("PizzaViewMainBacon.png", {509, 415}, 20, 4, "PizzaViewBaconSlice.png",
@@ -241,7 +239,7 @@ void PizzaView::foodOnBoard(int k) {
     itemHeld = false;
     f_.hideHint();
     f_.panel.tool(k)->setVisible(true);
-    f_.panel.tool(k)->setOpacity(kPlaced);
+    f_.panel.tool(k)->setOpacity(kToolDone);
     f_.carrier->setVisible(false);
     board_.bringOn(foodOfItem(k), f_.carrier->position(), 0.3f);
 }
@@ -255,14 +253,14 @@ void PizzaView::bowlOnBoard() {
     kitchen::ToolPanel& panel = f_.panel;
     panel.tool(5)->setVisible(true);
     f_.carrier->setVisible(false);
-    panel.tool(5)->setOpacity(kPlaced);
+    panel.tool(5)->setOpacity(kToolDone);
     f_.hideHint();
     bowl_->runAction(eng::Sequence::create(eng::Show::create(), eng::DelayTime::create(0.5),
                                            eng::CallFunc::create([this] {
-                                               HoldTouchOff(3.2f);
+                                               HoldTouchOff(kStepHold);
                                                Star_Particle(this, 1.3f, kitchen::windowCentre(),
                                                              f_.panel.tool(5)->position(), f_.panel.mark(5), 250);
-                                               HoldTouchOff(3.2f);
+                                               HoldTouchOff(kStepHold);
                                                kitchen::after(this, 0.1f,
                                                               [this] { f_.replaceWith(makePizzaView1Scene()); });
                                            })));
@@ -300,7 +298,7 @@ void PizzaView::foodDone(int k) {
     d.advanceAfter = 3.0f;
     d.advance = [this, k] { nextItem(k); };
     f_.stepDone(d);
-    f_.markDone(k, kPlaced, k + 1);
+    f_.markDone(k, kToolDone, k + 1);
 }
 
 void PizzaView::nextItem(int k) {
@@ -311,6 +309,6 @@ void PizzaView::nextItem(int k) {
         ScaleInOutEffect(f_.panel.nextButton());
         return;
     }
-    if (k == 4) choppingBoard_->setPosition(kitchen::kFarAway, kitchen::kFarAway);
+    if (k == 4) choppingBoard_->setPosition(kParked);
     ShowHint(0);
 }

@@ -17,6 +17,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -31,9 +32,6 @@ const Vec2 kSpoonRest(807, 397);
 const Vec2 kSpoonDrop(506, 647);  // the drop square of the spoon (50 x 50)
 const Vec2 kBowlBurst(434, 464);
 const Vec2 kWhiskBurst(334, 593);
-
-constexpr uint8_t kArmed = 254;       // a tool on the table waits for its timing tap
-constexpr uint8_t kSpoonArmed = 250;  // the spoon rests at the bowl with the meter running
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
@@ -56,9 +54,7 @@ bool PizzaView1::init() {
     if (!eng::Layer::init()) return false;
     pizza::begin(f_, this, "PizzaView1", 1.0f);
     f_.hints = kHints;
-    f_.takeStyle.hideArrow = true;
     f_.reHintStyle.holdOff = 0;
-    f_.reHintStyle.adoptStep = false;
 
     kitchen::ToolPanel::Config panel;
     for (int k = 1; k <= 7; ++k) panel.pictures.push_back(getFormatedString("PizzaPart_2_panelItme_%d.png", k));
@@ -82,7 +78,7 @@ bool PizzaView1::init() {
 
 void PizzaView1::buildProps() {
     bowl_ = prop(this, "PizzaViewMainBowl.png", S(1445, 419));
-    bowl_->runAction(pizza::enterBy(Vec2(-1000, 0)));
+    bowl_->runAction(kitchen::enterBy(Vec2(-1000, 0)));
     bowlFlour_ = prop(this, "MSV_bowl_flour.png", S(445, 419));
     bowlFlour_->setOpacity(0);
     spoon_ = prop(this, "PizzaViewMainFloorSpoon.png", S(kSpoonRest.x, kSpoonRest.y));
@@ -95,7 +91,7 @@ void PizzaView1::buildProps() {
     bowlMilk_ = prop(this, "Pizza_bowl_milk.png", S(447, 467));
     bowlMilk_->setOpacity(0);
     bowlFront_ = prop(this, "imgBowlFront.png", S(1445, 419));
-    bowlFront_->runAction(pizza::enterBy(Vec2(-1000, 0)));
+    bowlFront_->runAction(kitchen::enterBy(Vec2(-1000, 0)));
 
     egg_ = prop(this, "Egg_Anim1.png", S(1423, 579));
     cheese_ = prop(this, "Pizzaview1_Cheeze_use.png", S(1463, 513));
@@ -140,7 +136,7 @@ void PizzaView1::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     setSettingVisible(true);
     meterIn();
     f_.hideHint();
-    spoonInHand_->setOpacity(kSpoonArmed);
+    spoonInHand_->setOpacity(kSetDown);
     spoonInHand_->setPosition(S(536, 647));
 }
 
@@ -204,7 +200,7 @@ void PizzaView1::toolEntry(int k) {
         case 1:
         case 3: {
             eng::Sprite* tool = k == 1 ? jug_ : milk_;
-            tool->runAction(pizza::enterBy(Vec2(0, -1000)));
+            tool->runAction(kitchen::enterBy(Vec2(0, -1000)));
             after(item, 0.6f, [this, tool] {
                 pizza::burst(this, tool->position());
                 tool->setOpacity(kArmed);
@@ -224,7 +220,7 @@ void PizzaView1::toolEntry(int k) {
             break;
         }
         case 4:
-            cheese_->runAction(pizza::enterTo(S(463, 513), "tool entry.mp3", true));
+            cheese_->runAction(kitchen::enterTo(S(463, 513), kitchen::Entry::withSound("tool entry.mp3", true)));
             after(item, 0.6f, [this] {
                 pizza::burst(this, S(463, 513));
                 f_.caption("Good Job", true, true);
@@ -232,7 +228,7 @@ void PizzaView1::toolEntry(int k) {
             after(this, 1.1f, [this] { endPartB(4); });
             break;
         case 5:
-            egg_->runAction(pizza::enterTo(S(423, 579), "tool entry.mp3", true));
+            egg_->runAction(kitchen::enterTo(S(423, 579), kitchen::Entry::withSound("tool entry.mp3", true)));
             after(item, 0.6f, [this] {
                 pizza::burst(this, S(446, 645));
                 egg_->setOpacity(kArmed);
@@ -244,7 +240,7 @@ void PizzaView1::toolEntry(int k) {
 }
 
 void PizzaView1::armedTaps(Vec2 p) {
-    if (spoonInHand_->opacity() == kSpoonArmed && hits(this, spoonInHand_, p)) pourFlour();
+    if (spoonInHand_->opacity() == kSetDown && hits(this, spoonInHand_, p)) pourFlour();
     if (jug_->opacity() == kArmed && hits(this, jug_, p)) pourWater();
     if (whisk1_->opacity() == kArmed && hits(this, whisk1_, p)) stir(whisk1_);
     if (milk_->opacity() == kArmed && hits(this, milk_, p)) pourMilk();
@@ -256,7 +252,7 @@ void PizzaView1::rate() { kitchen::showRating(this, StopProgressBar()); }
 
 void PizzaView1::pourFlour() {
     TapButtonSound();
-    spoonInHand_->setOpacity(255);
+    spoonInHand_->setOpacity(kIdle);
     rate();
     spoonInHand_->setRotation(-20);
     flourStream_->resetSystem();
@@ -271,7 +267,7 @@ void PizzaView1::pourWater() {
     rate();
     TapButtonSound();
     jug_->setRotation(-64);
-    jug_->setOpacity(255);
+    jug_->setOpacity(kIdle);
     waterStream_ = prop(jug_, "MSV_water_jug_water_anim_1.png", S(-21, 160));
     waterStream_->setRotation(64);
     play("water pour.mp3");
@@ -285,7 +281,7 @@ void PizzaView1::pourWater() {
 // milk. A whisk is disarmed by its tap, so that a second tap rates nothing.
 void PizzaView1::stir(eng::Sprite* whisk) {
     const bool first = whisk == whisk1_;
-    whisk->setOpacity(255);
+    whisk->setOpacity(kIdle);
     HoldTouchOff(first ? 3.1f : 4.9f);
     TapButtonSound();
     rate();
@@ -324,7 +320,7 @@ void PizzaView1::stir(eng::Sprite* whisk) {
 
 // The bottle is disarmed by its tap, so that a second tap rates nothing.
 void PizzaView1::pourMilk() {
-    milk_->setOpacity(255);
+    milk_->setOpacity(kIdle);
     TapButtonSound();
     rate();
     milk_->setRotation(-70);
@@ -342,7 +338,7 @@ void PizzaView1::pourMilk() {
 
 void PizzaView1::crackEgg() {
     play("egg crack.mp3");
-    egg_->setOpacity(255);
+    egg_->setOpacity(kIdle);
     rate();
     egg_->runAction(eng::Animate::create(frameRange("Egg_Anim%d.png", 1, 4, 0.3f)));
     egg_->runAction(eng::Sequence::create(eng::DelayTime::create(1.5), eng::CallFunc::create([this] { endStep(5); })));
@@ -362,7 +358,7 @@ void PizzaView1::endPartA(int k) {
             flourStream_->stopSystem();
             CommonPanelExit(spoonInHand_, 1);
             CommonPanelExit(flourBag_, 1);
-            spoonInHand_->setOpacity(255);
+            spoonInHand_->setOpacity(kIdle);
             spoonInHand_->setVisible(false);
             break;
         case 1:
@@ -392,7 +388,7 @@ void PizzaView1::endPartA(int k) {
     pizza::burst(this, bowlBurst);
     if (k == 1) {
         jug_->setRotation(0);
-        jug_->setPosition(kitchen::kFarAway, kitchen::kFarAway);
+        jug_->setPosition(kParked);
     }
 }
 
@@ -403,14 +399,14 @@ void PizzaView1::endPartB(int k) {
     d.starDelay = 1.3f;
     d.starZ = 250;
     d.lock = 0;
-    d.advanceAfter = k == 6 ? 3.5f : 3.0f;
+    d.advanceAfter = k == 6 ? kHandOverAfter : 3.0f;
     d.advance = [this, k] {
         if (k == 6) {
-            f_.panel.setDone(6, 255);
+            f_.panel.setDone(6, kIdle);
             f_.replaceWith(makePizzaView2Scene());
             return;
         }
-        f_.markDone(k, 255, k + 1);
+        f_.markDone(k, kIdle, k + 1);
         stepId = k + 1;
         if (k == 3) {
             // The cheese lies on page 2: the down button pulses until the page is turned.

@@ -15,6 +15,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -25,8 +26,6 @@ const kitchen::HintTable kHints = {
     {4, 520, 453, 2},  // the plate, while the base is carried
     {5, 210, 448, 2},  // the spreader
 };
-
-constexpr uint8_t kArmed = 254;  // a prop waits for its tap; a used topping item takes none
 
 const Vec2 kSpreaderRest(210, 392);
 const Vec2 kPlateDrop(500, 409);   // where the base lands (50 x 50)
@@ -85,9 +84,7 @@ bool PizzaView2::init() {
     if (!eng::Layer::init()) return false;
     pizza::begin(f_, this, "PizzaView2", 0);
     f_.hints = kHints;
-    f_.takeStyle.hideArrow = true;
     f_.reHintStyle.holdOff = 0;
-    f_.reHintStyle.adoptStep = false;
     f_.pageStyle.jellyButton = true;
 
     kitchen::ToolPanel::Config panel;
@@ -175,8 +172,8 @@ void PizzaView2::toolEntry(int k) {
     eng::Sprite* item = f_.panel.tool(k);
     switch (k) {
         case 0:
-            board_->runAction(pizza::enterBy(Vec2(1500, 0), kPanelEntry));
-            roller_->runAction(pizza::enterBy(Vec2(1500, 0)));
+            board_->runAction(kitchen::enterBy(Vec2(1500, 0), kitchen::Entry::withSound(kPanelEntry)));
+            roller_->runAction(kitchen::enterBy(Vec2(1500, 0)));
             after(item, 0.6f, [this] {
                 pizza::burst(this, Vec2(209, 215));
                 pizza::burst(this, Vec2(573, 381));
@@ -185,7 +182,7 @@ void PizzaView2::toolEntry(int k) {
             });
             break;
         case 1:
-            bowl_->runAction(pizza::enterBy(Vec2(0, -500), kPanelEntry));
+            bowl_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::withSound(kPanelEntry)));
             bowl_->setOpacity(kArmed);
             after(item, 0.6f, [this] {
                 pizza::burst(this, Vec2(171, 501));
@@ -193,7 +190,7 @@ void PizzaView2::toolEntry(int k) {
             });
             break;
         case 2:
-            plate_->runAction(pizza::enterBy(Vec2(0, -500), kPanelEntry));
+            plate_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::withSound(kPanelEntry)));
             dough_->setOpacity(kArmed);
             after(item, 0.6f, [this] {
                 pizza::burst(this, Vec2(500, 409));
@@ -201,7 +198,7 @@ void PizzaView2::toolEntry(int k) {
             });
             break;
         case 3:
-            sauceBowl_->runAction(pizza::enterBy(Vec2(0, -1000), kPanelEntry));
+            sauceBowl_->runAction(kitchen::enterBy(Vec2(0, -1000), kitchen::Entry::withSound(kPanelEntry)));
             sauceBowl_->setOpacity(kArmed);
             after(this, 0.6f, [this] { spreader_->setVisible(true); });
             after(item, 0.6f, [this] {
@@ -215,7 +212,7 @@ void PizzaView2::toolEntry(int k) {
         default: {
             const ToppingRow& t = kToppings[k - 4];
             eng::Sprite* topping = toppings_[k - 4];
-            topping->runAction(pizza::enterBy(Vec2(0, -1000), kPanelEntry));
+            topping->runAction(kitchen::enterBy(Vec2(0, -1000), kitchen::Entry::withSound(kPanelEntry)));
             topping->setOpacity(kArmed);
             item->setOpacity(kArmed);
             after(item, 0.6f, [this, k, t] {
@@ -226,7 +223,7 @@ void PizzaView2::toolEntry(int k) {
                     return;
                 }
                 stepDone(k, t.wait, [this] {
-                    f_.panel.setDone(7, kArmed);
+                    f_.panel.setDone(7, kToolDone);
                     f_.replaceWith(makePizzaView3Scene());
                 });
             });
@@ -260,7 +257,7 @@ void PizzaView2::tapBowl() {
     f_.hideHint();
     TapButtonSound();
     ShowHint(2);
-    bowl_->setOpacity(255);
+    bowl_->setOpacity(kIdle);
     bowl_->setVisible(false);
     bowlOver_->setVisible(true);
     pizza::burst(this, Vec2(274, 622));
@@ -272,11 +269,11 @@ void PizzaView2::tapBowl() {
 void PizzaView2::tapBowlOverBoard() {
     TapButtonSound();
     f_.hideHint();
-    bowlOver_->setOpacity(255);
+    bowlOver_->setOpacity(kIdle);
     bowlOver_->setTexture("pizzaview2_stuffing_bowlempty.png");
     dough_->setPosition(dough_->position() - Vec2(0, 500));
     pizza::burst(this, kOnBoard);
-    f_.panel.tool(1)->setOpacity(kArmed);
+    f_.panel.tool(1)->setOpacity(kToolDone);
     after(this, 0.5f, [this] { bowlOver_->setVisible(false); });
     after(this, 0.65f, [this] {
         stepDone(1, 2.8f, [this] {
@@ -339,7 +336,7 @@ void PizzaView2::rollingDone() {
         roller_->setOpacity(kArmed);
     });
     after(this, 2.55f, [this] {
-        f_.panel.tool(1)->setOpacity(255);
+        f_.panel.tool(1)->setOpacity(kIdle);
         dough_->setTag(kRolled);
         nextItem(1);
     });
@@ -366,7 +363,7 @@ void PizzaView2::moveBase(Vec2 p) {
     f_.caption("Smart", false, false);
     dragging = false;
     setSettingVisible(true);
-    dough_->setOpacity(255);
+    dough_->setOpacity(kIdle);
     board_->runAction(eng::MoveBy::create(0.5, Vec2(-500, 0)));
     f_.hideHint();
     after(this, 0.5f, [this] { stepDone(2, 3.0f); });
@@ -394,14 +391,14 @@ void PizzaView2::moveSpreader(Vec2 p) {
     if (sauce_->opacity() != kSauceDone) return;
     sauce_->setOpacity(255);
     setSettingVisible(true);
-    tip_->setPosition(kitchen::kFarAway, kitchen::kFarAway);
-    spreader_->setPosition(kitchen::kFarAway, kitchen::kFarAway);
+    tip_->setPosition(kParked);
+    spreader_->setPosition(kParked);
     pizza::burst(this, Vec2(500, 409));
     f_.caption("Outstanding", false, false);
     sauceBowl_->runAction(eng::MoveBy::create(0.5, Vec2(-500, 0)));
-    spreader_->setOpacity(255);
+    spreader_->setOpacity(kIdle);
     stepDone(3, 3.0f, [this] {
-        f_.markDone(3, 255, 4);
+        f_.markDone(3, kIdle, 4);
         toolCode = 4;
         // The capsicum waits on page 2: the down button pulses until the page is turned.
         ViewCompletAfterHint();

@@ -11,18 +11,11 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::hits;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
 // Object states, as opacities.
-constexpr uint8_t kIdle = 255;
-constexpr uint8_t kDoorClosed = 254;  // closed and empty: a tap opens it
-constexpr uint8_t kDoorLoaded = 250;  // open with the pizza inside: a tap shuts it
-constexpr uint8_t kDoorBaked = 253;   // the oven is off: a tap opens it again
-constexpr uint8_t kPizzaRaw = 254;    // on the table, to go into the oven
-constexpr uint8_t kPizzaBaked = 253;  // in the open oven, to come out
-constexpr uint8_t kSwitchOff = 254;   // loaded and shut: a tap switches it on
-constexpr uint8_t kSwitchDone = 250;  // baking over: a tap switches it off
 
 const kitchen::HintTable kHints = {
     {0, 542, 535, 2},  // the door
@@ -61,7 +54,7 @@ bool PizzaView3::init() {
     oven_.addGlow();
     pizza_ = kitchen::prop(this, "Pizza_Anim1.png", kTable);
     pizza_->setPositionX(kTable.x - 500);
-    pizza_->runAction(pizza::enterBy(Vec2(500, 0)));
+    pizza_->runAction(kitchen::enterBy(Vec2(500, 0)));
     oven_.addDoor();
     oven_.addTimer();
     oven_.addSwitch();
@@ -71,7 +64,7 @@ bool PizzaView3::init() {
     finish.firstHintDelay = 1;
     f_.finish(finish, this, [this] {
         ShowHint(0);
-        door()->setOpacity(kDoorClosed);
+        door()->setOpacity(kDoorToOpen);
     });
     return true;
 }
@@ -84,13 +77,13 @@ bool PizzaView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (f_.gate.busy()) return true;
     eng::Sprite* door = this->door();
     eng::Sprite* sw = ovenSwitch();
-    if (door->opacity() == kDoorClosed && hits(this, door, p)) openDoor("Great", 1, kPizzaRaw);
-    if (pizza_->opacity() == kPizzaRaw && f_.items.answers(pizza_, p)) pickPizza(p, kIntoOven, 2);
-    if (door->opacity() == kDoorLoaded && hits(this, door, p)) shutDoor();
-    if (sw->opacity() == kSwitchOff && hits(this, sw, p)) switchOn();
-    if (sw->opacity() == kSwitchDone && hits(this, sw, p)) switchOff();
-    if (door->opacity() == kDoorBaked && hits(this, door, p)) openDoor("Good Job", 2, kPizzaBaked);
-    if (pizza_->opacity() == kPizzaBaked && f_.items.answers(pizza_, p)) pickPizza(p, kOutOfOven, 1);
+    if (door->opacity() == kDoorToOpen && hits(this, door, p)) openDoor("Great", 1, kFoodToLoad);
+    if (pizza_->opacity() == kFoodToLoad && f_.items.answers(pizza_, p)) pickPizza(p, kIntoOven, 2);
+    if (door->opacity() == kDoorToShut && hits(this, door, p)) shutDoor();
+    if (sw->opacity() == kSwitchToTurnOn && hits(this, sw, p)) switchOn();
+    if (sw->opacity() == kSwitchToTurnOff && hits(this, sw, p)) switchOff();
+    if (door->opacity() == kDoorToReopen && hits(this, door, p)) openDoor("Good Job", 2, kFoodToTakeOut);
+    if (pizza_->opacity() == kFoodToTakeOut && f_.items.answers(pizza_, p)) pickPizza(p, kOutOfOven, 1);
     return true;
 }
 
@@ -157,7 +150,7 @@ void PizzaView3::pizzaIn() {
     f_.caption("Nice", false, false);
     pizza_->setOpacity(kIdle);
     ShowHint(3);
-    door()->setOpacity(kDoorLoaded);
+    door()->setOpacity(kDoorToShut);
 }
 
 void PizzaView3::shutDoor() {
@@ -168,7 +161,7 @@ void PizzaView3::shutDoor() {
     f_.caption("Good", false, false);
     after(door(), 0.36f, [this] {
         ShowHint(4);
-        ovenSwitch()->setOpacity(kSwitchOff);
+        ovenSwitch()->setOpacity(kSwitchToTurnOn);
     });
 }
 
@@ -178,7 +171,7 @@ void PizzaView3::switchOn() {
     oven_.switchOn([this] {
         pizza::burst(this, oven_.glow()->position());
         f_.caption("Great Work", false, false);
-        ovenSwitch()->setOpacity(kSwitchDone);
+        ovenSwitch()->setOpacity(kSwitchToTurnOff);
         ShowHint(4);
     });
     f_.hideHint();
@@ -194,7 +187,7 @@ void PizzaView3::switchOff() {
     f_.hideHint();
     ovenSwitch()->setOpacity(kIdle);
     ShowHint(0);
-    door()->setOpacity(kDoorBaked);
+    door()->setOpacity(kDoorToReopen);
 }
 
 void PizzaView3::pizzaOut() {

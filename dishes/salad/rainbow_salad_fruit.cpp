@@ -15,6 +15,7 @@
 using eng::Vec2;
 using kitchen::hits;
 using kitchen::S;
+using namespace kitchen::names;
 using namespace salad;
 
 namespace {
@@ -434,14 +435,14 @@ void Rainbow_Salad_View::dragSlices(Vec2 p) {
         showSettingOnShare();
         park(f_.carrier);
         bowlFruits_[fruit_]->setVisible(true);
-        stepDone(fruit_ + 2, bowlFruits_[kApple], true, 3.5f, [this] { fruitInBowl(); });
+        stepDone(fruit_ + 2, bowlFruits_[kApple], true, kHandOverAfter, [this] { fruitInBowl(); });
     } else if (fruit_ == kSixth) {
         if (!f_.carrier->boundingBox().intersectsRect(cuttingPlate_->boundingBox())) return;
         f_.hideHint();
         f_.objectDrag = false;
         showSettingOnShare();
         f_.carrier->setPosition(kOnPlate);
-        stepDone(11, bowlFruits_[kApple], true, 3.5f, [this] {
+        stepDone(11, bowlFruits_[kApple], true, kHandOverAfter, [this] {
             for (eng::Node* n : {static_cast<eng::Node*>(cuttingPlate_), static_cast<eng::Node*>(f_.carrier),
                                  static_cast<eng::Node*>(tray_)})
                 n->runAction(eng::MoveBy::create(0.5, Vec2(-1000, 0)));
@@ -521,6 +522,6 @@ void Rainbow_Salad_View::tipToppings(int armed) {
                                          eng::DelayTime::create(1.0),
                                          eng::CallFunc::create([this] { release(9, 10, true); }));
         }
-        item->runAction(eng::Sequence::create(fall, poured, eng::DelayTime::create(3.5), next));
+        item->runAction(eng::Sequence::create(fall, poured, eng::DelayTime::create(kHandOverAfter), next));
     }
 }

@@ -13,6 +13,8 @@
 #include "frame/kit/kit_slide.h"
 #include "frame/kit/setting_panel.h"
 
+using namespace kitchen::names;
+
 using eng::Vec2;
 using namespace salad;
 
@@ -141,7 +143,7 @@ void Rainbow_Salad_View::syrupOverFruit() {
                 park(n);
             stepDone(tool, nullptr, true);
         }),
-        eng::DelayTime::create(3.5)};
+        eng::DelayTime::create(kHandOverAfter)};
     if (orange) {
         steps.push_back(eng::CallFunc::create([this] { release(26, 27, true); }));
     } else {
@@ -265,7 +267,7 @@ void Rainbow_Salad_View::pourIntoShell() {
             servingBack_->setVisible(false);
             stepDone(28, fruitMix_, false);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this] {
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] {
             f_.panel.restorePlate(28);
             CommonPanelExit(f_.panel.layer(), 1);
         }),

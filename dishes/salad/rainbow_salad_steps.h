@@ -2,8 +2,11 @@
 #pragma once
 
 #include "engine/base.h"
+#include "frame/kit/kitchen_names.h"
 
 namespace salad {
+
+using kitchen::kParked;
 
 // What a touch on the scene means (the armed step).
 enum Armed : int {
@@ -41,7 +44,5 @@ enum Phase : int { kHalfApple = 15, kPineapple2 = 16, kPineapple3 = 17, kPineapp
 
 // The knife's tag: which press zone starts a stroke.
 enum KnifeTag : int { kKnifeAny = 0, kKnifeTurned = 11, kKnifeSideways = 12 };
-
-inline const eng::Vec2 kPark(100000, 100000);
 
 }  // namespace salad

@@ -14,6 +14,7 @@
 
 using eng::Vec2;
 using kitchen::S;
+using namespace kitchen::names;
 using namespace salad;
 
 namespace {
@@ -185,7 +186,7 @@ void Rainbow_Salad_View::releaseSugar() {
     const int tool = f_.panel.nextIndex();
     kitchen::after(this, 1.0f, [this, tool] {
         Go_Progressbar();
-        stepDone(tool, panSugar_, false, 3.5f, [this, tool] { release(tool, tool + 1, false); });
+        stepDone(tool, panSugar_, false, kHandOverAfter, [this, tool] { release(tool, tool + 1, false); });
     });
 }
 
@@ -217,7 +218,7 @@ void Rainbow_Salad_View::pourWater() {
             park(f_.carrier);
             stepDone(tool, panBack_, false);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this, tool] { release(tool, tool + 1, true); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this, tool] { release(tool, tool + 1, true); })));
 }
 
 // The spoon stirs until the pan's frames are done; then every sound stops (the stove's loop with
@@ -236,7 +237,7 @@ void Rainbow_Salad_View::stir(int armed) {
 
     eng::Sprite* node = panWater_;
     eng::Animation* anim = nullptr;
-    float wait = 3.5f;
+    float wait = kHandOverAfter;
     std::function<void()> stopped, last;
     switch (armed) {
         case kStirSugar:
@@ -301,7 +302,7 @@ void Rainbow_Salad_View::dragCutProduce(Vec2 p) {
             panGreens_->setVisible(true);
             stepDone(17, panGreens_, true);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this] { release(17, 18, false); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { release(17, 18, false); })));
 }
 
 // Let go away from the pan: back onto the plate, to be picked up again.
@@ -320,7 +321,7 @@ void Rainbow_Salad_View::tipGreenOnion() {
         eng::Spawn::create(eng::MoveTo::create(1.0, S(413, 476)), eng::RotateTo::create(1.0, 0)),
         eng::CallFunc::create([this] {
             bowlEmptied();
-            stepDone(18, panBack_, false, 3.5f, [this] {
+            stepDone(18, panBack_, false, kHandOverAfter, [this] {
                 // No tool for this spoon: it comes by itself.
                 f_.panel.restorePlate(18);
                 play("object entry.mp3");
@@ -365,5 +366,5 @@ void Rainbow_Salad_View::pourJuice(int armed) {
             stepDone(tool, panBack_, false);
             if (orange) steam_->setVisible(true);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this, tool] { release(tool, tool + 1, false); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this, tool] { release(tool, tool + 1, false); })));
 }

@@ -16,6 +16,7 @@ using eng::Vec2;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 using namespace salad;
 
 namespace {
@@ -84,13 +85,13 @@ bool Rainbow_Salad_View::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
     armed_ = kNone;
     f_.makeCarrier(this, "", 100);
     sugarParticle_ = kitchen::stoppedParticle(f_.carrier, "SugarParticle.plist", S(42, 128), 102);
     sugarParticle_->setRotation(-210);
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::delayedStart(112));
-    f_.useNextIndexStyles();
 
     buildPanel();
     buildScene();
@@ -167,7 +168,7 @@ void Rainbow_Salad_View::buildScene() {
     }
     cuts_ = 1;
     knife_ = prop(this, "CommonIndicaionKinfe1.png", S(552, 317), 5);
-    knife_->setPosition(kPark);
+    knife_->setPosition(kParked);
     knife_->setVisible(false);
     cuttingPlate_ = prop(this, "rainbow_use_plate.png", Vec2(-812, 312));
 
@@ -318,7 +319,7 @@ void Rainbow_Salad_View::touchArmed(Vec2 p) {
 
 void Rainbow_Salad_View::play(const char* file) const { eng::Audio::getInstance()->playEffect(file); }
 
-void Rainbow_Salad_View::park(eng::Node* n) const { n->setPosition(kPark); }
+void Rainbow_Salad_View::park(eng::Node* n) const { n->setPosition(kParked); }
 
 void Rainbow_Salad_View::stepDone(int tool, eng::Node* at, bool praise, float wait, std::function<void()> then) {
     if (at) AddParticle(this, at->position());

@@ -1,10 +1,10 @@
 #include "dishes/samosa/samosa_view.h"
 
 #include <cmath>
+
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
-#include "engine/store.h"
 #include "frame/globals.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/captions.h"
@@ -18,11 +18,11 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 using eng::Vec2;
 
 namespace {
 
-const char* const kGuidedKey = "SamosaFistTime";
 const char* const kTapRightTime = "Tap At The Right Time";
 
 // Step states beyond the tool indices.
@@ -58,7 +58,7 @@ int guidedHintFor(int state) {
 }
 
 // Dimmed opacity of a finished tool.
-uint8_t dimOf(int tool) { return tool <= 1 || tool == 9 ? 254 : 245; }
+uint8_t dimOf(int tool) { return tool <= 1 || tool == 9 ? kToolDone : kToolDoneDim; }
 
 std::vector<eng::Sprite*> pieces(eng::Node* parent, const char* file, std::initializer_list<Vec2> at) {
     std::vector<eng::Sprite*> v;
@@ -69,11 +69,6 @@ std::vector<eng::Sprite*> pieces(eng::Node* parent, const char* file, std::initi
         v.push_back(s);
     }
     return v;
-}
-
-eng::Action* slideDown() {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))));
 }
 
 }  // namespace
@@ -95,14 +90,10 @@ SamosaView* SamosaView::create() { return eng::create<SamosaView>(); }
 
 bool SamosaView::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "SamosaView";
-    start.guidedKey = kGuidedKey;
-    f_.begin(this, start);
+    samosa::begin(f_, this, "SamosaView");
     f_.hints = kHints;
 
-    kitchen::TimingMeter::Config meter;
-    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    kitchen::TimingMeter::Config meter = samosa::guidedMeter();
     meter.guidedHint = [this] {
         if (int id = guidedHintFor(f_.stepState)) ShowHint(id);
     };
@@ -386,13 +377,12 @@ void SamosaView::toolEntry(int k) {
             });
             break;
         case 2:
-            oilBottle_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::waiting(0)));
             f_.hideHint();
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
                 f_.panel.restorePlate(2);
-                f_.panel.tool(2)->setOpacity(254);
+                f_.panel.tool(2)->setOpacity(kToolDone);
                 ComeProgessBar(0);
                 after(this, 1.0f, [this] {
                     f_.stepState = 1;
@@ -413,7 +403,7 @@ void SamosaView::toolEntry(int k) {
             f_.meter.setHold(true);
             ComeProgessBar(1);
             f_.toolInUse = true;
-            f_.carrier->runAction(slideDown());
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.carrier->setAnchorPoint(Vec2(1, 0));
             f_.carrier->runAction(eng::RotateTo::create(0.5, -120));
             f_.stepState = kShakerWaits;
@@ -424,7 +414,7 @@ void SamosaView::toolEntry(int k) {
             f_.hideHint();
             f_.toolInUse = true;
             f_.caption(kTapRightTime, true, false);
-            f_.carrier->runAction(slideDown());
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = kMixerWaits;
             break;
         default: break;
@@ -451,7 +441,7 @@ void SamosaView::takeBowl(int tool) {
     f_.hideHint();
     f_.toolInUse = true;
     f_.caption(kTapRightTime, true, false);
-    f_.carrier->runAction(slideDown());
+    f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
     f_.stepState = tool - 1;
 }
 
@@ -524,7 +514,7 @@ void SamosaView::takeSpoon(int tool) {
     f_.carrier->setPosition(213 * kitchen::sx(), 378 * kitchen::sy() + 500);
     f_.hideHint();
     f_.toolInUse = true;
-    f_.carrier->runAction(slideDown());
+    f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
     spoon->runAction(eng::Sequence::create(eng::DelayTime::create(0.2),
                                            eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500))),
                                            eng::CallFunc::create([this] { ShowHint(12); })));
@@ -542,7 +532,7 @@ void SamosaView::dragSpoon(int tool, Vec2 p) {
     PlayParticleToolComplete(this, S(619, 573));
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
-    spoon->setOpacity(250);
+    spoon->setOpacity(kSetDown);
     spoon->setPosition(S(619, 573));
     f_.toolInUse = true;
     f_.stepState = tool == 7 ? 7 : 9;
@@ -589,7 +579,7 @@ void SamosaView::releaseShaker() {
     d.burst = false;
     d.starDelay = 1.3f;
     d.starZ = 250;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this] { advanceFrom(9); };
     f_.releaseShaker(sprinkle_, d);
 }
@@ -666,7 +656,7 @@ void SamosaView::dragPan(Vec2 p) {
     stuffing->runAction(eng::FadeTo::create(0.8, 255));
     PlayParticleToolComplete(this, S(755, 519));
     f_.hideHint();
-    pan_->setOpacity(250);
+    pan_->setOpacity(kSetDown);
     pan_->setPosition(S(755, 519));
     pan_->setRotation(-35);
     pan_->setLocalZOrder(50);

@@ -3,7 +3,6 @@
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
-#include "engine/store.h"
 #include "frame/globals.h"
 #include "frame/kit/captions.h"
 #include "frame/kit/hint_animation.h"
@@ -18,10 +17,10 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
-const char* const kGuidedKey = "SamosaFistTime";
 const char* const kTapRightTime = "Tap At The Right Time";
 
 // Step states beyond the tool indices.
@@ -39,12 +38,6 @@ const kitchen::HintTable kHints = {
 const Vec2 kSpoonRest(233, 511);  // fixed, not scaled
 const Vec2 kSpoonDrop(636, 525);
 
-// Delay 0.2 s, then an ease-back slide by (0, dy) over 0.5 s.
-eng::Action* slideBy(float dy) {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))));
-}
-
 // A point `lift` design units above a scaled one (the lift is not scaled).
 Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
 
@@ -58,10 +51,7 @@ SamosaView1* SamosaView1::create() { return eng::create<SamosaView1>(); }
 
 bool SamosaView1::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "SamosaView1";
-    start.guidedKey = kGuidedKey;
-    f_.begin(this, start);
+    samosa::begin(f_, this, "SamosaView1");
     f_.hints = kHints;
 
     buildProps();
@@ -71,8 +61,7 @@ bool SamosaView1::init() {
     sprinkle_ = kitchen::stoppedParticle(f_.carrier, "SugarParticle.plist", S(46, 128), 102);
     sprinkle_->setRotation(-210);
 
-    kitchen::TimingMeter::Config meter;
-    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    kitchen::TimingMeter::Config meter = samosa::guidedMeter();
     f_.meter.build(this, &f_.gate, meter);
 
     kitchen::KitchenFrame::Finish finish;
@@ -97,7 +86,7 @@ void SamosaView1::buildProps() {
     CommonPanelExit(flourSpoon_, 0);
     loadedSpoon_ = prop(this, "PizzaViewFloorSpoonuse.png", S(538, 668));
     loadedSpoon_->setVisible(false);
-    loadedSpoon_->setOpacity(255);
+    loadedSpoon_->setOpacity(kIdle);
     flourDust_ = kitchen::stoppedParticle(loadedSpoon_, "flour_particle.plist", S(25, 29));
     spoonFlour_ = prop(loadedSpoon_, "img_floor_in_spoon.png", S(144, 118));
     spoonFlour_->setAnchorPoint(Vec2(1, 1));
@@ -142,7 +131,7 @@ bool SamosaView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     // The flour spoon answers whatever the flags say.
     if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
         pickSpoon(p);
-    else if (loadedSpoon_->opacity() == 250 && hits(this, loadedSpoon_, p))
+    else if (loadedSpoon_->opacity() == kSetDown && hits(this, loadedSpoon_, p))
         pourFlour();
     return true;
 }
@@ -230,7 +219,7 @@ void SamosaView1::toolEntry(int k) {
                 d.starDelay = 1.3f;
                 d.advance = [this] {
                     f_.toolInUse = false;
-                    f_.advance(0, 254, 1);
+                    f_.advance(0, kToolDone, 1);
                 };
                 f_.stepDone(d);
             });
@@ -242,7 +231,7 @@ void SamosaView1::toolEntry(int k) {
             ComeProgessBar(0);
             f_.caption(kTapRightTime, true, false);
             bowlRim_->setVisible(true);
-            f_.carrier->runAction(slideBy(-500));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = 1;
             break;
         case 2:
@@ -254,12 +243,11 @@ void SamosaView1::toolEntry(int k) {
             });
             break;
         case 3:
-            oilBottle_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::waiting(0)));
             f_.hideHint();
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
-                f_.panel.tool(2)->setOpacity(254);
+                f_.panel.tool(2)->setOpacity(kToolDone);
                 ComeProgessBar(0);
                 f_.gate.lock(1.0f);
                 after(this, 1.0f, [this] {
@@ -277,7 +265,7 @@ void SamosaView1::toolEntry(int k) {
             ComeProgessBar(1);
             f_.panel.tool(4)->setTag(kitchen::kTagDoneTool);
             f_.toolInUse = true;
-            f_.carrier->runAction(slideBy(-500));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.carrier->setAnchorPoint(Vec2(1, 0));
             f_.carrier->runAction(eng::RotateTo::create(0.5, -120));
             f_.stepState = 4;
@@ -289,7 +277,7 @@ void SamosaView1::toolEntry(int k) {
             f_.hideHint();
             f_.toolInUse = true;
             f_.caption(kTapRightTime, true, false);
-            f_.carrier->runAction(slideBy(-500));
+            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = 5;
             break;
         default: break;
@@ -320,9 +308,9 @@ void SamosaView1::pourWater() {
                     d.lock = 0;
                     f_.stepDone(d);
                     // The background's delay is the busy lock of this step.
-                    after(f_.background, 3.2f, [this] {
+                    after(f_.background, kStepHold, [this] {
                         f_.toolInUse = false;
-                        f_.advance(1, 254, 2);
+                        f_.advance(1, kToolDone, 2);
                     });
                 })));
         })));
@@ -350,14 +338,14 @@ void SamosaView1::dragSpoon(Vec2 p) {
     ComeProgessBar(0);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
-    loadedSpoon_->setOpacity(250);
+    loadedSpoon_->setOpacity(kSetDown);
     loadedSpoon_->setPosition(S(kSpoonDrop.x, kSpoonDrop.y));
 }
 
 void SamosaView1::pourFlour() {
     TapButtonSound();
     HoldTouchOff(2.5f);
-    loadedSpoon_->setOpacity(255);
+    loadedSpoon_->setOpacity(kIdle);
     rate();
     loadedSpoon_->setRotation(-20);
     eng::Audio::getInstance()->playEffect("flour pour.mp3");
@@ -369,7 +357,7 @@ void SamosaView1::pourFlour() {
         flourDust_->stopSystem();
         CommonPanelExit(loadedSpoon_, 0);
         CommonPanelExit(flourSack_, 0);
-        loadedSpoon_->setOpacity(255);
+        loadedSpoon_->setOpacity(kIdle);
         loadedSpoon_->setVisible(false);
         Go_Progressbar();
         AddParticle(this, "ToolApplyParticle.plist", bowlFlour_->position(), false, true, 10);
@@ -411,7 +399,7 @@ void SamosaView1::pourOil() {
             d.advance = [this] {
                 // Tool 4 is on the next page: the button pulses until it is opened.
                 f_.toolInUse = false;
-                f_.advance(3, 245, 4);
+                f_.advance(3, kToolDoneDim, 4);
             };
             f_.stepDone(d);
         })));
@@ -431,10 +419,10 @@ void SamosaView1::releaseShaker() {
     d.holdOff = 0;
     d.starDelay = 1.3f;
     d.starZ = 250;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         f_.toolInUse = false;
-        f_.advance(4, 254, 5);
+        f_.advance(4, kToolDone, 5);
     };
     f_.releaseShaker(sprinkle_, d);
 }
@@ -469,7 +457,7 @@ void SamosaView1::mix() {
         d.tool = 5;
         d.burst = false;
         d.advance = [this] {
-            f_.panel.tool(5)->setOpacity(245);
+            f_.panel.tool(5)->setOpacity(kToolDoneDim);
             f_.toolInUse = true;
             f_.replaceWith(makeSamosaView2Scene());
         };

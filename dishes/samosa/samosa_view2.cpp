@@ -3,7 +3,6 @@
 #include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
-#include "engine/store.h"
 #include "frame/globals.h"
 #include "frame/kit/custom_actions.h"
 #include "frame/kit/kit_effects.h"
@@ -16,10 +15,10 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
-const char* const kGuidedKey = "SamosaFistTime";
 
 const kitchen::HintTable kHints = {
     {1, 245, 431, 2},   // the dough ball on its plate
@@ -45,11 +44,7 @@ constexpr int kRollCountMax = 7;  // contacts count up to this roll count
 constexpr int kRollCountCut = 15; // the ball's tag once the knife comes
 
 // Opacities of the objects.
-constexpr uint8_t kIdle = 255;
-constexpr uint8_t kArmed = 254;
-constexpr uint8_t kPlaced = 250;
 // Finished tools stay at full look: 254 keeps them apart from the waiting ones.
-constexpr uint8_t kToolDone = 254;
 
 }  // namespace
 
@@ -61,10 +56,7 @@ SamosaView2* SamosaView2::create() { return eng::create<SamosaView2>(); }
 
 bool SamosaView2::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "SamosaView2";
-    start.guidedKey = kGuidedKey;
-    f_.begin(this, start);
+    samosa::begin(f_, this, "SamosaView2");
     f_.hints = kHints;
 
     buildProps();
@@ -82,8 +74,7 @@ void SamosaView2::buildProps() {
     upDown_->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::MoveBy::create(0.5, Vec2(0, 160)), eng::MoveBy::create(0.5, Vec2(0, -160)))));
 
-    kitchen::TimingMeter::Config meter;
-    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    kitchen::TimingMeter::Config meter = samosa::guidedMeter();
     f_.meter.build(this, &f_.gate, meter);
 
     board_ = prop(this, "Samosa_rotimaker.png", S(529, 304));
@@ -366,7 +357,7 @@ void SamosaView2::dragBall(Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     f_.hideHint();
-    ball_->setOpacity(kPlaced);
+    ball_->setOpacity(kSetDown);
     ball_->setPosition(S(527, 324));
     PlayParticleToolComplete(this, S(527, 324));
     f_.stepState = 1;
@@ -406,8 +397,8 @@ void SamosaView2::roll(Vec2 p) {
 void SamosaView2::rollingDone() {
     f_.caption("Great", false, false);
     starTo(1);
-    HoldTouchOff(3.2f);
-    f_.gate.lock(3.6f);
+    HoldTouchOff(kStepHold);
+    f_.gate.lock(kStepLock);
     showSettingOnShare();
     ball_->setTexture("Samosa2_rollimg5.png");
     ball_->stopAllActions();
@@ -416,7 +407,7 @@ void SamosaView2::rollingDone() {
     pin_->setOpacity(kIdle);
     f_.objectDrag = false;
     PlayParticleToolComplete(this, spot_->position());
-    after(this, 3.6f, [this] { beginCut(); });
+    after(this, kAdvanceAfter, [this] { beginCut(); });
 }
 
 // ---- the knife and the shaping ------------------------------------------------------------------

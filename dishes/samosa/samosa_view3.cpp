@@ -1,5 +1,6 @@
 #include "dishes/samosa/samosa_view3.h"
 
+#include "dishes/samosa/samosa_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/platform.h"
@@ -19,10 +20,10 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
-const char* const kGuidedKey = "SamosaFistTime";
 
 // Step states beyond the tool indices.
 enum : int {
@@ -53,14 +54,10 @@ SamosaView3* SamosaView3::create() { return eng::create<SamosaView3>(); }
 
 bool SamosaView3::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "SamosaView3";
-    start.guidedKey = kGuidedKey;
-    f_.begin(this, start);
+    samosa::begin(f_, this, "SamosaView3");
     f_.hints = kHints;
 
-    kitchen::TimingMeter::Config meter;
-    meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
+    kitchen::TimingMeter::Config meter = samosa::guidedMeter();
     // A lost dish ends here too: the stove falls silent under the failure board.
     meter.failed = [this] { stopStove(); };
     f_.meter.build(this, &f_.gate, meter);
@@ -130,7 +127,7 @@ bool SamosaView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
     // The samosa and the ladle answer whatever the flags say.
-    if (samosa_->opacity() == 254 && hits(this, samosa_, p)) pickSamosa(p);
+    if (samosa_->opacity() == kArmed && hits(this, samosa_, p)) pickSamosa(p);
     if (ladle_->tag() == kLadleReady && hits(this, ladle_, p)) pickLadle(p);
     return true;
 }
@@ -197,7 +194,7 @@ void SamosaView3::toolEntry(int k) {
                 d.lock = 0;
                 d.advance = [this] {
                     f_.toolInUse = false;
-                    f_.advance(0, 254, 1);
+                    f_.advance(0, kToolDone, 1);
                 };
                 f_.stepDone(d);
             });
@@ -206,7 +203,7 @@ void SamosaView3::toolEntry(int k) {
             CommonPanelEntry(pan_, 1);
             f_.hideHint();
             after(this, 0.5f, [this] {
-                f_.panel.setDone(1, 254);
+                f_.panel.setDone(1, kToolDone);
                 f_.caption("Good", false, false);
                 kitchen::KitchenFrame::Done d;
                 d.tool = 1;
@@ -224,13 +221,12 @@ void SamosaView3::toolEntry(int k) {
             });
             break;
         case 2:
-            oilBottle_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::waiting(0)));
             f_.caption("Tap At The Right Time", true, false);
             f_.hideHint();
             after(this, 0.5f, [this] {
                 f_.panel.restorePlate(2);
-                f_.panel.setDone(2, 254);
+                f_.panel.setDone(2, kToolDone);
                 ComeProgessBar(0);
                 after(this, 1.0f, [this] {
                     f_.toolInUse = true;
@@ -251,7 +247,7 @@ void SamosaView3::toolEntry(int k) {
                 d.lock = 0;
                 d.advance = [this] {
                     // The tool-in-use flag stays set: the ladle is dragged, not a tool.
-                    f_.panel.tool(3)->setOpacity(254);
+                    f_.panel.tool(3)->setOpacity(kToolDone);
                     ShowHint(2);
                     ladle_->setTag(kLadleReady);
                 };
@@ -270,7 +266,7 @@ void SamosaView3::knobOn() {
     f_.toolInUse = false;
     after(this, 0.5f, [this] {
         stove_.startSteam();
-        f_.advance(1, 254, 2);
+        f_.advance(1, kToolDone, 2);
     });
 }
 
@@ -302,7 +298,7 @@ void SamosaView3::pourOil() {
             d.advance = [this] {
                 CommonPanelEntry(plate_, 0);
                 CommonPanelEntry(samosa_, 0);
-                samosa_->setOpacity(254);
+                samosa_->setOpacity(kArmed);
                 after(f_.background, 0.5f, [this] { ShowHint(8); });
             };
             f_.stepDone(d);
@@ -333,7 +329,7 @@ void SamosaView3::fry() {
     bubbles_.show(50);
     samosa_->setTexture("full_roti_cut_part6.png");
     samosa_->setLocalZOrder(panRim_->localZ() - 1);
-    samosa_->setOpacity(255);
+    samosa_->setOpacity(kIdle);
     samosa_->setPosition(S(472, 498));
     PlayParticleToolComplete(this, S(472, 498));
     samosa_->runAction(eng::Sequence::create(
@@ -347,9 +343,9 @@ void SamosaView3::fry() {
         brown("Samosa_Anim3.png"), eng::DelayTime::create(3.0), brown("Samosa_Anim4.png"), eng::DelayTime::create(1.5),
         brown("Samosa_Anim5.png"), eng::CallFunc::create([this] {
             f_.toolInUse = false;
-            f_.advance(2, 254, 3);
+            f_.advance(2, kToolDone, 3);
         })));
-    after(this, 0.5f, [this] { f_.panel.tool(2)->setOpacity(254); });
+    after(this, 0.5f, [this] { f_.panel.tool(2)->setOpacity(kToolDone); });
 }
 
 void SamosaView3::pickLadle(Vec2 p) {
@@ -394,7 +390,7 @@ void SamosaView3::serve() {
         platedSamosa_->setVisible(false);
         after(f_.background, 1.5f, [this] {
             ViewCompletParticl(this, 10000, true);
-            eng::Store::getInstance()->setBoolForKey(kGuidedKey, false);
+            eng::Store::getInstance()->setBoolForKey(samosa::kGuidedKey, false);
             after(f_.background, 1.0f, [this] {
                 CommonPanelExit(f_.panel.layer(), 1);
                 plate_->runAction(eng::MoveBy::create(0.5, Vec2(350, 0)));

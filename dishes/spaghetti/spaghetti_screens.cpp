@@ -15,7 +15,7 @@ void beginFrame(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name) 
     f.begin(screen, start);
     f.meter.build(screen, &f.gate, kitchen::TimingMeter::Config::lockedStart(0));
     f.hints = {{1, 451, 330, 0}};  // the stove knob
-    f.pageStyle.backDelays = {0.0f, 0.4f};
+    f.useShape(kitchen::KitchenFrame::Shape::StepCode);
 }
 
 }  // namespace spaghetti

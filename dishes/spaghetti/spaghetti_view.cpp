@@ -18,12 +18,14 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
 const char* const kTapRightTime = "Tap At The Right Time";
 const char* const kAddSound = "puri add in frying bowl.mp3";
 constexpr int kMixtureShakeTag = 4107;  // the pan mixture's endless shake
+constexpr int kOnionTool = 2;           // the panel tool after the oil (a tool index, not a tap code)
 
 const Vec2 kChilliPoints[7] = {{607, 563}, {625, 576}, {642, 593}, {616, 561}, {635, 581}, {656, 600}, {647, 585}};
 
@@ -193,11 +195,11 @@ void SpaghettiView::complete(int tool, std::function<void()> next, bool burst) {
     d.burstAt = Vec2(486, 416);
     d.holdOff = 0;
     d.starDelay = 1.3f;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     if (next)
         d.advance = std::move(next);
     else
-        d.advance = [this, tool] { f_.advance(tool, 254, tool + 1); };
+        d.advance = [this, tool] { f_.advance(tool, kToolDone, tool + 1); };
     f_.stepDone(d);
 }
 
@@ -270,7 +272,7 @@ void SpaghettiView::stoveDone() {
 // The knob is armed when the pan's completion is over.
 void SpaghettiView::panDone() {
     f_.panel.restorePlate(1);
-    f_.panel.tool(1)->setOpacity(254);
+    f_.panel.tool(1)->setOpacity(kToolDone);
     f_.caption("Good", false, false);
     complete(
         1,
@@ -292,8 +294,7 @@ void SpaghettiView::knobOn() {
         stove_.startSteam();
         f_.gate.lock(1.2f);
         after(f_.background, 0.5f, [this] {
-            oilBottle_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0.2), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+            oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500)));
             ComeProgessBar(0);
             stepType = kOil;
             f_.caption(kTapRightTime, true, false);
@@ -325,10 +326,10 @@ void SpaghettiView::pourOil() {
             // The busy lock, and the onion as the next tool at its end.
             after(f_.background, 1.2f, [this] {
                 isArmed = false;
-                stepType = 2;
+                stepType = kOnionTool;
                 ShowHint(0);
-                f_.panel.setDone(1, 254);
-                f_.panel.setNext(2);
+                f_.panel.setDone(1, kToolDone);
+                f_.panel.setNext(kOnionTool);
             });
         })));
 }
@@ -340,11 +341,15 @@ void SpaghettiView::tipBowl(int code) {
     rate();
     TapButtonSound();
     bowl_->setTexture("speghatti_common_bowl_back.png");
-    // The front rose with the previous bowl.
-    if (code != kOnionBowl) bowlFront_->setPosition(bowlFront_->position() - Vec2(0, 1000));
-    bowlFront_->setVisible(true);
-    for (eng::Sprite* s : pieces) s->setVisible(true);
-    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(0.8), eng::CallFunc::create([this, row] {
+    kitchen::BowlTip tip;
+    tip.bowl = bowl_;
+    tip.front = bowlFront_;
+    tip.frontFromAbove = code != kOnionBowl;  // it rose with the previous bowl
+    tip.turnTo = row.turn;
+    tip.turn = row.turn ? 90 : 0;
+    tip.shrinkTo = row.turn || row.shrink ? 0.5f : 0;
+    tip.firstSound = "ingredient add on ready noodles.mp3";
+    tip.poured = [this, row] {
         vegetableBurst_->resetSystem();
         if (row.cornerZ >= 0) {
             cornerBubbles_->resetSystem();
@@ -353,27 +358,16 @@ void SpaghettiView::tipBowl(int code) {
         PlayParticleToolComplete(this, pan_->position());
         play(kAddSound);
         Go_Progressbar();
-    })));
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        eng::Action* move = eng::MoveTo::create(1.0, S(row.landing[i].x, row.landing[i].y));
-        if (row.turn)
-            move = eng::Spawn::create(move, eng::RotateTo::create(1.0, 90), eng::ScaleTo::create(1.0, 0.5f));
-        else if (row.shrink)
-            move = eng::Spawn::create(move, eng::ScaleTo::create(1.0, 0.5f));
-        if (i == 0)
-            move = eng::Spawn::create(eng::CallFunc::create([] { play("ingredient add on ready noodles.mp3"); }), move);
-        pieces[i]->runAction(move);
-        if (row.sizzleTime > 0)
-            pieces[i]->runAction(eng::RepeatForever::create(eng::Sequence::create(
+    };
+    tip.rises = true;
+    if (row.nextBowl) tip.risePicture = row.nextBowl;
+    std::vector<Vec2> landing;
+    for (size_t i = 0; i < pieces.size(); ++i) landing.push_back(S(row.landing[i].x, row.landing[i].y));
+    kitchen::tipBowl(pieces, landing, tip);
+    if (row.sizzleTime > 0)
+        for (eng::Sprite* s : pieces)
+            s->runAction(eng::RepeatForever::create(eng::Sequence::create(
                 eng::MoveBy::create(row.sizzleTime, row.sizzle), eng::MoveBy::create(row.sizzleTime, row.sizzle * -1.0f))));
-    }
-    const char* next = row.nextBowl;
-    bowl_->runAction(eng::Sequence::create(
-        eng::DelayTime::create(1.0),
-        eng::Spawn::create(eng::MoveBy::create(0.5, Vec2(0, 1000)), eng::CallFunc::create([this, next] {
-            if (next) bowl_->setTexture(next);
-        }))));
-    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::MoveBy::create(0.5, Vec2(0, 1000))));
     complete(row.tool);
     isArmed = false;
 }
@@ -429,9 +423,9 @@ void SpaghettiView::stir() {
         d.meter = true;
         d.holdOff = 0;
         d.starDelay = 1.3f;
-        d.advanceAfter = 3.5f;
+        d.advanceAfter = kHandOverAfter;
         d.advance = [this] {
-            f_.panel.tool(8)->setOpacity(254);
+            f_.panel.tool(8)->setOpacity(kToolDone);
             f_.replaceWith(SpaghettiView1::createScene());
         };
         isArmed = false;

@@ -19,6 +19,7 @@ using kitchen::frameRange;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -38,12 +39,6 @@ const Vec2 kCheeseOnDish[6] = {{439, 388}, {504, 388}, {560, 354}, {504, 324}, {
 float rnd() { return eng::Random::getInstance()->next01(); }
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
-
-// Waits 0.2 s, then an ease-back slide by (0, dy) over 0.5 s.
-eng::Action* dropBy(float dy) {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))));
-}
 
 }  // namespace
 
@@ -198,7 +193,7 @@ void SpaghettiView1::rate() { kitchen::showRating(this, StopProgressBar()); }
 // The carrier placed 500 above its place on the table (the lift unscaled), then dropped onto it.
 void SpaghettiView1::dropCarrier(float x, float y) {
     f_.carrier->setPosition(x * kitchen::sx(), y * kitchen::sy() + 500);
-    f_.carrier->runAction(dropBy(-500));
+    f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
 }
 
 // The step-done sequence as this screen runs it: a burst at the saucepan, touch held 3.2 s, the star
@@ -218,7 +213,7 @@ kitchen::KitchenFrame::Done SpaghettiView1::done(int tool) const {
 void SpaghettiView1::handTo(int finished, int next) {
     f_.panel.tool(next)->setTag(kitchen::kTagNextTool);
     f_.panel.tool(finished)->setTag(kitchen::kTagDoneTool);
-    f_.panel.tool(finished)->setOpacity(254);
+    f_.panel.tool(finished)->setOpacity(kToolDone);
     stepType = next;
     isArmed = false;
 }
@@ -259,7 +254,7 @@ void SpaghettiView1::toolEntry(int k) {
             // The step stays armed while the dish comes in, so that a second tap on its tool
             // brings no second dish.
             dish_ = prop(this, "Speghetti_noodles_dish.png", Vec2(483 * kitchen::sx(), 321 * kitchen::sy() + 1000));
-            dish_->runAction(eng::Sequence::create(dropBy(-1000), eng::CallFunc::create([this] { dishLanded(); })));
+            dish_->runAction(eng::Sequence::create(kitchen::enterBy(Vec2(0, -1000)), eng::CallFunc::create([this] { dishLanded(); })));
             break;
         case 6:
             ComeProgessBar(0);
@@ -271,7 +266,7 @@ void SpaghettiView1::toolEntry(int k) {
         case 8:
         case 9:
             ComeProgessBar(0);
-            toppingBowl_->runAction(dropBy(-1000));
+            toppingBowl_->runAction(kitchen::enterBy(Vec2(0, -1000)));
             f_.caption(kTapRightTime, true, false);
             stepType = k == 7 ? kCorianderBowl : k == 8 ? kTomatoBowl : kCheeseBowl;
             break;
@@ -284,10 +279,10 @@ void SpaghettiView1::stoveDone() {
     f_.caption("Nice", false, false);
     f_.panel.tool(1)->setTag(kitchen::kTagNextTool);
     f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
-    f_.panel.tool(0)->setOpacity(254);
+    f_.panel.tool(0)->setOpacity(kToolDone);
     kitchen::KitchenFrame::Done d = done(0);
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         stepType = 1;
         ShowHint(0);
@@ -300,8 +295,8 @@ void SpaghettiView1::saucepanDone() {
     f_.caption("Great", false, false);
     stepType = kKnobOn;
     kitchen::KitchenFrame::Done d = done(1);
-    d.lock = 3.6f;
-    d.advanceAfter = 3.5f;
+    d.lock = kStepLock;
+    d.advanceAfter = kHandOverAfter;
     d.advance = [this] { ShowHint(1); };
     f_.stepDone(d);
 }
@@ -338,7 +333,7 @@ void SpaghettiView1::pourWater() {
                     f_.stepDone(d);
                     for (eng::Sprite* b : waterBubbles_) b->setVisible(true);
                     // The background's delay is the busy lock of this step.
-                    after(f_.background, 3.2f, [this] {
+                    after(f_.background, kStepHold, [this] {
                         handTo(2, 3);
                         ShowHint(0);
                     });
@@ -368,8 +363,8 @@ void SpaghettiView1::addNoodles() {
                     eng::CallFunc::create([this] {
                         kitchen::KitchenFrame::Done d = done(3);
                         d.meter = true;
-                        d.lock = 3.2f;
-                        d.advanceAfter = 3.2f;
+                        d.lock = kStepHold;
+                        d.advanceAfter = kStepHold;
                         // The spoon is on the next page: no arrow until it is on view.
                         d.advance = [this] {
                             handTo(3, 4);
@@ -429,7 +424,7 @@ void SpaghettiView1::dishLanded() {
     kitchen::KitchenFrame::Done d = done(5);
     d.burstAt = Vec2(483, 321);
     f_.stepDone(d);
-    after(f_.background, 3.2f, [this] {
+    after(f_.background, kStepHold, [this] {
         handTo(5, 6);
         ShowHint(0);
     });
@@ -457,7 +452,7 @@ void SpaghettiView1::pourSauce() {
     kitchen::KitchenFrame::Done d = done(6);
     f_.stepDone(d);
     // The meter stays on view until the pour's completion.
-    after(f_.background, 3.2f, [this] {
+    after(f_.background, kStepHold, [this] {
         Go_Progressbar();
         handTo(6, 7);
         ShowHint(0);
@@ -472,32 +467,27 @@ void SpaghettiView1::topping(const std::vector<eng::Sprite*>& pieces, int tool) 
     HoldTouchOff(1.5f);
     TapButtonSound();
     toppingBowl_->setTexture(kBowlBack);
-    // The front rose with the previous bowl.
-    if (tool != 7) bowlFront_->setPosition(bowlFront_->position() - Vec2(0, 1000));
-    bowlFront_->setVisible(true);
-    for (eng::Sprite* s : pieces) s->setVisible(true);
-    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(0.8), eng::CallFunc::create([this] {
+    kitchen::BowlTip tip;
+    tip.bowl = toppingBowl_;
+    tip.front = bowlFront_;
+    tip.frontFromAbove = tool != 7;  // it rose with the previous bowl
+    tip.shrinkTo = tool == 7 ? 0.5f : 0;  // only the coriander shrinks on its way
+    tip.poured = [this] {
         Go_Progressbar();
         play("mixture add on noodles.mp3");
         PlayParticleToolComplete(this, S(476, 356));
-    })));
+    };
+    tip.rises = true;
+    tip.risePicture = tool == 7 ? "speghatti_move_tomato_bowl.png" : "speghatti_move_chese_bowl.png";
     const Vec2* targets = tool == 7 ? kCorianderOnDish : tool == 8 ? kTomatoOnDish : kCheeseOnDish;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        eng::Action* move = eng::MoveTo::create(1.0, S(targets[i].x, targets[i].y));
-        // Only the coriander shrinks on its way.
-        pieces[i]->runAction(tool == 7 ? eng::Spawn::create(eng::ScaleTo::create(1.0, 0.5f), move) : move);
-    }
-    const std::string next = tool == 7 ? "speghatti_move_tomato_bowl.png" : "speghatti_move_chese_bowl.png";
-    toppingBowl_->runAction(eng::Sequence::create(
-        eng::DelayTime::create(1.0),
-        eng::Spawn::create(eng::CallFunc::create([this, next] { toppingBowl_->setTexture(next); }),
-                           eng::MoveBy::create(0.5, Vec2(0, 1000)))));
-    bowlFront_->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::MoveBy::create(0.5, Vec2(0, 1000))));
+    std::vector<Vec2> landing;
+    for (size_t i = 0; i < pieces.size(); ++i) landing.push_back(S(targets[i].x, targets[i].y));
+    kitchen::tipBowl(pieces, landing, tip);
 
     kitchen::KitchenFrame::Done d = done(tool);
     d.burst = false;
-    d.lock = 3.6f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepLock;
+    d.advanceAfter = kStepHold;
     d.advance = [this, tool] {
         if (tool == 9) {
             finishDish();
@@ -520,7 +510,7 @@ void SpaghettiView1::finishDish() {
     isArmed = false;
     stepType = kFinished;
     f_.panel.tool(9)->setTag(kitchen::kTagDoneTool);
-    f_.panel.tool(9)->setOpacity(254);
+    f_.panel.tool(9)->setOpacity(kToolDone);
     after(f_.background, 0.6f, [this] { ViewCompletParticl(this, 10000, true); });
     CommonPanelExit(f_.panel.layer(), 1);
     std::vector<eng::Sprite*> plate = {dish_, dishTopping_};

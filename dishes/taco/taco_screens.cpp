@@ -13,6 +13,7 @@ void begin(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name, float
     start.startLock = startLock;
     start.background = "Pizza_bg.png";
     f.begin(screen, start);
+    f.useShape(kitchen::KitchenFrame::Shape::FirstDish);
 }
 
 kitchen::TimingMeter::Config meter() { return kitchen::TimingMeter::Config::lockedStart(0); }

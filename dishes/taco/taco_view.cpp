@@ -18,6 +18,7 @@ using kitchen::ChoppingBoard;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -50,8 +51,9 @@ const Vec2 kDropSpot[12] = {{}, {}, {}, {}, {662, 551}, {662, 551}, {629, 533}, 
 
 bool isHold(int slot) { return slot == 7 || slot == 10; }
 
-// The touch off at the end of a tipped addition.
-float tippedHold(int slot) { return slot == 4 || slot == 11 ? 3.5f : 3.2f; }
+// The touch off at the end of a tipped addition (the first and the last a little longer).
+constexpr float kLongTippedHold = 3.5f;
+float tippedHold(int slot) { return slot == 4 || slot == 11 ? kLongTippedHold : kStepHold; }
 
 // Where the shaker swings to and back while held.
 const Vec2 kShakeTo(687, 697);
@@ -59,9 +61,11 @@ const Vec2 kShakeBack(664, 684);
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
-eng::Action* comeDown(eng::Vec2 by) {
-    return eng::Spawn::create(CCSoundAction::create("panel entry.mp3", 0.5f, 0),
-                              eng::EaseBackInOut(eng::MoveBy::create(0.5, by)));
+// A prop coming down onto the table with the panel's entry sound, after `wait` s.
+eng::Action* comeDown(Vec2 by, double wait) {
+    kitchen::Entry e = kitchen::Entry::withSound("panel entry.mp3");
+    e.wait = wait;
+    return kitchen::enterBy(by, e);
 }
 
 // A wobble for ever: by `by` and back, `half` seconds each way.
@@ -180,14 +184,14 @@ void TacoView::buildFoods() {
     const Vec2 at(509, 415);
     ChoppingBoard::Food onion = ChoppingBoard::timerFood(
         "PizzaViewMainonion.png", at, 1, 20, 5, "PizzaViewOnionSlice.png",
-        {{100000, 100000}, {633, 417}, {576, 420}, {528, 418}, {468, 416}},
+        {kParked, {633, 417}, {576, 420}, {528, 418}, {468, 416}},
         {{585, 422}, {544, 421}, {496, 420}, {443, 420}, {408, 419}}, "TacoMainOnionDone.png", Vec2(547, 424));
     // The onion waits for the board-clearing tap after its last cut.
     onion.finishOnLastCut = false;
     board_.addFood(onion);
     board_.addFood(ChoppingBoard::timerFood(
         "TacoViewMainChilli.png", at, 1, 15, 5, "TacoViewChilliSlice.png",
-        {{100000, 100000}, {613, 417}, {546, 420}, {498, 418}, {438, 416}},
+        {kParked, {613, 417}, {546, 420}, {498, 418}, {438, 416}},
         {{608, 412}, {564, 398}, {523, 387}, {481, 394}, {438, 410}}, "TacoViewChilliDonePart.png",
         Vec2(551, 419)));
     board_.addKnife();
@@ -215,7 +219,7 @@ bool TacoView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const bool paged = f_.tapPaging(p);
     if (armed) armedTap(p, paged);
     f_.tapTools(p, [this](int k) { pick(k); });
-    if (bigSpoon_->opacity() == 254 && hits(this, bigSpoon_, p)) stir();
+    if (bigSpoon_->opacity() == kArmed && hits(this, bigSpoon_, p)) stir();
     if (board_.grab(p)) armed = true;
     if (!clearBoard(p)) pickUpPile(p);
     return true;
@@ -366,7 +370,7 @@ void TacoView::pick(int k) {
         case 3:
             // Armed from the pick (the oil's own tap is armed a second after the meter comes in), so
             // that a second tap on the tool does not bring the bottle and the meter in twice.
-            oilBottle_->runAction(eng::Sequence::create(eng::DelayTime::create(0), comeDown(Vec2(0, -500))));
+            oilBottle_->runAction(comeDown(Vec2(0, -500), 0));
             f_.hideHint();
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
@@ -392,7 +396,7 @@ void TacoView::pick(int k) {
             f_.hideHint();
             armed = true;
             f_.caption(isHold(k) ? "Tap And Hold" : kTapRightTime, true, false);
-            carried->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), comeDown(Vec2(0, -500))));
+            carried->runAction(comeDown(Vec2(0, -500), 0.2));
             if (isHold(k)) {
                 carried->setAnchorPoint(Vec2(1, 0));
                 carried->runAction(eng::RotateTo::create(0.5, -120));
@@ -414,7 +418,7 @@ void TacoView::foodOnBoard(int food) {
     f_.hideHint();
     eng::Sprite* tool = f_.panel.tool(food);
     tool->setVisible(true);
-    tool->setOpacity(254);
+    tool->setOpacity(kToolDone);
     f_.carrier->setVisible(false);
     board_.bringOn(food, f_.carrier->position(), 0.3f);
 }
@@ -629,9 +633,9 @@ void TacoView::tipped(int slot) {
 // The last addition: the big spoon comes down for the stir.
 void TacoView::sauceDone() {
     f_.panel.setDone(11, f_.panel.tool(11)->opacity());
-    bigSpoon_->setOpacity(254);
+    bigSpoon_->setOpacity(kArmed);
     bigSpoon_->runAction(
-        eng::Sequence::create(eng::DelayTime::create(0.2), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -500)))));
+        kitchen::enterBy(Vec2(0, -500)));
     after(this, 0.5f, [this] { ShowHint(5); });
 }
 
@@ -653,7 +657,7 @@ void TacoView::releaseShaker() {
     d.burst = false;
     d.starDelay = 1.3f;
     d.starZ = 250;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this, slot] { handOver(slot, slot + 1); };
     f_.releaseShaker(sprinkle_, d);
 }
@@ -691,8 +695,8 @@ void TacoView::waterDone() {
     d.burstAt = Vec2(486, 416);
     d.starDelay = 1.3f;
     d.starZ = 250;
-    d.lock = 3.2f;
-    d.advanceAfter = 3.2f;
+    d.lock = kStepHold;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         f_.markDone(9, f_.panel.tool(9)->opacity(), 10);
         stepId = 10;

@@ -12,10 +12,9 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
-
-constexpr int kUsed = 254;  // a panel tool's tag once it has served
 
 const kitchen::HintTable kHints = {
     {0, 287, 535, 2},   // the oven door
@@ -43,11 +42,8 @@ const Way kWays[6] = {
 // The hint a missed drop shows again.
 const int kBackHint[6] = {3, 3, 3, 6, 8, 9};
 
-eng::Action* comeDown() {
-    return eng::Sequence::create(eng::DelayTime::create(0.2),
-                                 eng::Spawn::create(CCSoundAction::create("panel entry.mp3", 0.5f, 0),
-                                                    eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -1000)))));
-}
+// A prop coming down onto the table with the panel's entry sound.
+eng::Action* comeDown() { return kitchen::enterBy(Vec2(0, -1000), kitchen::Entry::withSound("panel entry.mp3")); }
 
 }  // namespace
 
@@ -100,7 +96,7 @@ bool TacoView1::init() {
     finish.firstHintDelay = 1.0f;
     f_.finish(finish, this, [this] {
         ShowHint(0);
-        oven_.door()->setOpacity(kDoorOpens);
+        oven_.door()->setOpacity(kDoorToOpen);
     });
     return true;
 }
@@ -120,11 +116,11 @@ bool TacoView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         if (tortillas_[i]->tag() == kOiled && f_.items.answers(tortillas_[i], p)) grab(i, false, p);
     eng::Sprite* door = oven_.door();
     eng::Sprite* button = oven_.ovenSwitch();
-    if (door->opacity() == kDoorOpens && hits(this, door, p)) openDoor(false);
-    if (door->opacity() == kDoorShuts && hits(this, door, p)) shutDoor();
-    if (button->opacity() == kSwitchOn && f_.items.answers(button, p)) switchOn();
-    if (button->opacity() == kSwitchOff && f_.items.answers(button, p)) switchOff();
-    if (door->opacity() == kDoorOpensBaked && hits(this, door, p)) openDoor(true);
+    if (door->opacity() == kDoorToOpen && hits(this, door, p)) openDoor(false);
+    if (door->opacity() == kDoorToShut && hits(this, door, p)) shutDoor();
+    if (button->opacity() == kSwitchToTurnOn && f_.items.answers(button, p)) switchOn();
+    if (button->opacity() == kSwitchToTurnOff && f_.items.answers(button, p)) switchOff();
+    if (door->opacity() == kDoorToReopen && hits(this, door, p)) openDoor(true);
     for (int i = 0; i < 3; ++i)
         if (tortillas_[i]->tag() == kBaked && f_.items.answers(tortillas_[i], p)) grab(i, true, p);
     return true;
@@ -179,7 +175,7 @@ void TacoView1::land(int step) {
         t->setScale(0.6f, 0.8f);
         t->setTag(kInOven);
         // The landing does not look at the door: it may be shut from now on.
-        oven_.door()->setOpacity(kDoorShuts);
+        oven_.door()->setOpacity(kDoorToShut);
         if (step < 12) {
             stepId = 1;
             ShowHint(1);
@@ -207,57 +203,56 @@ void TacoView1::land(int step) {
 
 // ---- the panel ----------------------------------------------------------------------------------
 
+// A tool's props have come down: 0.5 s later the burst at `at`, the praise and, where `star`, the
+// star to the tool's check mark, then `landed`; `then` `wait` s after that.
+void TacoView1::arrived(int k, eng::Node* at, const char* praise, bool star, float wait, std::function<void()> landed,
+                        std::function<void()> then) {
+    f_.hideHint();
+    after(this, 0.5f, [this, k, at, praise, star, wait, landed, then] {
+        PlayParticleToolComplete(this, at->position());
+        f_.caption(praise, false, false);
+        if (star) starToMark(k);
+        if (landed) landed();
+        after(this, wait, then);
+    });
+}
+
+void TacoView1::starToMark(int k) {
+    Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(k)->position(), f_.panel.mark(k), 100);
+}
+
 void TacoView1::choose(int k) {
     eng::Sprite* tool = f_.panel.tool(k);
     switch (k) {
         case 0:
             for (eng::Sprite* s : {rotiPlate_, tortillas_[0], tortillas_[1], tortillas_[2]}) s->runAction(comeDown());
-            f_.hideHint();
-            after(this, 0.5f, [this, tool] {
-                PlayParticleToolComplete(this, tortillas_[1]->position());
-                f_.caption("Good", false, false);
-                Star_Particle(this, 1.3f, kitchen::windowCentre(), tool->position(), f_.panel.mark(0), 100);
-                touchOff(3.2f, true);
-                after(this, 3.6f, [this, tool] {
-                    stepId = 1;
-                    ShowHint(1);
-                    f_.panel.setNext(1);
-                    toolBusy = false;
-                    tool->setTag(kUsed);
-                });
+            arrived(0, tortillas_[1], "Good", true, kAdvanceAfter, [this] { touchOff(kStepHold, true); }, [this, tool] {
+                stepId = 1;
+                ShowHint(1);
+                f_.panel.setNext(1);
+                toolBusy = false;
+                tool->setTag(kTagUsedTool);
             });
             break;
         case 1:
             ++canVisits_;
             TapButtonSound();
             sprayCan_->runAction(comeDown());
-            f_.hideHint();
-            after(this, 0.5f, [this, tool] {
-                PlayParticleToolComplete(this, sprayCan_->position());
-                f_.caption("Outstanding", false, false);
-                if (canVisits_ == 3) Star_Particle(this, 1.3f, kitchen::windowCentre(), tool->position(), f_.panel.mark(1), 100);
-                after(this, 0.5f, [this, tool] {
-                    toolBusy = true;
-                    stepId = 2;
-                    ShowHint(10);
-                    tool->setTag(kUsed);
-                });
+            // The can's third visit ends its step: the star comes then.
+            arrived(1, sprayCan_, "Outstanding", false, 0.5f, [this] { if (canVisits_ == 3) starToMark(1); }, [this, tool] {
+                toolBusy = true;
+                stepId = 2;
+                ShowHint(10);
+                tool->setTag(kTagUsedTool);
             });
             break;
         case 2:
             TapButtonSound();
             rotiPlate_->runAction(comeDown());
-            f_.hideHint();
-            after(this, 0.5f, [this, tool] {
-                PlayParticleToolComplete(this, tortillas_[1]->position());
-                f_.caption("Great", false, false);
-                Star_Particle(this, 1.3f, kitchen::windowCentre(), tool->position(), f_.panel.mark(2), 100);
-                toolBusy = true;
-                after(this, 3.6f, [this, tool] {
-                    ShowHint(6);
-                    tool->setTag(kUsed);
-                    tortillas_[0]->setTag(kBaked);
-                });
+            arrived(2, tortillas_[1], "Great", true, kAdvanceAfter, [this] { toolBusy = true; }, [this, tool] {
+                ShowHint(6);
+                tool->setTag(kTagUsedTool);
+                tortillas_[0]->setTag(kBaked);
             });
             break;
         default: break;
@@ -287,7 +282,7 @@ void TacoView1::openDoor(bool baked) {
     eng::Sprite* door = oven_.door();
     oven_.openDoor();
     f_.hideHint();
-    door->setOpacity(kDoorIdle);
+    door->setOpacity(kIdle);
     AddParticle(this, "ToolApplyParticle.plist", door->position(), false, true, 10);
     f_.caption(baked ? "Good Job" : "Great", false, false);
     after(door, 0.2f, [this, baked] {
@@ -303,12 +298,12 @@ void TacoView1::shutDoor() {
     eng::Sprite* door = oven_.door();
     oven_.closeDoor();
     f_.hideHint();
-    door->setOpacity(kDoorIdle);
+    door->setOpacity(kIdle);
     AddParticle(this, "ToolApplyParticle.plist", door->position(), false, true, 10);
     f_.caption("Good", true, false);
     after(door, 0.36f, [this] {
         ShowHint(5);
-        oven_.ovenSwitch()->setOpacity(kSwitchOn);
+        oven_.ovenSwitch()->setOpacity(kSwitchToTurnOn);
     });
 }
 
@@ -318,11 +313,11 @@ void TacoView1::switchOn() {
     oven_.switchOn([this, button] {
         AddParticle(this, "ToolApplyParticle.plist", oven_.glow()->position(), false, true, 10);
         f_.caption("Great Work", false, false);
-        button->setOpacity(kSwitchOff);
+        button->setOpacity(kSwitchToTurnOff);
         ShowHint(5);
     });
     f_.hideHint();
-    button->setOpacity(kSwitchIdle);
+    button->setOpacity(kIdle);
     AddParticle(this, "ToolApplyParticle.plist", button->position(), false, true, 10);
     f_.caption("Well Done", false, false);
     after(this, 4.0f, [this] { bakeLook(); });
@@ -340,9 +335,9 @@ void TacoView1::bakeLook() {
 // for the baked tortillas again, and tool 2 would bring their plate a second time).
 void TacoView1::switchOff() {
     oven_.switchOff();
-    oven_.ovenSwitch()->setOpacity(kSwitchIdle);
+    oven_.ovenSwitch()->setOpacity(kIdle);
     f_.items.retire(oven_.ovenSwitch());
     f_.hideHint();
     ShowHint(0);
-    oven_.door()->setOpacity(kDoorOpensBaked);
+    oven_.door()->setOpacity(kDoorToReopen);
 }

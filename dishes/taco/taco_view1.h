@@ -4,6 +4,8 @@
 // to the filling screen 0.5 s after the last tortilla lands on the plate.
 #pragma once
 
+#include <functional>
+
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
@@ -20,10 +22,7 @@ public:
     void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
-    // The oven door's opacity: what a tap on it does.
-    enum Door : uint8_t { kDoorIdle = 255, kDoorOpens = 254, kDoorShuts = 250, kDoorOpensBaked = 253 };
-    // The switch's opacity.
-    enum Switch : uint8_t { kSwitchIdle = 255, kSwitchOn = 254, kSwitchOff = 250 };
+    // The door's and the switch's opacities are the kit's oven states (oven.h).
     // A tortilla's tag.
     enum Tortilla : int {
         kOnPlate = 0,
@@ -51,6 +50,9 @@ public:
 private:
     void touchOff(float t, bool dropPending);
     void choose(int k);
+    void starToMark(int k);
+    void arrived(int k, eng::Node* at, const char* praise, bool star, float wait, std::function<void()> landed,
+                 std::function<void()> then);
     void spray();
     void grab(int i, bool out, eng::Vec2 p);
     void land(int step);

@@ -14,6 +14,7 @@ using kitchen::after;
 using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
+using namespace kitchen::names;
 
 namespace {
 
@@ -75,10 +76,7 @@ void TacoView2::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touc
 
 // The item's food falls into place; its step goes on 0.5 s later (the tomato's closes the dish).
 void TacoView2::pick(int k) {
-    foods_[k]->runAction(eng::Sequence::create(
-        eng::DelayTime::create(0.2),
-        eng::Spawn::create(CCSoundAction::create(k == 0 ? "panel entry.mp3" : kFillSound, 0.5f, 0),
-                           eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -1000))))));
+    foods_[k]->runAction(kitchen::enterBy(Vec2(0, -1000), kitchen::Entry::withSound(k == 0 ? "panel entry.mp3" : kFillSound)));
     if (k == 0) shellFront_->setVisible(true);
     f_.hideHint();
     if (k < 3) {
@@ -86,12 +84,12 @@ void TacoView2::pick(int k) {
         return;
     }
     runAction(eng::Sequence::create(eng::DelayTime::create(0.5), eng::CallFunc::create([this] { dropped(3); }),
-                                    eng::DelayTime::create(3.6), eng::CallFunc::create([this] { closing(); })));
+                                    eng::DelayTime::create(kAdvanceAfter), eng::CallFunc::create([this] { closing(); })));
 }
 
 void TacoView2::dropped(int k) {
     if (k == 0) {
-        f_.panel.tool(0)->setTag(254);
+        f_.panel.tool(0)->setTag(kTagUsedTool);
         PlayParticleToolComplete(this, gravy_->position());
         after(this, 0.5f, [this] {
             stepId = 1;
@@ -147,8 +145,7 @@ void TacoView2::pour() {
              PlayParticleToolComplete(this, gravy_->position());
          })}));
     auto away = [] {
-        return eng::Sequence::create(eng::DelayTime::create(0.8),
-                                     eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 1000))));
+        return eng::Sequence::create(eng::DelayTime::create(0.8), eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, 1000))));
     };
     panFront_->runAction(away());
     panBack_->runAction(eng::Sequence::create(away(), eng::CallFunc::create([this] { poured(); })));
@@ -162,11 +159,11 @@ void TacoView2::poured() {
     d.starDelay = 1.3f;
     d.starZ = 250;
     d.lock = 0;
-    d.advanceAfter = 3.2f;
+    d.advanceAfter = kStepHold;
     d.advance = [this] {
         stepId = 1;
         ShowHint(0);
-        f_.panel.tool(0)->setTag(254);
+        f_.panel.tool(0)->setTag(kTagUsedTool);
         f_.panel.setNext(1);
     };
     f_.stepDone(d);

@@ -17,6 +17,7 @@
 using eng::Vec2;
 using kitchen::hits;
 using kitchen::prop;
+using namespace kitchen::names;
 
 namespace {
 
@@ -60,8 +61,8 @@ const kitchen::HintTable kHints = {
     {8, 735, 335, 1},  {9, 485, 564, 2},  {10, 265, 300, 3},
 };
 
-const Vec2 kPark(100000, 100000);
-const Vec2 kSlide(1000, 0);
+const Vec2 kSlide(1000, 0);      // objects come in from the right
+const Vec2 kSlideOut(-1000, 0);  // and leave to the left
 
 const Vec2 kBrowniePieces[8] = {{286, 577}, {300, 554}, {313, 557}, {328, 538},
                                 {315, 531}, {346, 513}, {338, 500}, {367, 496}};
@@ -114,11 +115,11 @@ bool Triffle_View::init() {
     start.settingZ = 20000;
     start.namePanelZ = 112;
     f_.begin(this, start);
+    f_.useShape(kitchen::KitchenFrame::Shape::NextIndex);
     f_.hints = kHints;
     f_.makeCarrier(this, "", 100);
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::delayedStart());
 
-    f_.useNextIndexStyles();
     f_.takeStyle.click = kitchen::Click::Pick;
     f_.takeStyle.effect = KF::TakeStyle::Effect::None;
     f_.pageStyle.click = kitchen::Click::Button;
@@ -324,7 +325,7 @@ void Triffle_View::rate() {
     kitchen::showRating(this, StopProgressBar());
 }
 
-void Triffle_View::park(eng::Node* n) { n->setPosition(kPark); }
+void Triffle_View::park(eng::Node* n) { n->setPosition(kParked); }
 
 void Triffle_View::release(int tool, int next) { f_.handOver(tool, next); }
 
@@ -441,7 +442,7 @@ void Triffle_View::tipBrowniePieces() {
             starWithoutPraise(1, bowlFront_);
             random_appreciation();  // this rated step also praises
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this] { release(1, 2); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { release(1, 2); })));
 }
 
 // A spoon taken again on its way back stops there: it follows the finger, and its glide's end no
@@ -489,9 +490,9 @@ void Triffle_View::emptySpoon() {
                 s->setVisible(false);
             starWithoutPraise(3, spoonLiquid_);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this] {
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] {
             for (eng::Node* n : std::vector<eng::Node*>{bowlFront_, bowlBack_, brownieLayer_, spoonLiquid_})
-                n->runAction(eng::MoveBy::create(0.5, Vec2(-1000, 0)));
+                n->runAction(eng::MoveBy::create(0.5, kSlideOut));
             bowlShadow_->setVisible(false);
             release(3, 4);
         })));
@@ -548,7 +549,7 @@ void Triffle_View::pourWater() {
             park(f_.carrier);
             starWithoutPraise(k, panBack_);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this, k] { release(k, k + 1); })));
 }
 
 void Triffle_View::tipChocolate() {
@@ -568,7 +569,7 @@ void Triffle_View::tipChocolate() {
             park(f_.carrier);
             starWithoutPraise(7, panBack_);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this] { release(7, 8); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { release(7, 8); })));
 }
 
 // The spatula comes down into the pan, behind its rim: on the meter for the chocolate and the
@@ -616,7 +617,7 @@ void Triffle_View::stir() {
             panFront_->setLocalZOrder(1);
             if (!white) star(k, false);
         }),
-        eng::DelayTime::create(white ? 1.0 : 3.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+        eng::DelayTime::create(white ? 1.0f : kHandOverAfter), eng::CallFunc::create([this, k] { release(k, k + 1); })));
 }
 
 void Triffle_View::creamIntoPan() {
@@ -638,7 +639,7 @@ void Triffle_View::creamIntoPan() {
                                                      smallBowl(false);
                                                      starWithoutPraise(12, panFront_);
                                                  }),
-                                                 eng::DelayTime::create(3.5),
+                                                 eng::DelayTime::create(kHandOverAfter),
                                                  eng::CallFunc::create([this] { release(12, 13); })));
 }
 
@@ -665,7 +666,7 @@ void Triffle_View::tipWhiteChocolate() {
             park(f_.carrier);
             starWithoutPraise(k, k == 18 ? static_cast<eng::Node*>(panBack_) : bowlFront_);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this, k] {
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this, k] {
             if (k == 21) {
                 release(21, 22);
                 return;
@@ -762,7 +763,7 @@ void Triffle_View::tipPan() {
         eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
             for (eng::Node* n : std::vector<eng::Node*>{liquidBowlFront_, liquidBowlBack_, liquidBowlLiquid_,
                                                         stove_.stove(), stove_.knob()})
-                n->runAction(eng::MoveBy::create(0.5, Vec2(-1000, 0)));
+                n->runAction(eng::MoveBy::create(0.5, kSlideOut));
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
 }
@@ -791,7 +792,7 @@ void Triffle_View::walnuts() {
             park(f_.carrier);
             starWithoutPraise(22, bowlFront_);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this] {
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] {
             // No arrow for tool 23, though it may be taken now.
             KF::HandOver h;
             h.reHint = false;
@@ -814,7 +815,7 @@ void Triffle_View::creamIntoBowl() {
             park(f_.carrier);
             starWithoutPraise(23, bowlFront_);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this] { mixerIn(); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { mixerIn(); })));
 }
 
 // The mixer comes by itself, behind the trifle bowl's rim.
@@ -855,7 +856,7 @@ void Triffle_View::mix() {
         eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
             std::vector<eng::Node*> leaving{bowlBack_, bowlFront_, whiteMixLayer_};
             leaving.insert(leaving.end(), std::begin(chocolatePieces_), std::end(chocolatePieces_));
-            for (eng::Node* n : leaving) n->runAction(eng::MoveBy::create(0.5, Vec2(-1000, 0)));
+            for (eng::Node* n : leaving) n->runAction(eng::MoveBy::create(0.5, kSlideOut));
             bowlShadow_->setVisible(false);
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this] { release(23, 24); })));
@@ -893,7 +894,7 @@ void Triffle_View::pourLayer() {
             park(f_.carrier);
             starWithoutPraise(k, bowlFront_);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this, k] { release(k, k + 1); })));
 }
 
 void Triffle_View::lastPiece() {
@@ -909,7 +910,7 @@ void Triffle_View::lastPiece() {
             smallBowl(false);
             starWithoutPraise(28, bowlFront_);
         }),
-        eng::DelayTime::create(3.5), eng::CallFunc::create([this] { endOfTheDish(); })));
+        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { endOfTheDish(); })));
 }
 
 // The trifle moves to the right while the panel leaves at once and the score board opens over it.

@@ -89,7 +89,7 @@ int ChoppingBoard::addFood(Food f) {
 
 void ChoppingBoard::addKnife() {
     knife_ = eng::Sprite::create(cfg_.knife);
-    knife_->setPosition(100000, 100000);
+    knife_->setPosition(kParked);
     knife_->setVisible(false);
     screen_->addChild(knife_, cfg_.knifeZ);
 }

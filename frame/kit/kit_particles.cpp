@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "frame/kit/kit_effects.h"
+#include "frame/kit/kitchen_names.h"
 
 using namespace eng;
 
@@ -66,7 +67,7 @@ void Star_Particle(Node* node, float delay, Vec2 from, Vec2 to, Node* target, in
     node->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([host, mark, from, to, z] {
         const Size win = Director::getInstance()->winSize();
         AddParticle(host.get(), "ToolCompletionPar.plist", Vec2(win.width / 2, win.height / 2), false, true, z);
-        Sprite* star = createSprite(host.get(), "ViewCmplt_StarParticle.png", Vec2(100000, 100000), z);
+        Sprite* star = createSprite(host.get(), "ViewCmplt_StarParticle.png", kitchen::kParked, z);
         if (!star) return;
         star->setScale(0.1f);
         star->setPosition(from);

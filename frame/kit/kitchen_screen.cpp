@@ -10,6 +10,7 @@
 #include "frame/bridge/google_analytics.h"
 #include "frame/globals.h"
 #include "frame/kit/captions.h"
+#include "frame/kit/custom_actions.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/kit_effects.h"
 #include "frame/kit/kit_particles.h"
@@ -154,10 +155,56 @@ void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, s
     std::vector<eng::Action*> steps{entryMove(by, ease)};
     if (arrived) steps.push_back(eng::CallFunc::create(std::move(arrived)));
     if (released) {
-        steps.push_back(eng::DelayTime::create(3.5));
+        steps.push_back(eng::DelayTime::create(kHandOverAfter));
         steps.push_back(eng::CallFunc::create(std::move(released)));
     }
     (*(nodes.end() - 1))->runAction(eng::Sequence::create(steps));
+}
+
+namespace {
+eng::Action* entered(eng::Action* move, const Entry& e) {
+    eng::Action* eased = eng::EaseBackInOut(move);
+    if (!e.sound.empty()) eased = eng::Spawn::create(eased, CCSoundAction::create(e.sound, 0.5f, e.soundLoops ? 1 : 0));
+    return eng::Sequence::create(eng::DelayTime::create(e.wait), eased);
+}
+}  // namespace
+
+eng::Action* enterBy(eng::Vec2 by, const Entry& e) { return entered(eng::MoveBy::create(0.5, by), e); }
+
+eng::Action* enterTo(eng::Vec2 to, const Entry& e) { return entered(eng::MoveTo::create(0.5, to), e); }
+
+void tipBowl(const std::vector<eng::Sprite*>& pieces, const std::vector<eng::Vec2>& targets, const BowlTip& t) {
+    const eng::Vec2 rise(0, 1000);
+    if (t.frontFromAbove) t.front->setPosition(t.front->position() - rise);
+    t.bowl->setVisible(true);
+    t.front->setVisible(true);
+    if (t.poured) t.front->runAction(eng::Sequence::create(eng::DelayTime::create(t.pouredAfter), eng::CallFunc::create(t.poured)));
+    for (size_t i = 0; i < pieces.size() && i < targets.size(); ++i) {
+        eng::Sprite* s = pieces[i];
+        s->setVisible(true);
+        std::vector<eng::Action*> flight{eng::MoveTo::create(t.flight, targets[i])};
+        if (t.turn != 0 || t.turnTo)
+            flight.push_back(t.turnTo ? static_cast<eng::Action*>(eng::RotateTo::create(t.flight, t.turn))
+                                      : eng::RotateBy::create(t.flight, t.turn));
+        if (t.shrinkTo > 0) flight.push_back(eng::ScaleTo::create(t.flight, t.shrinkTo));
+        eng::Action* fly = flight.size() == 1 ? flight[0] : eng::Spawn::create(flight);
+        if (i == 0 && !t.firstSound.empty()) {
+            const std::string file = t.firstSound;
+            fly = eng::Spawn::create(eng::CallFunc::create([file] { eng::Audio::getInstance()->playEffect(file); }), fly);
+        }
+        if (t.landed && i + 1 == std::min(pieces.size(), targets.size()))
+            fly = eng::Sequence::create(fly, eng::CallFunc::create(t.landed));
+        s->runAction(fly);
+    }
+    if (!t.rises) return;
+    eng::Action* up = eng::MoveBy::create(0.5, rise);
+    if (!t.risePicture.empty()) {
+        eng::Sprite* bowl = t.bowl;
+        const std::string next = t.risePicture;
+        up = eng::Spawn::create(up, eng::CallFunc::create([bowl, next] { bowl->setTexture(next); }));
+    }
+    t.bowl->runAction(eng::Sequence::create(eng::DelayTime::create(t.riseAfter), up));
+    t.front->runAction(eng::Sequence::create(eng::DelayTime::create(t.riseAfter), eng::MoveBy::create(0.5, rise)));
 }
 
 eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent) {
@@ -233,7 +280,7 @@ eng::Sprite* targetRing(eng::Node* parent, eng::Vec2 at, int z) {
 void parkRing(eng::Sprite* ring) {
     ring->setVisible(false);
     ring->stopAllActions();
-    ring->setPosition(kFarAway, kFarAway);
+    ring->setPosition(kParked);
 }
 
 void showRings(const std::vector<eng::Sprite*>& rings, bool shown) {
@@ -311,8 +358,19 @@ KitchenFrame::Done KitchenFrame::Done::keptTag(int tool) {
     d.starDelay = 1.3f;
     d.starZ = 250;
     d.lock = 0;
-    d.advanceAfter = 3.5f;
+    d.advanceAfter = kHandOverAfter;
     d.plainPlate = true;
+    return d;
+}
+
+KitchenFrame::Done KitchenFrame::Done::stepLock(int tool, std::function<void()> advance) {
+    Done d;
+    d.tool = tool;
+    d.burst = false;
+    d.holdOff = kStepLock;
+    d.starDelay = 1.3f;
+    d.lock = 0;
+    d.advance = std::move(advance);
     return d;
 }
 
@@ -372,6 +430,23 @@ void KitchenFrame::finish(const Finish& f, std::function<void()> firstHint,
     if (f.touchOffAtStart > 0) gate.holdTouchOff(f.touchOffAtStart);
 }
 
+void KitchenFrame::useShape(Shape s) {
+    takeStyle = TakeStyle{};
+    reHintStyle = ReHint{};
+    pageStyle = PageTurn{};
+    pagePulse = ToolPanel::Pulse{};
+    switch (s) {
+        case Shape::FirstDish: break;
+        case Shape::KeptTag: useKeptTagStyles(); break;
+        case Shape::NextIndex: useNextIndexStyles(); break;
+        case Shape::StepCode: pageStyle.backDelays = {0.0f, 0.4f}; break;
+        case Shape::ListenerLocked:
+            takeStyle.hideArrow = true;
+            reHintStyle.adoptStep = false;
+            break;
+    }
+}
+
 void KitchenFrame::useKeptTagStyles() {
     takeStyle.click = Click::Button;
     takeStyle.effect = TakeStyle::Effect::Squash;
@@ -413,7 +488,7 @@ void KitchenFrame::startTaps() {
 
 void KitchenFrame::makeCarrier(eng::Node* parent, const std::string& picture, int z) {
     carrier = picture.empty() ? eng::Sprite::create() : eng::Sprite::create(picture);
-    carrier->setPosition(100000, 100000);
+    carrier->setPosition(kParked);
     parent->addChild(carrier, z);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 #include "frame/kit/input_gate.h"
+#include "frame/kit/kitchen_names.h"
 #include "frame/kit/timing_meter.h"
 #include "frame/kit/tool_panel.h"
 
@@ -98,10 +99,57 @@ private:
 };
 
 // Objects entering the scene of a large-panel screen: each node moves by `by` in 0.5 s
-// (ease-back-out unless plain); after the last node's move `arrived` runs, and `released` 3.5 s
-// after that (either may be empty).
+// (ease-back-out unless plain); after the last node's move `arrived` runs, and `released`
+// kHandOverAfter (3.5 s) after that (either may be empty).
 void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
              std::function<void()> released);
+// A prop coming onto the table: after `wait` s, an eased (back in-out) move in 0.5 s, with `sound`
+// playing for the move's length where given (looped where `soundLoops`).
+struct Entry {
+    double wait = 0.2;
+    std::string sound;
+    bool soundLoops = false;
+
+    static Entry waiting(double seconds) {
+        Entry e;
+        e.wait = seconds;
+        return e;
+    }
+    static Entry withSound(std::string file, bool loops = false) {
+        Entry e;
+        e.sound = std::move(file);
+        e.soundLoops = loops;
+        return e;
+    }
+};
+// The entry's action: a move by `by`, or to `to`.
+eng::Action* enterBy(eng::Vec2 by, const Entry& e = {});
+eng::Action* enterTo(eng::Vec2 to, const Entry& e = {});
+
+// A bowl tipped over a pan or a dish: the bowl and its front (drawn over the pieces) shown, the
+// pieces shown and flying to their targets (screen points) in `flight` s, turning and shrinking
+// on the way as set; `firstSound` as the first piece sets off, `landed` as the last one lands.
+// `poured` runs `pouredAfter` s after the tip (on the front). Where the bowl `rises`, bowl and
+// front go up by 1000 in 0.5 s after `riseAfter` s, the bowl taking `risePicture` (the next bowl's)
+// as it goes; a front that rose with the previous bowl (`frontFromAbove`) comes back down first.
+struct BowlTip {
+    eng::Sprite* bowl = nullptr;
+    eng::Sprite* front = nullptr;
+    bool frontFromAbove = false;
+    double flight = 1.0;
+    bool turnTo = false;         // each piece turns to `turn` degrees, or by it where turnTo is off
+    float turn = 0;
+    float shrinkTo = 0;          // each piece scales to this (0: its size kept)
+    std::string firstSound;
+    std::function<void()> landed;
+    std::function<void()> poured;
+    double pouredAfter = 0.8;
+    bool rises = false;
+    double riseAfter = 1.0;
+    std::string risePicture;
+};
+void tipBowl(const std::vector<eng::Sprite*>& pieces, const std::vector<eng::Vec2>& targets, const BowlTip& t);
+
 // A bar progress timer of a picture that shows from its bottom edge up to its percentage (bar change
 // rate (0, 1), midpoint (0.5, 0)), so that running it to a lower percentage drains it from the top.
 eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent = 100);
@@ -269,11 +317,11 @@ public:
         bool burst = true;
         eng::Vec2 burstAt{502, 549}; // design point of the tool-done burst
         bool meter = false;          // the step used the meter: Go_Progressbar
-        float holdOff = 3.2f;        // HoldTouchOff (0: none)
+        float holdOff = kStepHold;   // HoldTouchOff (0: none)
         float starDelay = 1.0f;
         int starZ = 100;
-        float lock = 3.6f;           // busy lock (0: none)
-        float advanceAfter = 3.6f;
+        float lock = kStepLock;      // busy lock (0: none)
+        float advanceAfter = kAdvanceAfter;
         std::function<void()> advance;
         bool applyBurst = false;     // the burst is AddParticle (the tool-apply particle) at burstAt
         bool praise = false;         // a random praise word after the star
@@ -286,6 +334,9 @@ public:
         // delay runs on the screen), no lock, a praise word where the step has no rating; the
         // screen's own chain goes on to the hand-over.
         static Done nextIndex(int tool, bool praise = false);
+        // The step lock of the pani puri screens: no burst and no busy lock, the listener held off
+        // for the whole lock (kStepLock) instead, the star after 1.3 s; `advance` as the lock ends.
+        static Done stepLock(int tool, std::function<void()> advance = {});
     };
 
     KitchenFrame() = default;
@@ -319,18 +370,30 @@ public:
             [s](int k, eng::Event* e) { s->onKeyReleased(k, e); });
     }
 
-    // The styles of the two later shapes; a screen changes what differs after the call.
-    // Kept tags: the take with the button click and the squash, no plates made plain, the arrow
-    // hidden, an empty move image clearing the carrier, tool boxes against the unconverted point;
-    // the re-hint without a hold that keeps the step state; the page turn with the button's jelly,
-    // a busy lock of 1 s, the previous-page button's actions left alone.
-    void useKeptTagStyles();
-    // Next-tool index: the take with the button click and the jelly, no plates made plain, the
-    // arrow hidden, the carried item left alone; the re-hint with the listener off for its 0.1 s,
-    // on the next tool; the page turn with the jelly, every callback cancelled and the listener
-    // off for 2 s, the re-hint 1 s later, the next-page button's pulse ended, the new page's tools
-    // popping in at once; the pulse to 1.1 and back in 1 s; no taps until startTaps().
-    void useNextIndexStyles();
+    // The screens' shapes, each a preset of the take, re-hint and page-turn styles and the page
+    // pulse (KITCHEN.md). A screen states its shape first in init, then only where it differs.
+    enum class Shape {
+        // The older screens (the first dish's): every default.
+        FirstDish,
+        // Kept tags: the take with the button click and the squash, no plates made plain, the
+        // arrow hidden, an empty move image clearing the carrier, tool boxes against the
+        // unconverted point; the re-hint without a hold that keeps the step state; the page turn
+        // with the button's jelly, a busy lock of 1 s, the previous-page button's actions left alone.
+        KeptTag,
+        // Next-tool index: the take with the button click and the jelly, no plates made plain, the
+        // arrow hidden, the carried item left alone; the re-hint with the listener off for its
+        // 0.1 s, on the next tool; the page turn with the jelly, every callback cancelled and the
+        // listener off for 2 s, the re-hint 1 s later, the next-page button's pulse ended, the new
+        // page's tools popping in at once; the pulse to 1.1 and back in 1 s; no taps until
+        // startTaps().
+        NextIndex,
+        // A step code while a tool on the table waits for its tap: the defaults, the page reached
+        // with the previous-page button popping in 0.4 s later on page 1.
+        StepCode,
+        // HoldTouchOff as the lock: the take hides the arrow, the re-hint keeps the step state.
+        ListenerLocked,
+    };
+    void useShape(Shape s);
     // The next-index screens' call-back at 2.5 s: tool 0 next, taps allowed, the re-hint.
     void startTaps();
 
@@ -427,6 +490,10 @@ public:
     // flag keep it as the opposite of this one (set it at the start until taps are allowed).
     bool toolInUse = false;
     bool objectDrag = false;
+
+private:
+    void useKeptTagStyles();
+    void useNextIndexStyles();
 };
 
 }  // namespace kitchen

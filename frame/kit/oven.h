@@ -13,8 +13,21 @@
 
 #include "engine/sprite.h"
 #include "engine/widgets.h"
+#include "frame/kit/kitchen_names.h"
 
 namespace kitchen {
+
+// The oven screens keep their order of play in the opacities of the door, the food and the switch
+// (kIdle: no tap answers it).
+inline namespace names {
+constexpr uint8_t kDoorToOpen = 254;       // closed and empty: a tap opens it
+constexpr uint8_t kDoorToShut = 250;       // open with the food inside: a tap shuts it
+constexpr uint8_t kDoorToReopen = 253;     // the oven is off: a tap opens it again
+constexpr uint8_t kFoodToLoad = 254;       // on the table, to go into the oven
+constexpr uint8_t kFoodToTakeOut = 253;    // baked, in the open oven: to come out
+constexpr uint8_t kSwitchToTurnOn = 254;   // loaded and shut: a tap switches it on
+constexpr uint8_t kSwitchToTurnOff = 250;  // baking over: a tap switches it off
+}  // namespace names
 
 class Oven {
 public:

@@ -10,6 +10,7 @@
 #include "frame/bridge/google_analytics.h"
 #include "frame/globals.h"
 #include "frame/kit/kit.h"
+#include "frame/kit/kitchen_names.h"
 #include "frame/kit/listeners.h"
 #include "frame/screens.h"
 
@@ -220,5 +221,5 @@ void setSettingVisible(bool visible) {
 }
 
 void parkSettingOffScreen() {
-    if (setting) setting->setPosition(100000, 100000);
+    if (setting) setting->setPosition(kitchen::kParked);
 }

@@ -70,7 +70,7 @@ void ToolPanel::build(eng::Node* screen, Config c) {
     for (size_t k = 0; k < n; ++k) {
         int row = int(k) % cfg_.perPage;
         if (cfg_.parkedFrom >= 0 && int(k) >= cfg_.parkedFrom)
-            slots_.emplace_back(kFarAway, kFarAway);
+            slots_.push_back(kParked);
         else
             slots_.emplace_back(cfg_.slotX * sx() + float(I5_Width), cfg_.slotY * sy() - cfg_.rowStep * float(row));
     }
@@ -187,7 +187,7 @@ void ToolPanel::restorePlate(int k) { plate(k)->setTexture(kPlate); }
 bool ToolPanel::isNext(int k) const {
     switch (cfg_.order) {
         case Order::Tags: return tool(k)->tag() == kTagNextTool;
-        case Order::TagsKept: return tool(k)->tag() == kTagNextTool && tool(k)->opacity() == 255;
+        case Order::TagsKept: return tool(k)->tag() == kTagNextTool && tool(k)->opacity() == kIdle;
         case Order::Index: break;
     }
     return k == nextTool_;
@@ -202,8 +202,8 @@ void ToolPanel::setNext(int k) {
 
 bool ToolPanel::answers(int k) const {
     if (isAside(k)) return false;
-    if (cfg_.order != Order::Index) return cfg_.dimmedAnswer || tool(k)->opacity() == 255;
-    return tool(k)->opacity() == 255 && tool(k)->isVisible();
+    if (cfg_.order != Order::Index) return cfg_.dimmedAnswer || tool(k)->opacity() == kIdle;
+    return tool(k)->opacity() == kIdle && tool(k)->isVisible();
 }
 
 void ToolPanel::setAside(int k, bool aside) { aside_[size_t(k)] = aside; }
@@ -218,7 +218,7 @@ void ToolPanel::setDone(int k, uint8_t opacity) {
 }
 
 bool ToolPanel::canPointAt(int k) const {
-    return k >= 0 && k < count() && isShown(k) && tool(k)->opacity() == 255;
+    return k >= 0 && k < count() && isShown(k) && tool(k)->opacity() == kIdle;
 }
 
 int ToolPanel::firstShownNext(int limit) const {

@@ -15,15 +15,9 @@
 #include <vector>
 
 #include "engine/sprite.h"
+#include "frame/kit/kitchen_names.h"
 
 namespace kitchen {
-
-constexpr int kTagNextTool = 777;
-constexpr int kTagDoneTool = 776;
-constexpr uint8_t kButtonActive = 255;
-constexpr uint8_t kButtonInactive = 150;
-// Where the screens park a node out of every page and drop test.
-constexpr float kFarAway = 100000;
 
 class ToolPanel {
 public:

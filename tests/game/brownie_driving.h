@@ -233,9 +233,9 @@ public:
                 s.push_back(Step::tap(node([this] { return screen()->ovenSwitch(); })));
                 s.push_back(when([this] { return screen()->ovenSwitch()->tag() == BrownieView4::kSwitchBaked; }, "baked"));
                 s.push_back(Step::tap(node([this] { return screen()->ovenSwitch(); })));
-                s.push_back(when([this] { return screen()->ovenDoor()->opacity() == BrownieView4::kMayTake; }, "switched off"));
+                s.push_back(when([this] { return screen()->ovenDoor()->opacity() == kitchen::kDoorToReopen; }, "switched off"));
                 s.push_back(Step::tap(node([this] { return screen()->ovenDoor(); })));
-                s.push_back(when([this] { return screen()->tray()->opacity() == BrownieView4::kMayTake; }, "the baked tray"));
+                s.push_back(when([this] { return screen()->tray()->opacity() == kitchen::kFoodToTakeOut; }, "the baked tray"));
                 s.push_back(Step::drag(node([this] { return screen()->tray(); }), t_.world(713, 304),
                                        [this] { return !f().objectDrag; }));
                 break;

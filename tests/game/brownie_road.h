@@ -177,9 +177,9 @@ protected:
         p.tapNode(oven_->ovenSwitch());
         waitFor([&] { return oven_->ovenSwitch()->tag() == BrownieView4::kSwitchBaked; }, "the bake");
         p.tapNode(oven_->ovenSwitch());
-        waitFor([&] { return oven_->ovenDoor()->opacity() == BrownieView4::kMayTake && touchOn(); }, "the switch off");
+        waitFor([&] { return oven_->ovenDoor()->opacity() == kitchen::kDoorToReopen && touchOn(); }, "the switch off");
         p.tapNode(oven_->ovenDoor());
-        waitFor([&] { return oven_->tray()->opacity() == BrownieView4::kMayTake; }, "the baked tray");
+        waitFor([&] { return oven_->tray()->opacity() == kitchen::kFoodToTakeOut; }, "the baked tray");
         ASSERT_NE(p.dragUntil(oven_->tray(), world(713, 304), [&] { return !frame().objectDrag; }), 0u);
     }
     void cuttingAndPlating() {

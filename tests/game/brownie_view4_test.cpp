@@ -221,18 +221,18 @@ TEST_F(BrownieOven, TheOvenAnswersInTurn) {
     EXPECT_NE(d.findLabel("Great Work"), nullptr);
     EXPECT_NE(d.find("PlatOfChocolateAnim3.png"), nullptr) << "the brownie baked in the tray";
     d.tap(Driver::tapPoint(ovenSwitch()));
-    expect("switched off", {BrownieView4::kSwitchOff, BrownieView4::kMayTake, 255, BrownieView4::kTrayInside});
+    expect("switched off", {BrownieView4::kSwitchOff, kitchen::kDoorToReopen, 255, BrownieView4::kTrayInside});
     EXPECT_EQ(Driver::pictureOf(oven->ovenGlow()), "PizzaView3_Oven.png");
     d.tap(Driver::tapPoint(door()));
     d.seconds(0.2);
-    expect("opened again", {BrownieView4::kSwitchOff, 255, BrownieView4::kMayTake, BrownieView4::kTrayInside});
+    expect("opened again", {BrownieView4::kSwitchOff, 255, kitchen::kFoodToTakeOut, BrownieView4::kTrayInside});
     EXPECT_FLOAT_EQ(door()->scaleY(), -0.45f);
 
     carryTo(tray(), Vec2(450, 470));  // not yet at its place outside
     EXPECT_TRUE(f().gate.busy());
     ASSERT_TRUE(d.until([&] { return !f().gate.busy(); }, 120));
     EXPECT_EQ(tray()->position(), Vec2(259, 447));
-    expect("hopped back in", {BrownieView4::kSwitchOff, 255, BrownieView4::kMayTake, BrownieView4::kTrayOut});
+    expect("hopped back in", {BrownieView4::kSwitchOff, 255, kitchen::kFoodToTakeOut, BrownieView4::kTrayOut});
     ASSERT_NE(dragUntil(tray(), world(713, 304), [&] { return !f().objectDrag; }), 0u);
     expect("out", {BrownieView4::kSwitchOff, 255, 255, BrownieView4::kTrayOut});
     EXPECT_TRUE(d.until([&] { return oven->step() == BrownieView4::kSlicing; }, 600));

@@ -599,6 +599,72 @@ TEST_F(Rigs, PourStreamSoundStartsWithTheFall) {
     EXPECT_EQ(plays("oil drop.mp3"), 1);
 }
 
+// A prop's entry waits, then moves in 0.5 s with its sound for the move's length.
+TEST_F(Rigs, EntryWaitsThenMovesWithItsSound) {
+    eng::Sprite* prop = kitchen::prop(screen, "tool0.png", Vec2(100, 600));
+    prop->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::withSound("panel entry.mp3")));
+    d.frame(11);
+    EXPECT_EQ(prop->position(), Vec2(100, 600));
+    EXPECT_EQ(plays("panel entry.mp3"), 0);
+    d.frame(1);
+    EXPECT_EQ(plays("panel entry.mp3"), 1);
+    d.seconds(0.5);
+    EXPECT_EQ(prop->position(), Vec2(100, 100));
+    eng::Sprite* other = kitchen::prop(screen, "tool1.png", Vec2(0, 0));
+    other->runAction(kitchen::enterTo(Vec2(300, 200), kitchen::Entry::waiting(0)));
+    d.seconds(0.5);
+    EXPECT_EQ(other->position(), Vec2(300, 200));
+    EXPECT_EQ(plays("panel entry.mp3"), 1);
+}
+
+// A tipped bowl: its pieces land on their targets and the landing runs once, with the last; a
+// rising bowl goes up with its front and takes the next bowl's picture, a front that rose with
+// the bowl before coming back down first; a staying bowl stays where it is.
+TEST_F(Rigs, TippedBowlFliesItsPiecesAndRisesOrStays) {
+    for (bool rises : {true, false}) {
+        SCOPED_TRACE(rises ? "rising" : "staying");
+        eng::Sprite* bowl = kitchen::prop(screen, "bowl.png", Vec2(600, 500));
+        eng::Sprite* front = kitchen::prop(screen, "front.png", Vec2(600, 1500));
+        front->setVisible(false);
+        std::vector<eng::Sprite*> pieces;
+        for (int i = 0; i < 3; ++i) {
+            pieces.push_back(kitchen::prop(screen, "piece.png", Vec2(600, 500)));
+            pieces.back()->setVisible(false);
+        }
+        const std::vector<Vec2> targets = {{400, 300}, {420, 310}, {440, 320}};
+        int landed = 0, poured = 0;
+        kitchen::BowlTip tip;
+        tip.bowl = bowl;
+        tip.front = front;
+        tip.frontFromAbove = rises;
+        tip.turn = 30;
+        tip.shrinkTo = 0.5f;
+        tip.landed = [&] { ++landed; };
+        tip.poured = [&] { ++poured; };
+        tip.rises = rises;
+        tip.risePicture = "next bowl.png";
+        kitchen::tipBowl(pieces, targets, tip);
+        EXPECT_TRUE(front->isVisible());
+        for (eng::Sprite* p : pieces) EXPECT_TRUE(p->isVisible());
+        d.seconds(0.8);
+        EXPECT_EQ(poured, 1);
+        EXPECT_EQ(landed, 0);
+        d.seconds(0.2);
+        EXPECT_EQ(landed, 1);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i]->position(), targets[i]);
+            EXPECT_FLOAT_EQ(pieces[i]->rotation(), 30);
+            EXPECT_FLOAT_EQ(pieces[i]->scaleX(), 0.5f);
+        }
+        d.seconds(0.5);
+        EXPECT_EQ(bowl->position(), rises ? Vec2(600, 1500) : Vec2(600, 500));
+        EXPECT_EQ(front->position(), rises ? Vec2(600, 1500) : Vec2(600, 500 + 1000));
+        EXPECT_EQ(Driver::pictureOf(bowl), rises ? "next bowl.png" : "bowl.png");
+        EXPECT_EQ(landed, 1);
+        EXPECT_EQ(poured, 1);
+    }
+}
+
 // Asked for on every frame, the sound starts at most once per its pace; asked for now and then, it
 // starts whenever the gate is free again.
 TEST_F(Rigs, PacedSoundStartsAtMostOncePerItsPace) {

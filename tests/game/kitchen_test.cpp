@@ -751,11 +751,11 @@ public:
             st.hintZ = 50;
             st.startLock = 3;
             pc = kitchen::ToolPanel::Config::keptTags(pictures);
-            f.useKeptTagStyles();
+            f.useShape(kitchen::KitchenFrame::Shape::KeptTag);
         } else {
             st.hintZ = 100;
             pc = kitchen::ToolPanel::Config::nextIndex(pictures);
-            f.useNextIndexStyles();
+            f.useShape(kitchen::KitchenFrame::Shape::NextIndex);
         }
         f.begin(this, st);
         f.panel.build(this, pc);

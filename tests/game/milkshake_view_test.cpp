@@ -351,7 +351,7 @@ TEST_F(MilkshakeScreen, WhatIsDroppedAwayGoesBackAndIsTakenAgain) {
     };
     const std::vector<Row> rows = {
         {kSpoonCarriedNote, {300, 680}, [this] { return view->carried(); }, kFlourBack, 0.5f,
-         [this] { return view->flourJar()->tag() == kJarReady && view->carried()->position() == kPark &&
+         [this] { return view->flourJar()->tag() == kJarReady && view->carried()->position() == kitchen::kParked &&
                          Driver::pictureOf(view->flourJar()) == "MSV_move_flour.png"; },
          1},
         {"a strawberry to the board", {160, 620}, [this] { return view->carried(); }, Vec2(239, 314), 0.5f,
@@ -416,7 +416,7 @@ TEST_F(MilkshakeScreen, NothingIsTakenWhileItGoesBack) {
     d.up(screenPoint(Vec2(600, 450)));
     d.seconds(0.6);
     EXPECT_EQ(view->flourJar()->tag(), kJarReady);
-    EXPECT_EQ(view->carried()->position(), kPark);
+    EXPECT_EQ(view->carried()->position(), kitchen::kParked);
     EXPECT_FALSE(f().meter.starting() || f().meter.ticking());
 
     ASSERT_TRUE(reachMove("the jar over the glass"));
@@ -433,7 +433,7 @@ TEST_F(MilkshakeScreen, NothingIsTakenWhileItGoesBack) {
     EXPECT_EQ(view->blenderJar()->tag(), kAtRest);
     d.up(jar);
     d.seconds(0.8);
-    EXPECT_EQ(view->carried()->position(), kPark);
+    EXPECT_EQ(view->carried()->position(), kitchen::kParked);
     EXPECT_TRUE(view->blenderJar()->isVisible());
     ASSERT_TRUE(reach(from("the jar over the glass")));
     ASSERT_TRUE(d.until([&] { return boards() > 0; }, 900));

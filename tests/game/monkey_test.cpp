@@ -339,3 +339,17 @@ TEST(RoadPlayer, ReadsAScriptIntoGestures) {
     EXPECT_EQ(r.gestures[4].frames[0][0].kind, monkey::Event::Back);
     EXPECT_EQ(r.tail, 7);
 }
+
+// A store entry the script sets between two gestures is set as the next frame begins, as the
+// runner sets it: on disk by that frame's end, no fault of the store's.
+TEST(RoadPlayer, SetsTheScriptsStoreEntriesBetweenFrames) {
+    std::vector<eng::ScriptCommand> cmds;
+    eng::ScriptError err;
+    ASSERT_TRUE(eng::parseScript("frames 200\ntap 716 386\nset FistTimeHint bool true\nframes 3\ntap 20 20\nframes 30\n",
+                                 cmds, err));
+    const monkey::Road road = monkey::compileRoad("test", cmds);
+    Driver d(monkey::packageOptions());
+    const monkey::RoadReport r = monkey::playExactly(d, road, 1000);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_TRUE(d.store().getBoolForKey("FistTimeHint"));
+}

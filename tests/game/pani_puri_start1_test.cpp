@@ -60,7 +60,7 @@ TEST_F(PuriDough, FourWordsSixDiscsThenTheFryingScreen) {
 // squashes, and the first move after the fourth ends the rolling, wherever the roller is.
 TEST_F(PuriDough, FourSquashesRollTheDough) {
     ASSERT_EQ(play(upToTaken(6)), upToTaken(6).size());
-    ASSERT_TRUE(d.until([&] { return ready() && view->roller()->opacity() == PaniPuriStart1::kArmed; }, 300));
+    ASSERT_TRUE(d.until([&] { return ready() && view->roller()->opacity() == kitchen::kArmed; }, 300));
     // A page turn now points at nothing: the re-hint looks at the first five tools only.
     tapShown("CommonPanelupBtn.png");
     d.seconds(1.0);
@@ -142,7 +142,7 @@ TEST_F(PuriDough, MissesEarlyTapsAndAQuickRelease) {
          }},
         {"the shape machine released away from every ring jumps back",
          [&] {
-             return upToTaken(7) + Steps{Step::until([&] { return ready() && view->machine()->opacity() == PaniPuriStart1::kArmed; })};
+             return upToTaken(7) + Steps{Step::until([&] { return ready() && view->machine()->opacity() == kitchen::kArmed; })};
          },
          [&] { carryAndRelease(view->machine(), world(900, 650)); },
          [&] {
@@ -216,7 +216,7 @@ TEST_F(PuriDough, OverlappingRingsCutTheLowerUncutOne) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(play(Step::drag(nodeOf([this] { return view->machine(); }), world(spot),
                                     [&] { return view->cutCount() == n; }, Step::Gate::Still)
-                             .awaiting([this] { return view->machine()->opacity() == PaniPuriStart1::kArmed; })));
+                             .awaiting([this] { return view->machine()->opacity() == kitchen::kArmed; })));
         d.seconds(1.0);
         EXPECT_EQ(rings[1]->position() == far, true);
         EXPECT_EQ(rings[4]->position() == far, n == 2);

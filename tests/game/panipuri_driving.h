@@ -180,7 +180,7 @@ inline Steps doughUse(const KitchenDriving& t, const PaniPuriStart1* v, int k, f
     switch (k) {
         case 1:
             return {Step::drag(nodeOf([v] { return v->flourSpoon(); }), t.world(531, 712),
-                               [v] { return v->spoonInUse()->opacity() == V::kSpoonOn; }, Step::Gate::Still)
+                               [v] { return v->spoonInUse()->opacity() == kitchen::kSetDown; }, Step::Gate::Still)
                         .because("the flour spoon onto the bowl"),
                     Step::meter(nodeOf([v] { return v->spoonInUse(); }), marker)};
         case 2:
@@ -190,21 +190,21 @@ inline Steps doughUse(const KitchenDriving& t, const PaniPuriStart1* v, int k, f
         case 3: return {Step::meter(nodeOf([v] { return v->jug(); }), marker)};
         case 4:
             return {Step::meter(nodeOf([v] { return v->whisk(); }), marker).awaiting([v] {
-                return v->whisk()->opacity() == V::kArmed;
+                return v->whisk()->opacity() == kitchen::kArmed;
             })};
         case 5:
             return {Step::tap(nodeOf([v] { return v->bowl(); })).awaiting([v] { return v->bowl()->tag() == V::kBowlTips; })};
         case 6:
             return {Step::rub(nodeOf([v] { return v->roller(); }), nodeOf([v] { return v->rollArea(); }), 120,
                               [v] { return !v->roller()->isVisible(); }, Step::Gate::Still)
-                        .awaiting([v] { return v->roller()->opacity() == V::kArmed; })
+                        .awaiting([v] { return v->roller()->opacity() == kitchen::kArmed; })
                         .because("the roller over the dough")};
         case 7: {
             Steps s;
             for (int n = 1; n <= 6; ++n)
                 s.push_back(Step::drag(nodeOf([v] { return v->machine(); }), nodeOf([v] { return uncutRing(v); }),
                                        [v, n] { return v->cutCount() == n; }, Step::Gate::Still)
-                                .awaiting([v] { return v->machine()->opacity() == V::kArmed; })
+                                .awaiting([v] { return v->machine()->opacity() == kitchen::kArmed; })
                                 .because("cut " + std::to_string(n)));
             return s;
         }

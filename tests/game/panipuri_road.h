@@ -61,7 +61,7 @@ protected:
         take(f, tool(1), 1);
         when(f, [&] { return v->flourSpoon()->numberOfRunningActions() == 0; }, "the flour spoon");
         ASSERT_NE(p.dragUntil(v->flourSpoon(), world(v, Vec2(531, 712)),
-                              [&] { return v->spoonInUse()->opacity() == PaniPuriStart1::kSpoonOn; }),
+                              [&] { return v->spoonInUse()->opacity() == kitchen::kSetDown; }),
                   0u);
         onTheMark(f, v->spoonInUse());
         p.note("the salt, held");
@@ -76,14 +76,14 @@ protected:
         onTheMark(f, v->jug());
         pageDownFor(f, 4);
         take(f, tool(4), 4);
-        ASSERT_TRUE(p.until([&] { return v->whisk()->opacity() == PaniPuriStart1::kArmed; }, 300));
+        ASSERT_TRUE(p.until([&] { return v->whisk()->opacity() == kitchen::kArmed; }, 300));
         onTheMark(f, v->whisk());
         p.note("the board, the dough tipped out, rolled and cut six times");
         take(f, tool(5), 5);
         when(f, [&] { return v->bowl()->tag() == PaniPuriStart1::kBowlTips; }, "the bowl");
         p.tapNode(v->bowl());
         take(f, tool(6), 6);
-        when(f, [&] { return v->roller()->opacity() == PaniPuriStart1::kArmed && v->roller()->numberOfRunningActions() == 0; },
+        when(f, [&] { return v->roller()->opacity() == kitchen::kArmed && v->roller()->numberOfRunningActions() == 0; },
              "the roller");
         const Vec2 grip = Driver::tapPoint(v->roller()), over = Driver::tapPoint(v->rollArea());
         p.down(grip);
@@ -92,7 +92,7 @@ protected:
         p.up(over);
         take(f, tool(7), 7);
         for (int n = 1; n <= 6; ++n) {
-            when(f, [&] { return v->machine()->opacity() == PaniPuriStart1::kArmed && v->machine()->numberOfRunningActions() == 0; },
+            when(f, [&] { return v->machine()->opacity() == kitchen::kArmed && v->machine()->numberOfRunningActions() == 0; },
                  "the shape machine");
             eng::Node* ring = nullptr;
             for (eng::Sprite* r : v->rings())

@@ -81,7 +81,7 @@ TEST_F(PaniPuriRoad, FromTheBookToTheDoneStar) {
     take(f, toolPicture("PanipuriStart_panelItem%d.png", 1), 1);
     when(f, [&] { return v->flourSpoon()->numberOfRunningActions() == 0; }, "the flour spoon");
     ASSERT_NE(p.dragUntil(v->flourSpoon(), world(v, Vec2(531, 712)),
-                          [&] { return v->spoonInUse()->opacity() == PaniPuriStart1::kSpoonOn; }),
+                          [&] { return v->spoonInUse()->opacity() == kitchen::kSetDown; }),
               0u);
     ASSERT_TRUE(p.until([] { return ViewFail; }, 900));
     EXPECT_EQ(StoerString, std::vector<std::string>{"Fail"});

@@ -294,7 +294,7 @@ TEST_F(SaladScreen, WhatIsLetGoAwayFromItsTargetGoesBack) {
     const std::vector<Row> rows = {
         {"apple", "tool 2", [this] { return static_cast<eng::Node*>(f().panel.tool(2)); }, {300, 600}, 0.2f,
          [this] {
-             EXPECT_EQ(carried()->position(), kPark);
+             EXPECT_EQ(carried()->position(), kitchen::kParked);
              EXPECT_EQ(carried()->tag(), -1);
              EXPECT_FALSE(f().toolInUse);
              EXPECT_TRUE(arrowOnTool(2));
@@ -302,7 +302,7 @@ TEST_F(SaladScreen, WhatIsLetGoAwayFromItsTargetGoesBack) {
         {"apple slices", "slices 0", [this] { return static_cast<eng::Node*>(view->boardSlice(kApple)); }, {300, 600},
          0.2f,
          [this] {
-             EXPECT_EQ(carried()->position(), kPark);
+             EXPECT_EQ(carried()->position(), kitchen::kParked);
              EXPECT_TRUE(view->boardSlice(kApple)->isVisible());
              EXPECT_EQ(view->armedStep(), kSlicesCarried);
              EXPECT_TRUE(arrowAtDesign(543, 417));
@@ -324,7 +324,7 @@ TEST_F(SaladScreen, WhatIsLetGoAwayFromItsTargetGoesBack) {
         {"serving bowl", "serving bowl", [this] { return static_cast<eng::Node*>(view->servingBowlFront()); },
          {700, 650}, 0.5f,
          [this] {
-             EXPECT_EQ(carried()->position(), kPark);
+             EXPECT_EQ(carried()->position(), kitchen::kParked);
              EXPECT_EQ(view->armedStep(), kServingBowl);
              EXPECT_NE(shown("triffle_bowl_front.png"), nullptr);
              EXPECT_NE(shown("rainbow_mix_fruit_anim_4.png"), nullptr);
@@ -410,7 +410,7 @@ TEST_F(SaladScreen, TwoSyrupsAtTheStove) {
     auto stirred = [this](const char* stir) {
         goTo(stir);
         playRow();
-        ASSERT_TRUE(d.until([&] { return view->spoon()->position() == kPark; }, 900));
+        ASSERT_TRUE(d.until([&] { return view->spoon()->position() == kitchen::kParked; }, 900));
         EXPECT_FALSE(playing(kStoveLoop));
         EXPECT_FALSE(playing("whisk stir.mp3"));
     };
@@ -479,7 +479,7 @@ TEST_F(SaladScreen, TheSugarIsRatedWhereverTheFingerIsLifted) {
     expectRatings({kPerfect, kPerfect, kPerfect, kLow});
     EXPECT_FALSE(f().meter.ticking());
     EXPECT_EQ(view->armedStep(), kNone);
-    EXPECT_EQ(carried()->position(), kPark);
+    EXPECT_EQ(carried()->position(), kitchen::kParked);
     EXPECT_EQ(carried()->numberOfRunningActions(), 0u);
     EXPECT_EQ(carried()->anchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(carried()->tag(), -1);
@@ -555,7 +555,7 @@ TEST_F(SaladScreen, AfterTheStrawberryNoFruitBranchAnswers) {
         d.frame();
     }
     EXPECT_EQ(playCount("other button.mp3"), clicks);
-    EXPECT_EQ(carried()->position(), kPark);
+    EXPECT_EQ(carried()->position(), kitchen::kParked);
     goTo("tool 11");
     EXPECT_EQ(view->fruitIndex(), kSixth);
 }

@@ -564,7 +564,7 @@ private:
             left_ = road_.tail;
             return;
         }
-        applySets(g_);
+        setsDue_ = g_;  // set as the next frame begins, as the runner does between frames
         mode_ = Mode::Wait;
         hunts_ = 0;
         left_ = gap >= 0 ? gap : at(g_).gap;
@@ -758,6 +758,10 @@ private:
     }
 
     void step() {
+        if (setsDue_ != ~size_t(0)) {
+            applySets(setsDue_);
+            setsDue_ = ~size_t(0);
+        }
         readProgress();
         // An interlude stops the road's clock: the overlay's question, a trip to the background.
         if (!aside_.empty()) {
@@ -814,6 +818,13 @@ private:
                 } else if (++searched_ % kPageEvery == 0 && hunts_ < kMostPageTurns && huntPage()) {
                     // The picture may be on another page: turn one and look again.
                     ++hunts_;
+                } else if (searched_ > kPatience + hunts_ * kPageEvery && triedAnyway_ != g_ && progressFits(g_)) {
+                    // The dish is where the gesture expects it, but what is under the touch looks
+                    // otherwise (an item back at its rest still showing the picture it was carried
+                    // with): made anyway, once.
+                    triedAnyway_ = g_;
+                    note("makes anyway", g_);
+                    perform(g_);
                 } else if (searched_ > kPatience + hunts_ * kPageEvery) {
                     size_t j = 0;
                     traceFits_ = trace_;
@@ -887,6 +898,8 @@ private:
     int left_ = 0;
     int searched_ = 0;
     int hunts_ = 0;
+    size_t triedAnyway_ = ~size_t(0);
+    size_t setsDue_ = ~size_t(0);  // the gesture whose store entries the next frame sets first
     uint64_t nextLook_ = 0;
     GestureSlip slip_ = GestureSlip::None;
     std::deque<Frame> doing_, aside_, pendingAside_;

@@ -141,7 +141,7 @@ public:
                   load(0) + load(1) + load(2) +
                   Steps{arrowShownAt(348, 278, "the door, to shut it"), Step::tap(door()).because("door shut"),
                         arrowShownAt(578, 462, "the switch"), Step::tap(ovenSwitch()).because("switch on"),
-                        Step::until([this] { return oven()->oven().ovenSwitch()->opacity() == TacoView1::kSwitchOff; },
+                        Step::until([this] { return oven()->oven().ovenSwitch()->opacity() == kitchen::kSwitchToTurnOff; },
                                     "baked"),
                         Step::tap(ovenSwitch()).because("switch off"),
                         arrowShownAt(287, 535, "the door, baked"), Step::tap(door()).because("door reopened"),

@@ -77,7 +77,7 @@ TEST_F(TacoOven, LandingIgnoresTheDoorAndTheBakeTakesAllThree) {
     };
     ASSERT_EQ(play(rows), rows.size());
     eng::Sprite* door = view->oven().door();
-    EXPECT_EQ(door->opacity(), TacoView1::kDoorShuts);
+    EXPECT_EQ(door->opacity(), kitchen::kDoorToShut);
     EXPECT_EQ(door->scaleY(), 1);
     waitReady();
     d.tap(Driver::tapPoint(door));
@@ -125,13 +125,13 @@ TEST_F(TacoOven, SwitchOffStopsTheBakeOnce) {
     playOn("switch on", "switch off");
     EXPECT_FALSE(playing("oven run sound.mp3"));
     eng::Sprite* button = view->oven().ovenSwitch();
-    EXPECT_EQ(button->opacity(), TacoView1::kSwitchIdle);
-    EXPECT_EQ(view->oven().door()->opacity(), TacoView1::kDoorOpensBaked);
+    EXPECT_EQ(button->opacity(), kitchen::kIdle);
+    EXPECT_EQ(view->oven().door()->opacity(), kitchen::kDoorToReopen);
     const int clicks = playCount("oven on off.mp3");
     waitReady();
     d.tap(Driver::tapPoint(button));
     EXPECT_EQ(playCount("oven on off.mp3"), clicks);
-    EXPECT_EQ(view->oven().door()->opacity(), TacoView1::kDoorOpensBaked);
+    EXPECT_EQ(view->oven().door()->opacity(), kitchen::kDoorToReopen);
     EXPECT_TRUE(arrowAtDesign(287, 535));
 }
 
