@@ -138,7 +138,7 @@ Rect Affine::applyRect(const Rect& r) const {
     const float px[4] = {ax0 + cy0 + tx, ax1 + cy0 + tx, ax0 + cy1 + tx, ax1 + cy1 + tx};
     const float py[4] = {bx0 + dy0 + ty, bx1 + dy0 + ty, bx0 + dy1 + ty, bx1 + dy1 + ty};
     bool nan = false;
-    for (int i = 0; i < 4; ++i) nan |= std::isnan(px[i]) | std::isnan(py[i]);
+    for (int i = 0; i < 4; ++i) nan = nan || std::isnan(px[i]) || std::isnan(py[i]);
     if (nan) {
         const float n = std::numeric_limits<float>::quiet_NaN();
         return {n, n, n, n};

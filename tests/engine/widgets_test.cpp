@@ -530,6 +530,25 @@ TEST(ParticleSystem, FileDefaultsAndManifestLifetime) {
     EXPECT_EQ(steam->texture()->file(), "flame.png");
 }
 
+// A file is read once, but every system of it starts as the package says: a change made to one
+// system stays with it, a file the package lacked is read once it is there, and a new manifest's
+// lifetime holds for the next system.
+TEST(ParticleSystem, EverySystemOfAFileStartsAsThePackageSays) {
+    Driver d;
+    EXPECT_EQ(ParticleSystem::create("Steam.plist")->totalParticles(), 10);  // not in the package yet
+    d.addResource("Steam.plist", kFullPlist);
+    ParticleSystem* steam = ParticleSystem::create("Steam.plist");
+    EXPECT_EQ(steam->totalParticles(), 120);
+    steam->setTotalParticles(200);
+    EXPECT_EQ(ParticleSystem::create("Steam.plist")->totalParticles(), 120);
+    for (double seconds : {2.0, 4.0}) {
+        auto m = d.engine().files().manifest();
+        m["ViewCmplt_StarParticle.plist"].seconds = seconds;
+        d.engine().files().setManifest(m);
+        EXPECT_FLOAT_EQ(ParticleSystem::create("ViewCmplt_StarParticle.plist")->duration(), float(seconds));
+    }
+}
+
 TEST(ParticleSystem, AutoRemoveTimelines) {
     // Defaults: 0.1 s of emission (6 frames), then 0.5 s (30 frames) for the last particles.
     struct Case { const char* what; bool stopAtOnce, autoRemove; int finishedAfter; };
