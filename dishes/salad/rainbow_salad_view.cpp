@@ -52,9 +52,6 @@ const char* const kTools[29] = {
     "rainbow_panel_tool_19.png",
 };
 
-const Vec2 kFruitPlaces[6] = {{553, 354}, {539, 372}, {570, 352}, {548, 338}, {544, 355}, {553, 332}};
-const char* const kFullFruits[6] = {"rainbow_full_apple.png",  "rainbow_full_pinaple.png",     "rainbow_full_orange.png",
-                                    "rainbow_full_banana.png", "rainbow_full_strawbarry.png", "rainbow_unknown_veg_1.png"};
 const Vec2 kRedBerryPlaces[5] = {{297, 475}, {325, 490}, {328, 520}, {351, 511}, {362, 544}};
 const Vec2 kToppingPoints[13] = {{298, 463}, {328, 471}, {312, 480}, {294, 481}, {301, 508}, {318, 499}, {339, 492},
                                  {322, 527}, {337, 514}, {355, 504}, {345, 539}, {364, 527}, {368, 549}};
@@ -119,17 +116,13 @@ void Rainbow_Salad_View::buildScene() {
     servingShadow_ = hidden(prop(this, "triffle_bowl_shadow.png", Vec2(164, 271)));
     servingBack_ = prop(this, "triffle_bowl_back.png", Vec2(-836, 343));
     struct BowlFruit {
-        const char* picture;
         Vec2 at;
         float scale;
     };
-    const BowlFruit inBowl[5] = {{"rainbow_apple_done_slices.png", {166, 296}, 0.5f},
-                                 {"rainbow_pinaple_done_slices.png", {166, 331}, 0.7f},
-                                 {"rainbow_orange_done_pieces.png", {156, 351}, 0.8f},
-                                 {"rainbow_banana_done.png", {167, 353}, 1},
-                                 {"rainbow_strawbarry_done.png", {154, 354}, 0.65f}};
+    const BowlFruit inBowl[5] = {{{166, 296}, 0.5f}, {{166, 331}, 0.7f}, {{156, 351}, 0.8f}, {{167, 353}, 1},
+                                 {{154, 354}, 0.65f}};
     for (int i = 0; i < 5; ++i) {
-        bowlFruits_[i] = hidden(prop(this, inBowl[i].picture, inBowl[i].at));
+        bowlFruits_[i] = hidden(prop(this, kCutResults[i], inBowl[i].at));
         bowlFruits_[i]->setScale(inBowl[i].scale);
     }
     for (int i = 0; i < 5; ++i) {
@@ -156,7 +149,7 @@ void Rainbow_Salad_View::buildScene() {
         t->setVisible(false);
         addChild(t, 2);
         fruits_[k] = t;
-        boardSlices_[k] = hidden(prop(this, "rainbow_apple_done_slices.png", S(500, 330)));
+        boardSlices_[k] = hidden(prop(this, kCutResults[kApple], S(500, 330)));
     }
     for (int k = 1; k < 6; ++k) fruits_[k]->setSprite(eng::Sprite::create(kFullFruits[k]));
     // The waste point is never set: (0, 0).
@@ -189,7 +182,7 @@ void Rainbow_Salad_View::buildScene() {
     panOrange_ = faded(prop(this, "pan_orange_lquid_1.png", Vec2(411, 508)), 1.25f);
     panRed_ = faded(prop(this, "pan_red_lquid_1.png", Vec2(411, 508)), 1.25f);
     panSugar_ = faded(prop(this, "rainbow_pan_suger.png", Vec2(400, 522)));
-    spoon_ = prop(this, "BurgerViewMainSpoonMix.png", Vec2(530, 1577));
+    spoon_ = prop(this, "BurgerViewMainSpoonMix.png", kStirSpoonAbove);
     panGreens_ = hidden(prop(this, "rainbow_pan_veg.png", Vec2(473, 511)));
     panOnion_ = hidden(prop(this, "rainbow_pan_onion.png", Vec2(573, 608)));
     panOnion_->setRotation(-50);
@@ -262,6 +255,7 @@ void Rainbow_Salad_View::takeTool(int k) {
 
 void Rainbow_Salad_View::touchArmed(Vec2 p) {
     switch (armed_) {
+        case kProduceCarried: retakeProduce(p); break;
         case kKnife: knifePress(p); break;
         case kSlicesCarried: pickSlices(p); break;
         case kPeel: peelBanana(p); break;
@@ -299,15 +293,12 @@ void Rainbow_Salad_View::touchArmed(Vec2 p) {
             break;
         case kOrangeSpoon:
         case kRedSpoon:
-            if (onCarrier(p) && f_.carrier->numberOfRunningActions() == 0) pickSyrupSpoon(p);
+            if (onCarrier(p)) pickSyrupSpoon(p);
             break;
         case kMix:
             if (onCarrier(p)) mixFruit();
             break;
-        case kServingBowl:
-            // Only the bowl on view: once carried to the shell it is hidden until its meter comes.
-            if (servingFront_->isVisible() && hits(this, servingFront_, p)) pickServingBowl(p);
-            break;
+        case kServingBowl: pickServingBowl(p); break;
         case kPour:
             if (onCarrier(p)) pourIntoShell();
             break;
@@ -337,10 +328,11 @@ void Rainbow_Salad_View::release(int tool, int next, bool pulse) {
     f_.handOver(tool, next, h);
 }
 
-void Rainbow_Salad_View::meterStart(int armed, bool burst, int mode, float armLater) {
+void Rainbow_Salad_View::meterStart(int armed, bool burst, int mode, float armLater, eng::Node* stopper) {
     KF::MeterStart m;
     m.burst = burst;
     m.mode = mode;
+    m.stopper = stopper ? stopper : f_.carrier;
     if (mode != 0) m.caption = "Tap and hold till the right time";
     f_.meterStart(m);
     if (armLater > 0)

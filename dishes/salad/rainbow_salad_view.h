@@ -71,8 +71,8 @@ private:
     void release(int tool, int next, bool pulse);
     // A meter step's start: the burst at the carried item (unless none), the staying caption, the
     // meter in tap or hold mode, the listener off for 1 s; the armed step at once (or `armLater`
-    // seconds later).
-    void meterStart(int armed, bool burst = true, int mode = 0, float armLater = 0);
+    // seconds later). A tap on `stopper` (the carried item unless given) stops the meter.
+    void meterStart(int armed, bool burst = true, int mode = 0, float armLater = 0, eng::Node* stopper = nullptr);
     // The rating of a timed step: the meter stopped, its word shown and recorded.
     void rate();
     // A bowl tipped on its meter: its sound, the armed step cleared, the click, the carried bowl
@@ -83,7 +83,7 @@ private:
 
     // ---- tray, bowl, fruits and toppings (rainbow_salad_fruit.cpp) ----
     void fruitTool(int k);
-    void takeProduce(const char* picture, int tag);
+    void takeProduce(int fruit);
     void bringToppingBowl(const char* picture, int armed);
     void knifePress(eng::Vec2 p);
     void pickSlices(eng::Vec2 p);
@@ -92,9 +92,14 @@ private:
     void dragProduce(eng::Vec2 p);
     void dragSlices(eng::Vec2 p);
     void releaseProduce();
+    void retakeProduce(eng::Vec2 p);
     void releaseSlices();
     void layOnTray(int tag);
     void stroke(eng::Vec2 end);
+    void reshape(int fruit);
+    void cutSidePiece(int fruit);
+    void slicesOnTray(int fruit);
+    void cutSixth(int fruit);
     void halve(int fruit);
     void cutPiece(int fruit);
     void fruitInBowl();

@@ -349,6 +349,55 @@ TEST_F(SaladScreen, WhatIsLetGoAwayFromItsTargetGoesBack) {
     }
 }
 
+// Taken again on its way back, the carried item stops where it is and follows the finger; its
+// landing never runs. Let go away again, it goes back and the dish goes on to its end.
+TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackFollowsTheFinger) {
+    struct Row {
+        const char* name;
+        std::string before;
+        std::function<eng::Node*()> grab;
+        Vec2 away;
+        float back;
+    };
+    const std::vector<Row> rows = {
+        {"apple", "tool 2", [this] { return static_cast<eng::Node*>(f().panel.tool(2)); }, {300, 600}, 0.2f},
+        {"apple slices", "slices 0", [this] { return static_cast<eng::Node*>(view->boardSlice(kApple)); }, {300, 600},
+         0.2f},
+        {"cut produce", "cut produce", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.2f},
+        {"orange spoon", "orange spoon", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.5f},
+        {"serving bowl", "serving bowl", [this] { return static_cast<eng::Node*>(view->servingBowlFront()); },
+         {700, 650}, 0.5f},
+    };
+    const Steps all = play.all();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        restart();
+        const Steps reach = before(all, r.before);
+        ASSERT_EQ(KitchenDriving::play(reach), reach.size());
+        ASSERT_TRUE(d.until([&] { return ready() && r.grab()->numberOfRunningActions() == 0; }, 600));
+        carryAndRelease(r.grab(), world(r.away));
+        const int armed = view->armedStep();
+        d.seconds(r.back / 2);
+        ASSERT_GT(carried()->numberOfRunningActions(), 0u) << "on its way";
+        const Vec2 on = carried()->position();
+        d.down(Driver::tapPoint(carried()));
+        d.frame();
+        EXPECT_TRUE(f().objectDrag);
+        EXPECT_EQ(view->armedStep(), armed);
+        const Vec2 to = r.away + Vec2(40, 0);
+        d.move(world(to));
+        d.frame();
+        d.seconds(r.back + 0.15f);
+        EXPECT_EQ(carried()->position(), to) << "taken at " << on.x << ", " << on.y;
+        d.up(world(to));
+        d.frame();
+        d.seconds(r.back + 0.15f);
+        const Steps rest(all.begin() + long(reach.size()), all.end());
+        ASSERT_EQ(KitchenDriving::play(rest), rest.size());
+        EXPECT_EQ(StoerString.size(), 14u);
+    }
+}
+
 // Each meter start switches the listener off for a second: a tap on the step's object in that
 // second is not heard (no word, the hold's marker stays still), and the listener is back at 1 s.
 TEST_F(SaladScreen, EveryMeterStartIgnoresTouchesForASecond) {
