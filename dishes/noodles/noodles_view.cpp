@@ -1,5 +1,6 @@
 #include "dishes/noodles/noodles_view.h"
 
+#include "dishes/noodles/noodles_screens.h"
 #include "dishes/noodles/noodles_view1.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -20,10 +21,9 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using noodles::kTapRightTime;
 
 namespace {
-
-const char* const kTapRightTime = "Tap on the right time";
 
 const kitchen::HintTable kHints = {
     {1, 417, 409, 2},  // the board, while the raw meat is carried
@@ -50,13 +50,7 @@ NoodlesView* NoodlesView::create() { return eng::create<NoodlesView>(); }
 
 bool NoodlesView::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "NoodlesView";
-    start.hintZ = 50;
-    start.settingZ = 100;
-    start.startLock = 3;
-    f_.begin(this, start);
-    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
+    noodles::begin(f_, this, "NoodlesView");
     f_.hints = kHints;
 
     buildProps();
@@ -64,9 +58,7 @@ bool NoodlesView::init() {
     buildTableProps();
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::lockedStart());
 
-    kitchen::KitchenFrame::Finish finish;
-    finish.vocalAfter = 1;
-    f_.finish(finish, this);
+    noodles::finish(f_, this);
     return true;
 }
 
@@ -209,7 +201,7 @@ void NoodlesView::ToolTouchEnd() {
     f_.gate.lock(0.7f);
     if (f_.stepState != kSlicedMeatCarried) {
         f_.hideHint();
-        kitchen::jumpBack(f_.carrier, f_.panel.tool(0)->position(), 0.5f, [this] {
+        f_.items.goBack(f_.carrier, f_.panel.tool(0)->position(), kitchen::WayBack::jump(), [this] {
             f_.carrier->setVisible(false);
             ShowHint(0);
             f_.panel.tool(0)->setOpacity(kIdle);
@@ -218,7 +210,7 @@ void NoodlesView::ToolTouchEnd() {
         });
         return;
     }
-    kitchen::jumpBack(boardMeat_, S(kMeatHome.x, kMeatHome.y), 0.5f, [this] {
+    f_.items.goBack(boardMeat_, S(kMeatHome.x, kMeatHome.y), kitchen::WayBack::jump(), [this] {
         f_.objectDrag = false;
         ShowHint(2);
     });
@@ -264,11 +256,17 @@ void NoodlesView::toolDone(int tool, float lock, float advanceAfter, std::functi
     f_.stepDone(d);
 }
 
-// A pour over: taps allowed again, the next tool tagged, and the arrow on it 3.2 s later.
-void NoodlesView::pouredOut(int tool) {
+// A pour over: taps allowed again, the next tool tagged, and the arrow on it 3.2 s later (at once
+// where `pointNow`).
+void NoodlesView::pouredOut(int tool, bool pointNow) {
     f_.toolInUse = false;
     f_.markDone(tool, kToolDone, tool + 1);
-    toolDone(tool, 0, kStepHold, [this, tool] { f_.pointAt(tool + 1); });
+    if (!pointNow) {
+        toolDone(tool, 0, kStepHold, [this, tool] { f_.pointAt(tool + 1); });
+        return;
+    }
+    toolDone(tool, 0, 0, {});
+    f_.pointAt(tool + 1);
 }
 
 void NoodlesView::toolEntry(int k) {
@@ -305,6 +303,7 @@ void NoodlesView::toolEntry(int k) {
             carrier->setScaleX(-1);
             carrier->setPosition(S(362, 582) + Vec2(0, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(carrier);
             frontRim_->setVisible(true);
             f_.caption(kTapRightTime, true, false);
             carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
@@ -313,6 +312,7 @@ void NoodlesView::toolEntry(int k) {
         case 4:
             carrier->setPosition(S(357, 608) + Vec2(0, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(carrier);
             f_.caption(kTapRightTime, true, false);
             packetBlock_->setScale(1);
             packetFront_->setScale(1);
@@ -323,6 +323,7 @@ void NoodlesView::toolEntry(int k) {
         case 5:
             carrier->setPosition(S(375, 603) + Vec2(0, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(carrier);
             f_.caption(kTapRightTime, true, false);
             carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = kSoyArmed;
@@ -336,6 +337,7 @@ void NoodlesView::toolEntry(int k) {
                     f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
                     f_.caption(kTapRightTime, true, false);
                     ComeProgessBar(0);
+                    f_.meter.stopBy(f_.carrier);
                     f_.stepState = kStirArmed;
                 })));
             break;
@@ -384,9 +386,11 @@ void NoodlesView::cut(Vec2 p) {
     CommonPanelEntry(meatBowl_, 0);
 }
 
-// The sliced meat answers whatever the flags say, while it lies on view.
+// The sliced meat answers whatever the flags say, while it lies on view (or goes back onto the
+// board: taken again, it stops there).
 void NoodlesView::pickSlicedMeat(Vec2 p) {
-    if (boardMeat_->tag() != 11 || !boardMeat_->isVisible() || !hits(this, boardMeat_, p)) return;
+    if (boardMeat_->tag() != 11 || !f_.items.answers(boardMeat_, p)) return;
+    f_.items.stop(boardMeat_);
     f_.stepState = kSlicedMeatCarried;
     boardMeat_->setLocalZOrder(10);
     f_.objectDrag = true;
@@ -478,13 +482,10 @@ void NoodlesView::pourWater() {
             jug->runAction(eng::Sequence::create(
                 eng::DelayTime::create(1.5), leave(), eng::CallFunc::create([this] {
                     boilLoop_ = eng::Audio::getInstance()->playEffect("water boil.mp3", true);
-                    toolDone(3, 0, 0, {});
                     Go_Progressbar();
-                    f_.toolInUse = false;
-                    f_.markDone(3, kToolDone, 4);
                     for (eng::Sprite* b : bubbles_) b->setVisible(true);
                     // The packet is on the next page: the button pulses until it is turned.
-                    f_.pointAt(4);
+                    pouredOut(3, true);
                 })));
         })));
     })));

@@ -65,7 +65,7 @@ private:
     void toolEntry(int k);
     void armed(eng::Vec2 p);
     void toolDone(int tool, float lock, float advanceAfter, std::function<void()> advance, int starZ = 250);
-    void pouredOut(int tool);
+    void pouredOut(int tool, bool pointNow = false);
 
     // The meat.
     void carryRawMeat(eng::Vec2 p);
