@@ -2,6 +2,7 @@
 
 #include "dishes/spaghetti/spaghetti_view.h"
 #include "dishes/spaghetti/spaghetti_view1.h"
+#include "engine/audio.h"
 
 namespace spaghetti {
 
@@ -16,6 +17,23 @@ void beginFrame(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name) 
     f.meter.build(screen, &f.gate, kitchen::TimingMeter::Config::lockedStart(0));
     f.hints = {{1, 451, 330, 0}};  // the stove knob
     f.useShape(kitchen::KitchenFrame::Shape::StepCode);
+}
+
+void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
+
+void timedTap(kitchen::KitchenFrame& f, eng::Node* stopper, bool caption) {
+    f.meter.comeIn(0);
+    f.meter.stopBy(stopper);
+    if (caption) f.caption(kTapRightTime, true, false);
+}
+
+void hiddenPieces(eng::Node* screen, const char* picture, const eng::Vec2* at, int n, std::vector<eng::Sprite*>& out,
+                  int z) {
+    for (int i = 0; i < n; ++i) {
+        eng::Sprite* s = kitchen::prop(screen, picture, kitchen::S(at[i].x, at[i].y), z);
+        s->setVisible(false);
+        out.push_back(s);
+    }
 }
 
 }  // namespace spaghetti

@@ -2,6 +2,8 @@
 // the scenes as the road (and random play) opens them.
 #pragma once
 
+#include <vector>
+
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_screen.h"
@@ -12,6 +14,27 @@ namespace spaghetti {
 // garlic, tomato and cheese bowls use the first six, the coriander bowl its own nine.
 extern const eng::Vec2 kBowlPoints[6];
 extern const eng::Vec2 kCorianderPoints[9];
+
+// The staying caption while a meter rises.
+inline const char* const kTapRightTime = "Tap At The Right Time";
+
+void play(const char* file);
+
+// The end of both screens' start: the touch held off for the opening 2.5 s.
+template <class Screen>
+void finishFrame(kitchen::KitchenFrame& f, Screen* screen) {
+    kitchen::KitchenFrame::Finish finish;
+    finish.touchOffAtStart = 2.5f;
+    f.finish(finish, screen);
+}
+
+// A timed tap: the meter comes in and a tap on `stopper` stops it; the staying caption where
+// `caption`.
+void timedTap(kitchen::KitchenFrame& f, eng::Node* stopper, bool caption = true);
+
+// Hidden pieces of a bowl: a sprite of `picture` at each of the n design points, at z.
+void hiddenPieces(eng::Node* screen, const char* picture, const eng::Vec2* at, int n, std::vector<eng::Sprite*>& out,
+                  int z = 0);
 
 // The start of both screens' frame: the kitchen start, the meter (a 1 s busy lock as it comes in,
 // bar and marker at z 0), the knob's arrow (hint 1) and the page turns (the pop-ins of page 1 from

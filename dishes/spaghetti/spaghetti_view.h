@@ -83,6 +83,4 @@ private:
     eng::Sprite* bowlFront_ = nullptr;
     eng::Sprite* plate_ = nullptr;
     eng::Sprite* plateMeat_ = nullptr;
-    // The meat plate has been tapped: its step answers no second tap.
-    bool meatTapped_ = false;
 };

@@ -20,10 +20,10 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using spaghetti::play;
 
 namespace {
 
-const char* const kTapRightTime = "Tap At The Right Time";
 const char* const kBowlBack = "speghatti_common_bowl_back.png";
 
 // The topping bowl's working place and its place 1000 above, both as they stand.
@@ -37,8 +37,6 @@ const Vec2 kTomatoOnDish[6] = {{420, 372}, {473, 384}, {528, 376}, {428, 334}, {
 const Vec2 kCheeseOnDish[6] = {{439, 388}, {504, 388}, {560, 354}, {504, 324}, {430, 320}, {376, 349}};
 
 float rnd() { return eng::Random::getInstance()->next01(); }
-
-void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
 }  // namespace
 
@@ -65,9 +63,7 @@ bool SpaghettiView1::init() {
     f_.takeStyle.hideArrow = true;
     f_.takeStyle.clearEmptyMove = true;
 
-    kitchen::KitchenFrame::Finish finish;
-    finish.touchOffAtStart = 2.5f;
-    f_.finish(finish, this);
+    spaghetti::finishFrame(f_, this);
     return true;
 }
 
@@ -112,11 +108,7 @@ void SpaghettiView1::buildPanel() {
 void SpaghettiView1::buildToppings() {
     toppingBowl_ = prop(this, "speghatti_move_corriender_bowl.png", kBowlParked);
     auto pieces = [this](const char* picture, const Vec2* at, int n, std::vector<eng::Sprite*>& out) {
-        for (int i = 0; i < n; ++i) {
-            eng::Sprite* s = prop(this, picture, S(at[i].x, at[i].y), 100);
-            s->setVisible(false);
-            out.push_back(s);
-        }
+        spaghetti::hiddenPieces(this, picture, at, n, out, 100);
     };
     pieces("Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
     pieces("Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
@@ -164,14 +156,12 @@ void SpaghettiView1::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt
 void SpaghettiView1::armedTap(Vec2 p) {
     eng::Node* object = f_.carrier;
     eng::Node* knob = stove_.knob();
-    // Code 5 is also the dish tool's index while the dish comes in: only the packet on the table
-    // answers it.
     const struct {
         int code;
         eng::Node* target;
         std::function<void()> step;
     } taps[] = {
-        {kPacket, packetPiece_->scaleX() > 0 ? object : nullptr, [this] { addNoodles(); }},
+        {kPacket, object, [this] { addNoodles(); }},
         {kSpoon, object, [this] { stir(); }},
         {kKnobOn, knob, [this] { knobOn(); }},
         {kJug, object, [this] { pourWater(); }},
@@ -243,8 +233,7 @@ void SpaghettiView1::toolEntry(int k) {
                 packetPiece_->setScale(1);
             }
             f_.panel.tool(k)->setTag(kitchen::kTagDoneTool);
-            ComeProgessBar(0);
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, f_.carrier);
             if (k == 2) dropCarrier(362, 582);
             if (k == 3) dropCarrier(357, 608);
             if (k == 4) dropCarrier(428, 568);
@@ -257,17 +246,15 @@ void SpaghettiView1::toolEntry(int k) {
             dish_->runAction(eng::Sequence::create(kitchen::enterBy(Vec2(0, -1000)), eng::CallFunc::create([this] { dishLanded(); })));
             break;
         case 6:
-            ComeProgessBar(0);
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, f_.carrier);
             dropCarrier(746, 570);
             stepType = kSaucePan;
             break;
         case 7:
         case 8:
         case 9:
-            ComeProgessBar(0);
             toppingBowl_->runAction(kitchen::enterBy(Vec2(0, -1000)));
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, toppingBowl_);
             stepType = k == 7 ? kCorianderBowl : k == 8 ? kTomatoBowl : kCheeseBowl;
             break;
         default: break;

@@ -22,9 +22,9 @@ public:
     void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
     // The taps the screen waits for while a step is armed (stepType), and the state after the
-    // last bowl.
+    // last bowl. The dish (tool 5) keeps its tool index as the step while it comes in: no code is 5.
     enum Code : int {
-        kPacket = 5,
+        kPacket = 11,
         kSpoon = 6,
         kKnobOn = 8,
         kJug = 9,
