@@ -3,6 +3,7 @@
 #include "dishes/spaghetti/spaghetti_view.h"
 #include "dishes/spaghetti/spaghetti_view1.h"
 #include "engine/audio.h"
+#include "frame/kit/kit_effects.h"
 
 namespace spaghetti {
 
@@ -18,6 +19,21 @@ void beginFrame(kitchen::KitchenFrame& f, eng::Layer* screen, const char* name) 
     f.hints = {{1, 451, 330, 0}};  // the stove knob
     f.useShape(kitchen::KitchenFrame::Shape::StepCode);
 }
+
+bool StepScreen::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+    const eng::Vec2 p = f_.touchAt(touch);
+    if (f_.gate.busy()) return true;
+    f_.tapPaging(p);
+    if (isArmed) armedTap(p);
+    f_.tapTools(p, [this](int k) { toolTaken(k); });
+    return true;
+}
+
+void StepScreen::onTouchesMoved(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
+
+void StepScreen::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
+
+void StepScreen::rate() { kitchen::showRating(this, StopProgressBar()); }
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 

@@ -141,19 +141,6 @@ std::vector<eng::Sprite*>& SpaghettiView::piecesOf(int code) {
 
 // ---- touches ----------------------------------------------------------------------------------
 
-bool SpaghettiView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
-    const Vec2 p = f_.touchAt(touch);
-    if (f_.gate.busy()) return true;
-    f_.tapPaging(p);
-    if (isArmed) armedTap(p);
-    f_.tapTools(p, [this](int k) { pick(k); });
-    return true;
-}
-
-void SpaghettiView::onTouchesMoved(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
-
-void SpaghettiView::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
-
 void SpaghettiView::armedTap(Vec2 p) {
     switch (stepType) {
         case kOil:
@@ -175,8 +162,6 @@ void SpaghettiView::armedTap(Vec2 p) {
     }
 }
 
-void SpaghettiView::rate() { kitchen::showRating(this, StopProgressBar()); }
-
 // The step completion of a panel tool: the star to its check mark, the busy lock, and 3.2 s later
 // `next` (by default the next tool, the page-down button pulsing when that one is on the next
 // page). The stove and the pan come with a burst.
@@ -184,7 +169,7 @@ void SpaghettiView::complete(int tool, std::function<void()> next, bool burst) {
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
     d.burst = burst;
-    d.burstAt = Vec2(486, 416);
+    d.burstAt = spaghetti::kPanBurst;
     d.holdOff = 0;
     d.starDelay = 1.3f;
     d.advanceAfter = kStepHold;

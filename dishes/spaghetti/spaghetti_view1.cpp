@@ -140,19 +140,6 @@ void SpaghettiView1::startBubbles() {
 
 // ---- touches ----------------------------------------------------------------------------------
 
-bool SpaghettiView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
-    const Vec2 p = f_.touchAt(touch);
-    if (f_.gate.busy()) return true;
-    f_.tapPaging(p);
-    if (isArmed) armedTap(p);
-    f_.tapTools(p, [this](int k) { toolEntry(k); });
-    return true;
-}
-
-void SpaghettiView1::onTouchesMoved(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
-
-void SpaghettiView1::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
-
 void SpaghettiView1::armedTap(Vec2 p) {
     eng::Node* object = f_.carrier;
     eng::Node* knob = stove_.knob();
@@ -178,8 +165,6 @@ void SpaghettiView1::armedTap(Vec2 p) {
         }
 }
 
-void SpaghettiView1::rate() { kitchen::showRating(this, StopProgressBar()); }
-
 // The carrier placed 500 above its place on the table (the lift unscaled), then dropped onto it.
 void SpaghettiView1::dropCarrier(float x, float y) {
     f_.carrier->setPosition(x * kitchen::sx(), y * kitchen::sy() + 500);
@@ -191,7 +176,7 @@ void SpaghettiView1::dropCarrier(float x, float y) {
 kitchen::KitchenFrame::Done SpaghettiView1::done(int tool) const {
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
-    d.burstAt = Vec2(486, 416);
+    d.burstAt = spaghetti::kPanBurst;
     d.starDelay = 1.3f;
     d.starZ = tool <= 6 ? 250 : 100;
     d.lock = 0;
