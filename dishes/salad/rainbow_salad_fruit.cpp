@@ -463,9 +463,7 @@ void Rainbow_Salad_View::dragSlices(Vec2 p) {
         showSettingOnShare();
         f_.carrier->setPosition(kSlicesOnPlate);
         stepDone(11, bowlFruits_[kApple], true, kHandOverAfter, [this] {
-            for (eng::Node* n : {static_cast<eng::Node*>(cuttingPlate_), static_cast<eng::Node*>(f_.carrier),
-                                 static_cast<eng::Node*>(tray_)})
-                n->runAction(eng::MoveBy::create(0.5, Vec2(-1000, 0)));
+            slide({cuttingPlate_, f_.carrier, tray_}, kSlideIn * -1.0f);
             trayShadow_->setVisible(false);
             kitchen::after(this, 1.0f, [this] { fruitInBowl(); });
         });

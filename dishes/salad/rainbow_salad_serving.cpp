@@ -140,9 +140,7 @@ void Rainbow_Salad_View::syrupOverFruit() {
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this, bowl, syrup, tool] {
             AddParticle(this, bowl->position());
-            for (eng::Node* n : {static_cast<eng::Node*>(f_.carrier), static_cast<eng::Node*>(panFront_),
-                                 static_cast<eng::Node*>(panBack_), static_cast<eng::Node*>(syrup)})
-                park(n);
+            park({f_.carrier, panFront_, panBack_, syrup});
             stepDone(tool, nullptr, true);
         }),
         eng::DelayTime::create(kHandOverAfter)};
@@ -151,10 +149,7 @@ void Rainbow_Salad_View::syrupOverFruit() {
     } else {
         steps.push_back(eng::CallFunc::create([this] {
             f_.panel.restorePlate(27);
-            for (eng::Node* n : {static_cast<eng::Node*>(servingBack_), static_cast<eng::Node*>(servingFront_),
-                                 static_cast<eng::Node*>(fruitMix_), static_cast<eng::Node*>(redSyrupBowl_),
-                                 static_cast<eng::Node*>(orangeSyrupBowl_), static_cast<eng::Node*>(servingShadow_)})
-                n->runAction(eng::MoveBy::create(0.5, kToMiddle));
+            slide({servingBack_, servingFront_, fruitMix_, redSyrupBowl_, orangeSyrupBowl_, servingShadow_}, kToMiddle);
         }));
         steps.push_back(eng::DelayTime::create(0.5));
         steps.push_back(eng::CallFunc::create([this] {
@@ -199,9 +194,7 @@ void Rainbow_Salad_View::mixFruit() {
             AddParticle(this, fruitMix_->position());
         }),
         eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
-            for (eng::Node* n : {static_cast<eng::Node*>(servingBack_), static_cast<eng::Node*>(servingFront_),
-                                 static_cast<eng::Node*>(fruitMix_), static_cast<eng::Node*>(servingShadow_)})
-                n->runAction(eng::MoveBy::create(0.5, Vec2(-kToMiddle.x, -kToMiddle.y)));
+            slide({servingBack_, servingFront_, fruitMix_, servingShadow_}, kToMiddle * -1.0f);
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this] { release(27, 28, true); })));
 }

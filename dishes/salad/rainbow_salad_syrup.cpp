@@ -129,12 +129,17 @@ void Rainbow_Salad_View::knobOn() {
     armed_ = kNone;
     stove_.lightUp();
     stoveSound_ = stove_.loopId();
-    f_.hideHint();
-    f_.carrier->setTag(0);
-    AddParticle(this, S(kKnobBurst.x, kKnobBurst.y));
+    knobTurned();
     const int pan = f_.panel.nextIndex();
     stove_.knob()->runAction(eng::Sequence::create(eng::DelayTime::create(1.0),
                                                    eng::CallFunc::create([this, pan] { release(pan, pan + 1, false); })));
+}
+
+// The knob turned either way: the arrow away, the burst at the knob.
+void Rainbow_Salad_View::knobTurned() {
+    f_.hideHint();
+    f_.carrier->setTag(0);
+    AddParticle(this, S(kKnobBurst.x, kKnobBurst.y));
 }
 
 // Off: the stove stops (its loop, stopped by the stirring before, has nothing left to stop), then
@@ -143,18 +148,13 @@ void Rainbow_Salad_View::knobOn() {
 void Rainbow_Salad_View::knobOff() {
     armed_ = kNone;
     stove_.turnOff();
-    f_.hideHint();
-    f_.carrier->setTag(0);
-    AddParticle(this, S(kKnobBurst.x, kKnobBurst.y));
+    knobTurned();
     const int next = f_.panel.nextIndex();
     eng::Sprite* syrup = next == 24 ? panRed_ : panWater_;
     runAction(eng::Sequence::create(
         eng::DelayTime::create(1.5), eng::CallFunc::create([this, syrup] {
             steam_->setVisible(false);
-            for (eng::Node* n : {static_cast<eng::Node*>(panFront_), static_cast<eng::Node*>(panBack_),
-                                 static_cast<eng::Node*>(syrup), static_cast<eng::Node*>(stove_.stove()),
-                                 static_cast<eng::Node*>(stove_.knob())})
-                n->runAction(eng::MoveBy::create(0.5, Vec2(-kSlideIn.x, 0)));
+            slide({panFront_, panBack_, syrup, stove_.stove(), stove_.knob()}, kSlideIn * -1.0f);
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this, next] { release(next, next + 1, false); })));
 }

@@ -312,6 +312,14 @@ void Rainbow_Salad_View::play(const char* file) const { eng::Audio::getInstance(
 
 void Rainbow_Salad_View::park(eng::Node* n) const { n->setPosition(kParked); }
 
+void Rainbow_Salad_View::park(std::initializer_list<eng::Node*> nodes) const {
+    for (eng::Node* n : nodes) park(n);
+}
+
+void Rainbow_Salad_View::slide(std::initializer_list<eng::Node*> nodes, Vec2 by) const {
+    for (eng::Node* n : nodes) n->runAction(eng::MoveBy::create(0.5, by));
+}
+
 void Rainbow_Salad_View::stepDone(int tool, eng::Node* at, bool praise, float wait, std::function<void()> then) {
     if (at) AddParticle(this, at->position());
     KF::Done d = KF::Done::nextIndex(tool, praise);

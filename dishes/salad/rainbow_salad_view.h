@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/input.h"
@@ -62,6 +63,9 @@ private:
     // The forms the steps share.
     void play(const char* file) const;
     void park(eng::Node* n) const;
+    void park(std::initializer_list<eng::Node*> nodes) const;
+    // Each node moves by `by` in 0.5 s.
+    void slide(std::initializer_list<eng::Node*> nodes, eng::Vec2 by) const;
     // The burst at the node, the star to the tool's check mark and, where the step has no rating, a
     // praise word; `then` after `wait` s.
     void stepDone(int tool, eng::Node* at, bool praise, float wait = 0, std::function<void()> then = {});
@@ -109,6 +113,7 @@ private:
     void syrupTool(int k);
     void knobOn();
     void knobOff();
+    void knobTurned();
     void pressSugar();
     void releaseSugar();
     void pourWater();
