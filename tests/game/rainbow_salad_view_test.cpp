@@ -84,6 +84,59 @@ protected:
         ++at_;
     }
 
+    // Things let go away from their targets: the row their return happens before, what is taken,
+    // where it is let go, the seconds of its way back and what holds once it is back.
+    struct MissedDrop {
+        const char* name;
+        std::string before;  // the row the return happens before
+        std::function<eng::Node*()> grab;
+        Vec2 away;
+        float back;  // seconds of the way back
+        std::function<void()> check;
+    };
+    std::vector<MissedDrop> missedDrops() {
+        return {
+            {"apple", "tool 2", [this] { return static_cast<eng::Node*>(f().panel.tool(2)); }, {300, 600}, 0.2f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), kitchen::kParked);
+                 EXPECT_EQ(carried()->tag(), -1);
+                 EXPECT_FALSE(f().toolInUse);
+                 EXPECT_TRUE(arrowOnTool(2));
+             }},
+            {"apple slices", "slices 0", [this] { return static_cast<eng::Node*>(view->boardSlice(kApple)); }, {300, 600},
+             0.2f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), kitchen::kParked);
+                 EXPECT_TRUE(view->boardSlice(kApple)->isVisible());
+                 EXPECT_EQ(view->armedStep(), kSlicesCarried);
+                 EXPECT_TRUE(arrowAtDesign(543, 417));
+             }},
+            {"cut produce", "cut produce", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.2f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), Vec2(115, 327));
+                 EXPECT_EQ(view->armedStep(), kCutProduce);
+                 EXPECT_TRUE(arrowAtDesign(169, 395));
+             }},
+            {"orange spoon", "orange spoon", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.5f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), Vec2(647, 454));
+                 EXPECT_EQ(Driver::pictureOf(carried()), "BurgerViewMainSpoonMix2.png");
+                 EXPECT_EQ(carried()->localZ(), 0);
+                 EXPECT_EQ(view->armedStep(), kOrangeSpoon);
+                 EXPECT_TRUE(arrowAtDesign(748, 484));
+             }},
+            {"serving bowl", "serving bowl", [this] { return static_cast<eng::Node*>(view->servingBowlFront()); },
+             {700, 650}, 0.5f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), kitchen::kParked);
+                 EXPECT_EQ(view->armedStep(), kServingBowl);
+                 EXPECT_NE(shown("triffle_bowl_front.png"), nullptr);
+                 EXPECT_NE(shown("rainbow_mix_fruit_anim_4.png"), nullptr);
+                 EXPECT_TRUE(arrowAtDesign(134, 486));
+             }},
+        };
+    }
+
     Rainbow_Salad_View* view = nullptr;
     SaladPlay play{d, [this] { return view; }};
     Steps rows_;
@@ -283,56 +336,9 @@ TEST_F(SaladScreen, TheKnifesTagPicksItsPressZone) {
 // a fruit to its tool, the cut result onto the tray, the cut produce onto the plate, a syrup spoon
 // into its pan, the serving bowl to its place.
 TEST_F(SaladScreen, WhatIsLetGoAwayFromItsTargetGoesBack) {
-    struct Row {
-        const char* name;
-        std::string before;  // the row the return happens before
-        std::function<eng::Node*()> grab;
-        Vec2 away;
-        float back;  // seconds of the way back
-        std::function<void()> check;
-    };
-    const std::vector<Row> rows = {
-        {"apple", "tool 2", [this] { return static_cast<eng::Node*>(f().panel.tool(2)); }, {300, 600}, 0.2f,
-         [this] {
-             EXPECT_EQ(carried()->position(), kitchen::kParked);
-             EXPECT_EQ(carried()->tag(), -1);
-             EXPECT_FALSE(f().toolInUse);
-             EXPECT_TRUE(arrowOnTool(2));
-         }},
-        {"apple slices", "slices 0", [this] { return static_cast<eng::Node*>(view->boardSlice(kApple)); }, {300, 600},
-         0.2f,
-         [this] {
-             EXPECT_EQ(carried()->position(), kitchen::kParked);
-             EXPECT_TRUE(view->boardSlice(kApple)->isVisible());
-             EXPECT_EQ(view->armedStep(), kSlicesCarried);
-             EXPECT_TRUE(arrowAtDesign(543, 417));
-         }},
-        {"cut produce", "cut produce", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.2f,
-         [this] {
-             EXPECT_EQ(carried()->position(), Vec2(115, 327));
-             EXPECT_EQ(view->armedStep(), kCutProduce);
-             EXPECT_TRUE(arrowAtDesign(169, 395));
-         }},
-        {"orange spoon", "orange spoon", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.5f,
-         [this] {
-             EXPECT_EQ(carried()->position(), Vec2(647, 454));
-             EXPECT_EQ(Driver::pictureOf(carried()), "BurgerViewMainSpoonMix2.png");
-             EXPECT_EQ(carried()->localZ(), 0);
-             EXPECT_EQ(view->armedStep(), kOrangeSpoon);
-             EXPECT_TRUE(arrowAtDesign(748, 484));
-         }},
-        {"serving bowl", "serving bowl", [this] { return static_cast<eng::Node*>(view->servingBowlFront()); },
-         {700, 650}, 0.5f,
-         [this] {
-             EXPECT_EQ(carried()->position(), kitchen::kParked);
-             EXPECT_EQ(view->armedStep(), kServingBowl);
-             EXPECT_NE(shown("triffle_bowl_front.png"), nullptr);
-             EXPECT_NE(shown("rainbow_mix_fruit_anim_4.png"), nullptr);
-             EXPECT_TRUE(arrowAtDesign(134, 486));
-         }},
-    };
+    const std::vector<MissedDrop> rows = missedDrops();
     const Steps all = play.all();
-    for (const Row& r : rows) {
+    for (const MissedDrop& r : rows) {
         SCOPED_TRACE(r.name);
         restart();
         const Steps reach = before(all, r.before);
@@ -350,26 +356,11 @@ TEST_F(SaladScreen, WhatIsLetGoAwayFromItsTargetGoesBack) {
 }
 
 // Taken again on its way back, the carried item stops where it is and follows the finger; its
-// landing never runs. Let go away again, it goes back and the dish goes on to its end.
+// landing never runs. Let go away again, it goes back as before and the dish goes on to its end.
 TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackFollowsTheFinger) {
-    struct Row {
-        const char* name;
-        std::string before;
-        std::function<eng::Node*()> grab;
-        Vec2 away;
-        float back;
-    };
-    const std::vector<Row> rows = {
-        {"apple", "tool 2", [this] { return static_cast<eng::Node*>(f().panel.tool(2)); }, {300, 600}, 0.2f},
-        {"apple slices", "slices 0", [this] { return static_cast<eng::Node*>(view->boardSlice(kApple)); }, {300, 600},
-         0.2f},
-        {"cut produce", "cut produce", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.2f},
-        {"orange spoon", "orange spoon", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.5f},
-        {"serving bowl", "serving bowl", [this] { return static_cast<eng::Node*>(view->servingBowlFront()); },
-         {700, 650}, 0.5f},
-    };
+    const std::vector<MissedDrop> rows = missedDrops();
     const Steps all = play.all();
-    for (const Row& r : rows) {
+    for (const MissedDrop& r : rows) {
         SCOPED_TRACE(r.name);
         restart();
         const Steps reach = before(all, r.before);
@@ -392,6 +383,7 @@ TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackFollowsTheFinger) {
         d.up(world(to));
         d.frame();
         d.seconds(r.back + 0.15f);
+        r.check();
         const Steps rest(all.begin() + long(reach.size()), all.end());
         ASSERT_EQ(KitchenDriving::play(rest), rest.size());
         EXPECT_EQ(StoerString.size(), 14u);
