@@ -137,6 +137,24 @@ protected:
         };
     }
 
+    // A fresh screen played up to the drop's row, the thing carried away and let go there; `reached`
+    // counts the rows played.
+    void missDrop(const MissedDrop& r, size_t& reached) {
+        restart();
+        const Steps reach = before(play.all(), r.before);
+        ASSERT_EQ(KitchenDriving::play(reach), reach.size());
+        ASSERT_TRUE(d.until([&] { return ready() && r.grab()->numberOfRunningActions() == 0; }, 600));
+        carryAndRelease(r.grab(), world(r.away));
+        reached = reach.size();
+    }
+    // The rest of the dish from row `from`, to its end.
+    void playToTheEnd(size_t from) {
+        const Steps all = play.all();
+        const Steps rest(all.begin() + long(from), all.end());
+        ASSERT_EQ(KitchenDriving::play(rest), rest.size());
+        EXPECT_EQ(StoerString.size(), 14u);
+    }
+
     Rainbow_Salad_View* view = nullptr;
     SaladPlay play{d, [this] { return view; }};
     Steps rows_;
@@ -336,37 +354,25 @@ TEST_F(SaladScreen, TheKnifesTagPicksItsPressZone) {
 // a fruit to its tool, the cut result onto the tray, the cut produce onto the plate, a syrup spoon
 // into its pan, the serving bowl to its place.
 TEST_F(SaladScreen, WhatIsLetGoAwayFromItsTargetGoesBack) {
-    const std::vector<MissedDrop> rows = missedDrops();
-    const Steps all = play.all();
-    for (const MissedDrop& r : rows) {
+    for (const MissedDrop& r : missedDrops()) {
         SCOPED_TRACE(r.name);
-        restart();
-        const Steps reach = before(all, r.before);
-        ASSERT_EQ(KitchenDriving::play(reach), reach.size());
-        ASSERT_TRUE(d.until([&] { return ready() && r.grab()->numberOfRunningActions() == 0; }, 600));
-        carryAndRelease(r.grab(), world(r.away));
+        size_t reached = 0;
+        ASSERT_NO_FATAL_FAILURE(missDrop(r, reached));
         EXPECT_FALSE(f().objectDrag);
         d.seconds(r.back + 0.15f);
         r.check();
         // Taken again: the dish goes on to its end.
-        const Steps rest(all.begin() + long(reach.size()), all.end());
-        ASSERT_EQ(KitchenDriving::play(rest), rest.size());
-        EXPECT_EQ(StoerString.size(), 14u);
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd(reached));
     }
 }
 
 // Taken again on its way back, the carried item stops where it is and follows the finger; its
 // landing never runs. Let go away again, it goes back as before and the dish goes on to its end.
 TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackFollowsTheFinger) {
-    const std::vector<MissedDrop> rows = missedDrops();
-    const Steps all = play.all();
-    for (const MissedDrop& r : rows) {
+    for (const MissedDrop& r : missedDrops()) {
         SCOPED_TRACE(r.name);
-        restart();
-        const Steps reach = before(all, r.before);
-        ASSERT_EQ(KitchenDriving::play(reach), reach.size());
-        ASSERT_TRUE(d.until([&] { return ready() && r.grab()->numberOfRunningActions() == 0; }, 600));
-        carryAndRelease(r.grab(), world(r.away));
+        size_t reached = 0;
+        ASSERT_NO_FATAL_FAILURE(missDrop(r, reached));
         const int armed = view->armedStep();
         d.seconds(r.back / 2);
         ASSERT_GT(carried()->numberOfRunningActions(), 0u) << "on its way";
@@ -384,9 +390,7 @@ TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackFollowsTheFinger) {
         d.frame();
         d.seconds(r.back + 0.15f);
         r.check();
-        const Steps rest(all.begin() + long(reach.size()), all.end());
-        ASSERT_EQ(KitchenDriving::play(rest), rest.size());
-        EXPECT_EQ(StoerString.size(), 14u);
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd(reached));
     }
 }
 
