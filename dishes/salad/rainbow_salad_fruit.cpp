@@ -46,6 +46,9 @@ const Vec2 kRedBerryFall[5] = {{93, 370}, {117, 394}, {153, 369}, {194, 383}, {2
 const Vec2 kToppingFall[13] = {{96, 375},  {121, 383}, {124, 358}, {133, 334}, {151, 374}, {161, 349}, {173, 398},
                                {191, 353}, {216, 335}, {206, 375}, {234, 368}, {225, 391}, {249, 380}};
 
+// A knife stroke's way, from the knife's place at the press to the release.
+enum class Way { Down, Right, Sideways };
+
 // The panel tool of a produce.
 int produceTool(int fruit) { return fruit == kSixth ? 11 : 2 + fruit; }
 
@@ -238,9 +241,6 @@ void Rainbow_Salad_View::knifePress(Vec2 p) {
     hideSettingOnShare();
     strokeStart_ = knife_->position();
 }
-
-// A stroke's way, from the knife's place at the press to the release.
-enum class Way { Down, Right, Sideways };
 
 // A knife stroke's release: the carried item's tag picks the phase, and a stroke that goes the
 // phase's way cuts (with the knife's sound); any other changes nothing (only the whole apple still

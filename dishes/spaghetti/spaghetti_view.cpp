@@ -99,17 +99,14 @@ void SpaghettiView::buildPanel() {
 // The bowl and what falls from it into the pan, the spoon and the meat plate, in drawing order.
 void SpaghettiView::buildPieces() {
     bowl_ = prop(this, "speghatti_move_onion_bowl.png", Vec2(642, 1578));
-    auto pieces = [this](const char* picture, const Vec2* at, int n, std::vector<eng::Sprite*>& out) {
-        spaghetti::hiddenPieces(this, picture, at, n, out);
-    };
-    pieces("Speghetti_bowl_onion.png", spaghetti::kBowlPoints, 6, onion_);
-    pieces("Speghetti_bowl_garlic.png", spaghetti::kBowlPoints, 6, garlic_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_onion.png", spaghetti::kBowlPoints, 6, onion_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_garlic.png", spaghetti::kBowlPoints, 6, garlic_);
     cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
-    pieces("Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
     mixture_ = prop(this, "Speghetti_bowl_meat.png", S(493, 463));
     mixture_->setOpacity(0);
-    pieces("Speghetti_bowl_chilli.png", kChilliPoints, 7, chilli_);
-    pieces("Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_chilli.png", kChilliPoints, 7, chilli_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
     spoon_ = prop(this, "speghetti_spoon.png", S(428, 513));
     CommonPanelExit(spoon_, 1);
     panRim_ = prop(this, "BurgerView2PanUpPart.png", S(564, 461), 100);

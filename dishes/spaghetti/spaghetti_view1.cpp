@@ -107,12 +107,9 @@ void SpaghettiView1::buildPanel() {
 
 void SpaghettiView1::buildToppings() {
     toppingBowl_ = prop(this, "speghatti_move_corriender_bowl.png", kBowlParked);
-    auto pieces = [this](const char* picture, const Vec2* at, int n, std::vector<eng::Sprite*>& out) {
-        spaghetti::hiddenPieces(this, picture, at, n, out, 100);
-    };
-    pieces("Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
-    pieces("Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
-    pieces("Speghetti_bowl_chese.png", spaghetti::kBowlPoints, 6, cheese_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_, 100);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_, 100);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_chese.png", spaghetti::kBowlPoints, 6, cheese_, 100);
     bowlFront_ = prop(this, "speghatti_common_bowl_front.png", kBowlPlace);
     bowlFront_->setVisible(false);
 }
