@@ -216,32 +216,25 @@ void NoodlesView::ToolTouchEnd() {
     });
 }
 
-// The tap a step waits for while its tool is in use.
+// The tap a step waits for while its tool is in use: the step's target, and what its tap does.
 void NoodlesView::armed(Vec2 p) {
-    switch (f_.stepState) {
-        case 4:
-            if (hits(this, f_.carrier, p)) pourNoodles();
-            break;
-        case kKnobOnArmed:
-            if (stove_.knobHit(p)) knobOn();
-            break;
-        case kJugArmed:
-            if (hits(this, f_.carrier, p)) pourWater();
-            break;
-        case kSoyArmed:
-            if (hits(this, f_.carrier, p)) pourSauce();
-            break;
-        case kStirArmed:
-            if (hits(this, f_.carrier, p)) stir();
-            break;
-        case kKnobOffArmed:
-            if (stove_.knobHit(p)) knobOff();
-            break;
-        case kPanArmed:
-            if (hits(this, saucepan_, p)) tipPan();
-            break;
-        default: break;
-    }
+    eng::Node* object = f_.carrier;
+    eng::Node* knob = stove_.knob();
+    const struct {
+        int state;
+        eng::Node* target;
+        void (NoodlesView::*step)();
+    } taps[] = {
+        {kPacketArmed, object, &NoodlesView::pourNoodles}, {kKnobOnArmed, knob, &NoodlesView::knobOn},
+        {kJugArmed, object, &NoodlesView::pourWater},      {kSoyArmed, object, &NoodlesView::pourSauce},
+        {kStirArmed, object, &NoodlesView::stir},          {kKnobOffArmed, knob, &NoodlesView::knobOff},
+        {kPanArmed, saucepan_, &NoodlesView::tipPan},
+    };
+    for (const auto& t : taps)
+        if (t.state == f_.stepState) {
+            if (hits(this, t.target, p)) (this->*t.step)();
+            return;
+        }
 }
 
 // A finished tool: the burst at the pan, its plate plain, the star to its check mark, a busy lock
@@ -318,7 +311,7 @@ void NoodlesView::toolEntry(int k) {
             packetFront_->setScale(1);
             frontRim_->setScale(1);
             carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
-            f_.stepState = 4;
+            f_.stepState = kPacketArmed;
             break;
         case 5:
             carrier->setPosition(S(375, 603) + Vec2(0, 500));
@@ -499,7 +492,7 @@ void NoodlesView::pourNoodles() {
     TapSound();
     f_.carrier->runAction(eng::Sequence::create(eng::RotateTo::create(0.5, 10), eng::CallFunc::create([this] {
         packetBlock_->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, S(222, 38)), eng::CallFunc::create([this] {
-            f_.stepState = 4;
+            f_.stepState = kPacketArmed;
             Go_Progressbar();
             playKitSound("noodles add in water.mp3");
             panNoodles_->setScale(1);
