@@ -1,5 +1,6 @@
 #include "dishes/salad/rainbow_salad_view.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,8 +243,6 @@ void Rainbow_Salad_View::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     }
 }
 
-bool Rainbow_Salad_View::onCarrier(Vec2 p) { return hits(this, f_.carrier, p); }
-
 void Rainbow_Salad_View::takeTool(int k) {
     if (k <= 11)
         fruitTool(k);
@@ -253,57 +252,46 @@ void Rainbow_Salad_View::takeTool(int k) {
         servingTool(k);
 }
 
+// The touch the armed step waits for: a tap on its target and what the tap does; a step with no
+// target looks at the touch itself.
 void Rainbow_Salad_View::touchArmed(Vec2 p) {
-    switch (armed_) {
-        case kProduceCarried: retakeProduce(p); break;
-        case kKnife: knifePress(p); break;
-        case kSlicesCarried: pickSlices(p); break;
-        case kPeel: peelBanana(p); break;
-        case kRedBerries:
-        case kBerries:
-        case kLeaves:
-            if (onCarrier(p)) tipToppings(armed_);
-            break;
-        case kKnobOn:
-            if (stove_.knobHit(p)) knobOn();
-            break;
-        case kKnobOff:
-            if (stove_.knobHit(p)) knobOff();
-            break;
-        case kSugar:
-            if (onCarrier(p)) pressSugar();
-            break;
-        case kWater:
-            if (onCarrier(p)) pourWater();
-            break;
-        case kStirSugar:
-        case kStirOnion:
-        case kStirJuice:
-            if (hits(this, spoon_, p)) stir(armed_);
-            break;
-        case kCutProduce:
-            if (onCarrier(p)) pickCutProduce(p);
-            break;
-        case kGreenOnion:
-            if (onCarrier(p)) tipGreenOnion();
-            break;
-        case kOrangeJuice:
-        case kRedJuice:
-            if (onCarrier(p)) pourJuice(armed_);
-            break;
-        case kOrangeSpoon:
-        case kRedSpoon:
-            if (onCarrier(p)) pickSyrupSpoon(p);
-            break;
-        case kMix:
-            if (onCarrier(p)) mixFruit();
-            break;
-        case kServingBowl: pickServingBowl(p); break;
-        case kPour:
-            if (onCarrier(p)) pourIntoShell();
-            break;
-        default: break;
-    }
+    eng::Node* object = f_.carrier;
+    eng::Node* knob = stove_.knob();
+    const int a = armed_;
+    const struct {
+        int armed;
+        eng::Node* target;
+        std::function<void()> step;
+    } touches[] = {
+        {kProduceCarried, nullptr, [this, p] { retakeProduce(p); }},
+        {kKnife, nullptr, [this, p] { knifePress(p); }},
+        {kSlicesCarried, nullptr, [this, p] { pickSlices(p); }},
+        {kPeel, nullptr, [this, p] { peelBanana(p); }},
+        {kRedBerries, object, [this, a] { tipToppings(a); }},
+        {kBerries, object, [this, a] { tipToppings(a); }},
+        {kLeaves, object, [this, a] { tipToppings(a); }},
+        {kKnobOn, knob, [this] { knobOn(); }},
+        {kKnobOff, knob, [this] { knobOff(); }},
+        {kSugar, object, [this] { pressSugar(); }},
+        {kWater, object, [this] { pourWater(); }},
+        {kStirSugar, spoon_, [this, a] { stir(a); }},
+        {kStirOnion, spoon_, [this, a] { stir(a); }},
+        {kStirJuice, spoon_, [this, a] { stir(a); }},
+        {kCutProduce, object, [this, p] { pickCutProduce(p); }},
+        {kGreenOnion, object, [this] { tipGreenOnion(); }},
+        {kOrangeJuice, object, [this, a] { pourJuice(a); }},
+        {kRedJuice, object, [this, a] { pourJuice(a); }},
+        {kOrangeSpoon, object, [this, p] { pickSyrupSpoon(p); }},
+        {kRedSpoon, object, [this, p] { pickSyrupSpoon(p); }},
+        {kMix, object, [this] { mixFruit(); }},
+        {kServingBowl, nullptr, [this, p] { pickServingBowl(p); }},
+        {kPour, object, [this] { pourIntoShell(); }},
+    };
+    for (const auto& t : touches)
+        if (t.armed == a) {
+            if (!t.target || hits(this, t.target, p)) t.step();
+            return;
+        }
 }
 
 // ---- the forms the steps share ----------------------------------------------------------------

@@ -58,7 +58,6 @@ private:
     void buildScene();
     void takeTool(int k);
     void touchArmed(eng::Vec2 p);
-    bool onCarrier(eng::Vec2 p);
 
     // The forms the steps share.
     void play(const char* file) const;
