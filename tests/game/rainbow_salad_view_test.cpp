@@ -93,6 +93,7 @@ protected:
         Vec2 away;
         float back;  // seconds of the way back
         std::function<void()> check;
+        Vec2 target;  // where the play carries it
     };
     std::vector<MissedDrop> missedDrops() {
         return {
@@ -102,7 +103,8 @@ protected:
                  EXPECT_EQ(carried()->tag(), -1);
                  EXPECT_FALSE(f().toolInUse);
                  EXPECT_TRUE(arrowOnTool(2));
-             }},
+             },
+             {548, 330}},
             {"apple slices", "slices 0", [this] { return static_cast<eng::Node*>(view->boardSlice(kApple)); }, {300, 600},
              0.2f,
              [this] {
@@ -110,13 +112,15 @@ protected:
                  EXPECT_TRUE(view->boardSlice(kApple)->isVisible());
                  EXPECT_EQ(view->armedStep(), kSlicesCarried);
                  EXPECT_TRUE(arrowAtDesign(543, 417));
-             }},
+             },
+             {167, 415}},
             {"cut produce", "cut produce", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.2f,
              [this] {
                  EXPECT_EQ(carried()->position(), Vec2(115, 327));
                  EXPECT_EQ(view->armedStep(), kCutProduce);
                  EXPECT_TRUE(arrowAtDesign(169, 395));
-             }},
+             },
+             {411, 521}},
             {"orange spoon", "orange spoon", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.5f,
              [this] {
                  EXPECT_EQ(carried()->position(), Vec2(647, 454));
@@ -124,7 +128,8 @@ protected:
                  EXPECT_EQ(carried()->localZ(), 0);
                  EXPECT_EQ(view->armedStep(), kOrangeSpoon);
                  EXPECT_TRUE(arrowAtDesign(748, 484));
-             }},
+             },
+             {238, 549}},
             {"serving bowl", "serving bowl", [this] { return static_cast<eng::Node*>(view->servingBowlFront()); },
              {700, 650}, 0.5f,
              [this] {
@@ -133,7 +138,8 @@ protected:
                  EXPECT_NE(shown("triffle_bowl_front.png"), nullptr);
                  EXPECT_NE(shown("rainbow_mix_fruit_anim_4.png"), nullptr);
                  EXPECT_TRUE(arrowAtDesign(134, 486));
-             }},
+             },
+             {451, 481}},
         };
     }
 
@@ -391,6 +397,30 @@ TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackFollowsTheFinger) {
         d.seconds(r.back + 0.15f);
         r.check();
         ASSERT_NO_FATAL_FAILURE(playToTheEnd(reached));
+    }
+}
+
+// Taken again on its way back and carried on to its target, the item arms the next step there as
+// the first carry would have: the dish goes on from the row after the carry to its end.
+TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackGoesOnToItsTarget) {
+    for (const MissedDrop& r : missedDrops()) {
+        SCOPED_TRACE(r.name);
+        size_t reached = 0;
+        ASSERT_NO_FATAL_FAILURE(missDrop(r, reached));
+        d.seconds(r.back / 2);
+        ASSERT_GT(carried()->numberOfRunningActions(), 0u) << "on its way";
+        const Vec2 from = Driver::tapPoint(carried());
+        const Vec2 to = world(r.target);
+        d.down(from);
+        d.frame();
+        for (int k = 1; k <= 10 && f().objectDrag; ++k) {
+            d.move(from + (to - from) * (float(k) / 10));
+            d.frame();
+        }
+        d.up(to);
+        d.frame();
+        EXPECT_FALSE(f().objectDrag);
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd(reached + 1));
     }
 }
 
