@@ -37,6 +37,7 @@ public:
     eng::Sprite* puri(int i) const { return puris_[size_t(i)]; }
     eng::Sprite* spoon(int c) const { return chutneys_[size_t(c)].spoon; }
     eng::Sprite* pani() const { return pani_.liquid; }
+    eng::Sprite* paniArrow() const { return paniArrow_; }
     const std::vector<eng::Sprite*>& rings(int c) const { return chutneys_[size_t(c)].rings; }
 
 private:
