@@ -15,7 +15,6 @@
 using eng::Vec2;
 using kitchen::after;
 using kitchen::frameRange;
-using kitchen::hits;
 using kitchen::prop;
 using namespace kitchen::names;
 
@@ -128,20 +127,20 @@ void PaniPuriStart1::buildPanel() {
 bool PaniPuriStart1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     Vec2 p = f_.touchAt(touch);
     f_.tapPaging(p);
-    if (f_.toolInUse && f_.stepState == kShakerWaits && !f_.objectDrag && hits(this, f_.carrier, p)) holdShaker();
+    if (f_.toolInUse && f_.stepState == kShakerWaits && !f_.objectDrag && f_.items.answers(f_.carrier, p)) holdShaker();
     f_.tapTools(p, [this](int k) {
         HoldTouchOff(1.2f);
         toolEntry(k);
     });
-    if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
+    if (f_.items.answers(flourSpoon_, p))
         takeSpoon(p);
-    else if (spoonInUse_->opacity() == kSetDown && hits(this, spoonInUse_, p))
+    else if (spoonInUse_->opacity() == kSetDown && f_.items.answers(spoonInUse_, p))
         pourFlour();
-    if (jug_->opacity() == kArmed && hits(this, jug_, p)) pourWater();
-    if (whisk_->opacity() == kArmed && hits(this, whisk_, p)) stir();
-    if (bowl_->tag() == kBowlTips && hits(this, bowl_, p)) tipDough();
-    if (roller_->opacity() == kArmed && hits(this, roller_, p)) takeRoller(p);
-    if (machine_->opacity() == kArmed && hits(this, machine_, p)) takeMachine(p);
+    if (jug_->opacity() == kArmed && f_.items.answers(jug_, p)) pourWater();
+    if (whisk_->opacity() == kArmed && f_.items.answers(whisk_, p)) stir();
+    if (bowl_->tag() == kBowlTips && f_.items.answers(bowl_, p)) tipDough();
+    if (roller_->opacity() == kArmed && f_.items.answers(roller_, p)) takeRoller(p);
+    if (machine_->opacity() == kArmed && f_.items.answers(machine_, p)) takeMachine(p);
     return true;
 }
 
@@ -179,13 +178,13 @@ void PaniPuriStart1::ToolTouchEnd() {
             spoonInUse_->setLocalZOrder(0);
             flourSpoon_->setVisible(true);
             // The flour tool stays taken: the panel waits for the flour step.
-            kitchen::jumpBack(flourSpoon_, kSpoonRest, 0.2f, [this] { ShowHint(1); });
+            f_.items.goBack(flourSpoon_, kSpoonRest, kitchen::WayBack::jump(0.2f), [this] { ShowHint(1); });
             break;
         case kMachineCarried:
             f_.hideHint();
             kitchen::showRings(rings_, false);
             machine_->setVisible(true);
-            kitchen::jumpBack(machine_, kMachineRest, 0.2f, [this] {
+            f_.items.goBack(machine_, kMachineRest, kitchen::WayBack::jump(0.2f), [this] {
                 machine_->setOpacity(kArmed);
                 ShowHint(5);
             });
@@ -315,7 +314,9 @@ void PaniPuriStart1::toolEntry(int k) {
     }
 }
 
+// The spoon and the machine, taken again on their hop back, go on from where they are.
 void PaniPuriStart1::takeSpoon(Vec2 p) {
+    f_.items.stop(flourSpoon_);
     f_.stepState = kSpoonCarried;
     f_.objectDrag = true;
     TapButtonSound();
@@ -532,6 +533,7 @@ void PaniPuriStart1::rolled() {
 }
 
 void PaniPuriStart1::takeMachine(Vec2 p) {
+    f_.items.stop(machine_);
     TapButtonSound();
     f_.objectDrag = true;
     machine_->setPosition(p);
