@@ -245,6 +245,7 @@ void PaniPuriStart1::toolEntry(int k) {
             after(f_.panel.tool(3), 0.6f, [this] {
                 applyBurst(this, jug_->position());
                 ComeProgessBar(0);
+                f_.meter.stopBy(jug_);
                 f_.caption(kTapRightTime, true, false);
             });
             break;
@@ -257,6 +258,7 @@ void PaniPuriStart1::toolEntry(int k) {
             after(f_.panel.tool(4), 0.6f, [this] {
                 applyBurst(this, whisk_->position());
                 ComeProgessBar(0);
+                f_.meter.stopBy(whisk_);
                 f_.caption(kTapRightTime, true, false);
             });
             break;
@@ -335,6 +337,7 @@ void PaniPuriStart1::carrySpoon(Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     ComeProgessBar(0);
+    f_.meter.stopBy(spoonInUse_);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
     spoonInUse_->setOpacity(kSetDown);

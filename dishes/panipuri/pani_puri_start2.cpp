@@ -241,6 +241,7 @@ void PaniPuriStart2::toolEntry(int k) {
                 f_.panel.setDone(2, kToolDone);
                 f_.caption("Tap At The Right Time", true, false);
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 after(this, 1.0f, [this] {
                     f_.toolInUse = true;
                     f_.stepState = kBottleWaits;

@@ -435,6 +435,7 @@ void PanipuriView1::toolEntry(int k) {
         case 3:
             CommonPanelEntry(masher_, 1);
             ComeProgessBar(0);
+            f_.meter.stopBy(masher_);
             f_.caption(kPrompt, true, false);
             break;
         case 4:
@@ -443,12 +444,14 @@ void PanipuriView1::toolEntry(int k) {
         case 7:
             CommonPanelEntry(bowl(k), 1);
             ComeProgessBar(0);
+            f_.meter.stopBy(bowl(k));
             f_.caption(kPrompt, true, false);
             break;
         case 8:
             spoon_->runAction(eng::Sequence::create(eng::EaseBackIn(eng::MoveBy::create(0.3, Vec2(0, -900))),
                                                     eng::CallFunc::create([this] {
                                                         ComeProgessBar(0);
+                                                        f_.meter.stopBy(spoon_);
                                                         f_.caption(kPrompt, true, false);
                                                     })));
             break;
