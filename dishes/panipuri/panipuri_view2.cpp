@@ -35,10 +35,11 @@ struct ChutneyLook {
     const char* liquid;
     const char* carried;  // the spoon's picture while it is carried
     const char* onSpoon;  // the dollop that drops onto the puri
+    const char* onPuri;   // the chutney on a puri
 };
 const ChutneyLook kLooks[2] = {
-    {"puri_chatani_bowlchatani.png", "panipuri_Spoon_move.png", "chatani_on_spoon.png"},
-    {"puri_chatani_bowlchatani1.png", "panipuri_Spoon_move2.png", "chatani1_on_spoon.png"},
+    {"puri_chatani_bowlchatani.png", "panipuri_Spoon_move.png", "chatani_on_spoon.png", "PanipuriView2Chatani.png"},
+    {"puri_chatani_bowlchatani1.png", "panipuri_Spoon_move2.png", "chatani1_on_spoon.png", "PanipuriView2Chatani1.png"},
 };
 
 }  // namespace
@@ -96,8 +97,11 @@ void PanipuriView2::buildProps() {
     CommonPanelExit(plate_, 1);
     for (const Vec2& at : kHomes) {
         eng::Sprite* puri = prop(this, "PanipuriView2Pakodi.png", at);
-        for (const char* dollop : {"PanipuriView2Chatani.png", "PanipuriView2Chatani1.png"})
-            prop(puri, dollop, Vec2(44, 41))->setScale(0);
+        for (int c = 0; c < 2; ++c) {
+            eng::Sprite* chutney = prop(puri, kLooks[c].onPuri, Vec2(44, 41));
+            chutney->setScale(0);
+            chutneys_[c].onPuris.push_back(chutney);
+        }
         CommonPanelExit(puri, 1);
         puris_.push_back(puri);
         homes_.push_back(at);
@@ -262,7 +266,7 @@ void PanipuriView2::spoonOnPuri(int c, int i) {
     s->setPosition(kSpoonPoints[i]);
     eng::Sprite* dollop = prop(s, kLooks[c].onSpoon, Vec2(30, 20));
     dollop->setRotation(90);
-    eng::Node* onPuri = puris_[size_t(i)]->children()[size_t(c)];
+    eng::Sprite* onPuri = chutneys_[c].onPuris[size_t(i)];
     dollop->runAction(eng::Spawn::create(eng::MoveBy::create(0.5, Vec2(0, -10)), eng::CallFunc::create([onPuri] {
         onPuri->setScale(1);
         eng::Audio::getInstance()->playEffect("spice on puri.mp3");

@@ -47,7 +47,8 @@ private:
         eng::Sprite* liquid = nullptr;
         eng::Sprite* spoon = nullptr;
         eng::Sprite* front = nullptr;
-        std::vector<eng::Sprite*> rings;  // one per puri, for the chutney spoon
+        std::vector<eng::Sprite*> rings;    // one per puri, for the chutney spoon
+        std::vector<eng::Sprite*> onPuris;  // its chutney on each puri (shown by the spoon)
         void enter() const;
         void leave() const;
     };
