@@ -384,15 +384,9 @@ void PanipuriView1::tapObject(Vec2 p) {
 // ---- the tools --------------------------------------------------------------------------------
 
 void PanipuriView1::toolDone(int k, bool burst, Vec2 burstAt, int next, float lock, std::function<void()> then) {
-    f_.panel.restorePlate(k);
-    kitchen::KitchenFrame::Done d;
-    d.tool = k;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(k);
     d.burst = burst;
     d.burstAt = burstAt;
-    d.holdOff = 0;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
     f_.stepDone(d);
     f_.markDone(k, kToolDone, next);
     after(f_.background, lock, std::move(then));
