@@ -76,6 +76,8 @@ const Addition kAdditions[8] = {
     {{622, 588}, false, kTiltedSauce, false, true, kLongTippedHold}, // the sauce bottle
 };
 const Addition& addition(int slot) { return kAdditions[slot - kFirstAddition]; }
+// A pan addition's armed step is its slot plus this.
+constexpr int kArmedFromSlot = TacoView::kOnionBowl - kFirstAddition;
 
 // Where the shaker swings to and back while held.
 const Vec2 kShakeTo(687, 697);
@@ -272,7 +274,7 @@ void TacoView::armedTap(Vec2 p, bool paged) {
         case kRedPowder:
         case kMeatBowl:
         case kSauce:
-            if (f_.items.answers(f_.carrier, p)) tipIn(stepId - 14);
+            if (f_.items.answers(f_.carrier, p)) tipIn(stepId - kArmedFromSlot);
             break;
         default: break;
     }
@@ -428,7 +430,7 @@ void TacoView::pick(int k) {
                 carried->setAnchorPoint(Vec2(1, 0));
                 carried->runAction(eng::RotateTo::create(0.5, -120));
             }
-            stepId = 14 + k;
+            stepId = kArmedFromSlot + k;
             break;
         }
     }
