@@ -363,6 +363,16 @@ KitchenFrame::Done KitchenFrame::Done::keptTag(int tool) {
     return d;
 }
 
+KitchenFrame::Done KitchenFrame::Done::starOnly(int tool) {
+    Done d;
+    d.tool = tool;
+    d.burst = false;
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.lock = 0;
+    return d;
+}
+
 KitchenFrame::Done KitchenFrame::Done::stepLock(int tool, std::function<void()> advance) {
     Done d;
     d.tool = tool;
