@@ -24,6 +24,14 @@ protected:
             if (d.audio().fileOf(id) == "stove ideal sound.mp3") return true;
         return false;
     }
+    // A fresh screen played up to the row noted `before`; the node once it stands still (null when
+    // it does not within 2 s).
+    eng::Node* stillBefore(const Steps& steps, const char* before, const std::function<eng::Node*(BurgerView2*)>& node) {
+        view = frying();
+        playTo(steps, before);
+        eng::Node* n = node(view);
+        return d.until([&] { return ready() && !n->numberOfRunningActions(); }, 120) ? n : nullptr;
+    }
     BurgerView2* view = nullptr;
 };
 
@@ -99,10 +107,8 @@ TEST_F(BurgerFrying, MissedDropsFallBack) {
     const Steps steps = fryingPlay();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.before);
-        view = frying();
-        playTo(steps, r.before);
-        eng::Node* n = r.node(view);
-        ASSERT_TRUE(d.until([&] { return ready() && !n->numberOfRunningActions(); }, 120));
+        eng::Node* n = stillBefore(steps, r.before, r.node);
+        ASSERT_NE(n, nullptr);
         const Vec2 home = n->position(), pattyHome = view->platePatty()->position();
         carryAndRelease(n, world(150, 650));
         EXPECT_FALSE(f().gate.busy()) << "no lock after a fall-back";
@@ -131,10 +137,8 @@ TEST_F(BurgerFrying, TakenAgainOnTheWayBackTheyFollowTheFinger) {
     const Steps steps = fryingPlay();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.before);
-        view = frying();
-        playTo(steps, r.before);
-        eng::Node* n = r.node(view);
-        ASSERT_TRUE(d.until([&] { return ready() && !n->numberOfRunningActions(); }, 120));
+        eng::Node* n = stillBefore(steps, r.before, r.node);
+        ASSERT_NE(n, nullptr);
         pressOnTheWayBack(n, n, nullptr, world(150, 650));
         EXPECT_FALSE(f().items.goingBack(n));
         EXPECT_FALSE(f().items.goingBack(view->platePatty()));
