@@ -42,6 +42,12 @@ const kitchen::HintTable kHints = {
     {7, 802, 463, 2},  // the plate, the spatula with the patty in hand
 };
 
+// Neither paging button answers from here on.
+void pagingOff(kitchen::ToolPanel& panel) {
+    panel.nextButton()->setOpacity(kNextButtonOff);
+    panel.prevButton()->setOpacity(kPrevButtonOff);
+}
+
 // Where the patty lies on the plate and the spatula rests.
 const Vec2 kPattyOnPlate(783, 415);
 const Vec2 kSpatulaRest(698, 497);
@@ -239,9 +245,7 @@ void BurgerView2::toolEntry(int k) {
             break;
         case 4:
             CommonPanelEntry(spatula_, 1);
-            // Neither paging button answers from here on.
-            f_.panel.nextButton()->setOpacity(kNextButtonOff);
-            f_.panel.prevButton()->setOpacity(kPrevButtonOff);
+            pagingOff(f_.panel);
             f_.stepState = kSpatula;
             after(this, 0.5f, [this] { ShowHint(4); });
             break;
@@ -301,8 +305,7 @@ void BurgerView2::spatulaInPan(Vec2 p) {
     spatula_->setScale(0);
     f_.stepState = kFlip;
     after(this, 0.5f, [this] {
-        f_.panel.nextButton()->setOpacity(kNextButtonOff);
-        f_.panel.prevButton()->setOpacity(kPrevButtonOff);
+        pagingOff(f_.panel);
         ShowHint(6);
     });
 }

@@ -58,6 +58,12 @@ const Vec2 kBottleRest[2] = {{725, 453}, {842, 456}};
 const Vec2 kTopBunCut(513, 424);
 const Vec2 kTopBunAsideAt(148, 411);
 
+// A bottle back at its rest: at z 4 with its picture with the shadow.
+void standBottle(eng::Sprite* b, int i) {
+    b->setLocalZOrder(4);
+    b->setTexture(getFormatedString("BurgerViewBottle%d.png", i + 1));
+}
+
 // The brush's tip: 5 in from its left edge, 30 below its middle.
 Vec2 brushTip(eng::Sprite* brush) {
     const eng::Rect b = brush->boundingBox();
@@ -318,8 +324,7 @@ void BurgerView3::ToolTouchEnd() {
         case kBottle2: {
             const int i = f_.stepState - kBottle1;
             f_.items.goBack(bottles_[i], S(kBottleRest[i].x, kBottleRest[i].y), jump, [this, i] {
-                bottles_[i]->setLocalZOrder(4);
-                bottles_[i]->setTexture(getFormatedString("BurgerViewBottle%d.png", i + 1));
+                standBottle(bottles_[i], i);
                 ShowHint(i == 0 ? 5 : 7);
             });
             break;
@@ -484,9 +489,8 @@ void BurgerView3::pour(int i) {
             b->runAction(eng::Sequence::create(
                 eng::DelayTime::create(0.1), eng::JumpTo::create(0.5, S(kBottleRest[i].x, kBottleRest[i].y), 100, 1),
                 eng::CallFunc::create([this, b, i] {
-                    b->setLocalZOrder(4);
+                    standBottle(b, i);
                     if (i == 1) b->setOpacity(kPoured);
-                    b->setTexture(getFormatedString("BurgerViewBottle%d.png", i + 1));
                     ShowHint(i == 0 ? 7 : 3);
                     Go_Progressbar();
                     if (i == 1) {
