@@ -492,9 +492,13 @@ public:
     // A tool's step is under way: tools and paging buttons do not answer. Screens with a taps-allowed
     // flag keep it as the opposite of this one (set it at the start until taps are allowed).
     bool toolInUse = false;
+    // A tool the screen holds without a take (the chopping board's knife): while it holds, tools
+    // and paging buttons do not answer, as while toolInUse.
+    std::function<bool()> toolHeld;
     bool objectDrag = false;
 
 private:
+    bool toolBusy() const { return toolInUse || (toolHeld && toolHeld()); }
     void useKeptTagStyles();
     void useNextIndexStyles();
 };
