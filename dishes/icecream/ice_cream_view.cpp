@@ -182,6 +182,7 @@ void IceCreamView::bringTool(int item) {
         default: break;
     }
     ComeProgessBar(0);
+    f_.meter.stopBy(tool_);
     f_.caption(kTapRightTime, true, false);
     eng::Action* down = dropBy(-500);
     if (t.sound) down = eng::Spawn::create(CCSoundAction::create("panel entry.mp3", 0.5f, 0), down);

@@ -218,14 +218,14 @@ void IceCreamView1::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     if (stepState == kPanDrag) {
         saucepan_->setLocalZOrder(0);
         saucepan_->setTag(kTappable);
-        kitchen::jumpBack(saucepan_, S(271, 308), 0.5f, [this] { ShowHint(5); });
+        f_.items.goBack(saucepan_, S(271, 308), kitchen::WayBack::jump(), [this] { ShowHint(5); });
         return;
     }
     handle_->setLocalZOrder(0);
     handle_->setTag(kJarOpen);
-    kitchen::jumpBack(handle_, Vec2(711, 300), 0.5f, [this] { ShowHint(12); });
-    kitchen::jumpBack(jar_, Vec2(713, 332), 0.5f, [] {});
-    kitchen::jumpBack(jarLiquid_, Vec2(710, 290), 0.5f, [] {});
+    f_.items.goBack(handle_, Vec2(711, 300), kitchen::WayBack::jump(), [this] { ShowHint(12); });
+    f_.items.goBack(jar_, Vec2(713, 332), kitchen::WayBack::jump());
+    f_.items.goBack(jarLiquid_, Vec2(710, 290), kitchen::WayBack::jump());
 }
 
 // The taps of the armed step states.
@@ -316,6 +316,7 @@ void IceCreamView1::pick(int item) {
         stepState = h.armed;
         after(f_.panel.tool(item), 0.6f, [this] {
             ComeProgessBar(0);
+            f_.meter.stopBy(tool());
             f_.caption(kTapRightTime, true, false);
         });
     }
@@ -433,6 +434,7 @@ void IceCreamView1::pickBowl(int k) {
     busy = true;
     f_.caption(kTapRightTime, true, false);
     ComeProgessBar(0);
+    f_.meter.stopBy(bowl_[k]);
     f_.hideHint();
     bowl_[k]->setTag(kPicked);
     bowl_[k]->runAction(eng::MoveTo::create(0.5, Vec2(605, 559)));
@@ -578,6 +580,10 @@ void IceCreamView1::startDrag(bool saucepan, Vec2 p) {
     TapButtonSound();
     f_.hideHint();
     dragging = true;
+    // Taken again on its way back: it stops there and follows the finger.
+    for (eng::Node* n : {static_cast<eng::Node*>(saucepan_), static_cast<eng::Node*>(handle_),
+                         static_cast<eng::Node*>(jar_), static_cast<eng::Node*>(jarLiquid_)})
+        f_.items.stop(n);
     if (saucepan) {
         ShowHint(14);
         saucepan_->setPosition(p);
@@ -616,6 +622,7 @@ void IceCreamView1::follow(Vec2 p) {
     busy = true;
     dragging = false;
     ComeProgessBar(0);
+    f_.meter.stopBy(stepState == kOnMixer ? saucepan_ : jar_);
     f_.caption(kTapRightTime, true, false);
 }
 
@@ -661,6 +668,7 @@ void IceCreamView1::mixerOn() {
     mixerSound_ = eng::Audio::getInstance()->playEffect(kMixerLoop, true);
     f_.caption(kTapRightTime, true, false);
     ComeProgessBar(0);
+    f_.meter.stopBy(switch_);
     jarLiquid_->runAction(forever("Liquid_In_Mixer%d.png", 5, 0.1f));
     HoldTouchOff(1.0f);
     after(f_.background, 2.5f, [this] {

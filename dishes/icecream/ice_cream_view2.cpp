@@ -179,7 +179,8 @@ void IceCreamView2::onTouchesEnded(eng::Touch* touch, eng::Event*) {
 }
 
 // Released short of the target: the object jumps back where it was taken and waits for the same
-// touch again. The home button stays hidden until a later drop lands.
+// touch again (taken again on its way, it stops there). The home button stays hidden until a
+// later drop lands.
 void IceCreamView2::missedDrop() {
     dragging = false;
     busy = true;
@@ -189,19 +190,19 @@ void IceCreamView2::missedDrop() {
         case kBoxIn:
             glassBox_->setLocalZOrder(0);
             glassBox_->setTag(kBoxOnTable);
-            kitchen::jumpBack(glassBox_, S(kTable.x, kTable.y), 0.5f, [this] { ShowHint(kHintBoxOnTable); });
+            f_.items.goBack(glassBox_, S(kTable.x, kTable.y), kitchen::WayBack::jump(), [this] { ShowHint(kHintBoxOnTable); });
             break;
         case kBoxOut:
             glassBox_->setLocalZOrder(0);
             glassBox_->setTag(kBoxFrozen);
-            kitchen::jumpBack(glassBox_, S(kInFridge.x, kInFridge.y), 0.5f, [this] { ShowHint(kHintBoxInFridge); });
+            f_.items.goBack(glassBox_, S(kInFridge.x, kInFridge.y), kitchen::WayBack::jump(), [this] { ShowHint(kHintBoxInFridge); });
             break;
         case kScoop1:
         case kScoop2:
         case kScoop3:
             spoon_->setLocalZOrder(0);
             spoon_->setTag(kSpoonLoaded + scoopCount_);
-            kitchen::jumpBack(spoon_, S(kSpoonRest.x, kSpoonRest.y), 0.2f, [this] { ShowHint(kHintSpoon); });
+            f_.items.goBack(spoon_, S(kSpoonRest.x, kSpoonRest.y), kitchen::WayBack::jump(0.2f), [this] { ShowHint(kHintSpoon); });
             break;
         default: break;
     }
@@ -236,6 +237,7 @@ void IceCreamView2::closeDoor() {
 }
 
 void IceCreamView2::pickBox(Vec2 p, int state, int hint) {
+    f_.items.stop(glassBox_);
     TapButtonSound();
     glassBox_->setPosition(p);
     f_.hideHint();
@@ -372,6 +374,7 @@ void IceCreamView2::openLid() {
 }
 
 void IceCreamView2::pickSpoon(Vec2 p) {
+    f_.items.stop(spoon_);
     TapButtonSound();
     spoon_->setPosition(p);
     spoon_->setTexture("ice_cream_spoon_withicecream.png");
