@@ -60,6 +60,7 @@ private:
     void takeTool(int k);
     void setState(int s);
     bool onCarrier(eng::Vec2 p);
+    bool lidAnswers(eng::Vec2 p);
     bool onNode(eng::Node* n, eng::Vec2 p);
 
     // The forms the steps share.
@@ -67,8 +68,9 @@ private:
     // The carried item takes the picture at `from` and moves to `to` in 0.5 s; then `arrived`.
     void bringIn(const std::string& picture, eng::Vec2 from, eng::Vec2 to, std::function<void()> arrived);
     // A timed step's start: the burst at the carried item (unless none), the staying caption, the
-    // meter rising 1 s later, the listener off for that second; then the scene state.
-    void meterStart(int state, bool burst = true);
+    // meter rising 1 s later and stopped by a tap on `stopper` (null: the carried item), the
+    // listener off for that second; then the scene state.
+    void meterStart(int state, bool burst = true, eng::Node* stopper = nullptr);
     // The stopped meter's word, shown and recorded.
     void rate();
     // The meter leaves, the carried item stands upright again, parked.
