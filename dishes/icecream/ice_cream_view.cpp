@@ -51,21 +51,6 @@ const TimedTool* timedTool(int item) {
     return nullptr;
 }
 
-// Each item's step end: the star's delay and draw order, the wait to the hand-over and the
-// finished item's opacity then.
-struct Completion {
-    float starDelay;
-    int starZ;
-    float wait;
-    uint8_t dim;
-};
-const Completion kCompletions[8] = {
-    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.3f, 250, kStepHold, kToolDone},
-    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kAdvanceAfter, kToolDoneDim},
-    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kAdvanceAfter, kToolDoneDim},
-    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kHandOverAfter, kToolDoneDim},
-};
-
 eng::Action* dropBy(float dy) { return eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))); }
 // Three strokes to the left and back.
 eng::Action* strokes(float half) {
@@ -275,73 +260,73 @@ void IceCreamView::waterPours() {
     })));
 }
 
+// Each item's step end: the star's delay and draw order, the wait to the hand-over, the finished
+// item's opacity then, the burst (at the bowl, unless the step makes its own), whether the panel
+// stays shut until the hand-over, and the step's own part first.
+IceCreamView::StepEnd IceCreamView::stepEnd(int item) {
+    const Vec2 bowl(472, 371);
+    const StepEnd ends[8] = {
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, true, bowl, false,
+         [this] {
+             tiltedCan_->runAction(moveAway(Vec2(0, 1000)));
+             chocolateStream_->setVisible(false);
+         }},
+        {1.3f, 250, kStepHold, kToolDone, true, Vec2(486, 416), false, {}},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, true, bowl, true,
+         [this] {
+             tool_->runAction(moveAway(Vec2(0, 1000)));
+             for (eng::Sprite* s : {firstBowl_, firstRim_, waterLayer_}) s->runAction(moveAway(Vec2(-300, 0)));
+         }},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, true, bowl, true, [this] { f_.caption("Great", false, false); }},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, false, bowl, false,
+         [this] {
+             PlayParticleToolComplete(this, sauceStream_->position());
+             tiltedBottle_->runAction(moveAway(Vec2(0, 1000)));
+             sauceStream_->setVisible(false);
+         }},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, false, bowl, true,
+         [this] {
+             PlayParticleToolComplete(this, egg_->position());
+             f_.caption("Good", false, false);
+         }},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, false, bowl, false,
+         [this] {
+             PlayParticleToolComplete(this, milkStream_->position());
+             tiltedGlass_->runAction(moveAway(Vec2(0, 1000)));
+             milkStream_->setVisible(false);
+         }},
+        {1.0f, 100, kHandOverAfter, kToolDoneDim, true, bowl, false, [this] { tool_->runAction(moveAway(Vec2(0, 1000))); }},
+    };
+    return ends[item];
+}
+
 // The step end of an item: burst, star, the input held 3.2 s, the hand-over after the wait.
 void IceCreamView::complete(int item) {
-    const Completion& c = kCompletions[item];
+    const StepEnd e = stepEnd(item);
     kitchen::KitchenFrame::Done d;
     d.tool = item;
     d.meter = timedTool(item) != nullptr;
-    d.starDelay = c.starDelay;
-    d.starZ = c.starZ;
+    d.starDelay = e.starDelay;
+    d.starZ = e.starZ;
     d.lock = 0;
-    d.advanceAfter = c.wait;
+    d.advanceAfter = e.wait;
     d.advance = [this, item] { handOver(item); };
-    d.burstAt = Vec2(472, 371);
-    switch (item) {
-        case 0:
-            d.first = [this] {
-                tiltedCan_->runAction(moveAway(Vec2(0, 1000)));
-                chocolateStream_->setVisible(false);
-            };
-            break;
-        case 1: d.burstAt = Vec2(486, 416); break;
-        case 2:
-            d.first = [this] {
-                tool_->runAction(moveAway(Vec2(0, 1000)));
-                for (eng::Sprite* s : {firstBowl_, firstRim_, waterLayer_}) s->runAction(moveAway(Vec2(-300, 0)));
-            };
-            break;
-        case 3: d.first = [this] { f_.caption("Great", false, false); }; break;
-        case 4:
-            d.burst = false;
-            d.first = [this] {
-                PlayParticleToolComplete(this, sauceStream_->position());
-                tiltedBottle_->runAction(moveAway(Vec2(0, 1000)));
-                sauceStream_->setVisible(false);
-            };
-            break;
-        case 5:
-            d.burst = false;
-            d.first = [this] {
-                PlayParticleToolComplete(this, egg_->position());
-                f_.caption("Good", false, false);
-            };
-            break;
-        case 6:
-            d.burst = false;
-            d.first = [this] {
-                PlayParticleToolComplete(this, milkStream_->position());
-                tiltedGlass_->runAction(moveAway(Vec2(0, 1000)));
-                milkStream_->setVisible(false);
-            };
-            break;
-        case 7: d.first = [this] { tool_->runAction(moveAway(Vec2(0, 1000))); }; break;
-        default: break;
-    }
+    d.burst = e.burst;
+    d.burstAt = e.burstAt;
+    d.first = e.first;
     f_.stepDone(d);
-    // The spoon, the second bowl and the egg keep the panel shut until their hand-over.
-    if (item != 2 && item != 3 && item != 5) busy = false;
+    if (!e.shutTillHandOver) busy = false;
 }
 
 void IceCreamView::handOver(int item) {
-    const uint8_t dim = kCompletions[item].dim;
+    const StepEnd e = stepEnd(item);
     if (item == 7) {
-        f_.panel.tool(7)->setOpacity(dim);
+        f_.panel.tool(7)->setOpacity(e.dim);
         f_.replaceWith(makeIceCreamView1Scene());
         return;
     }
-    if (item == 1 || item == 2 || item == 3 || item == 5) busy = false;
-    f_.markDone(item, dim, item + 1);
+    if (item == 1 || e.shutTillHandOver) busy = false;
+    f_.markDone(item, e.dim, item + 1);
     stepState = item + 1;
     if (item == 3) {
         // The sauce bottle is on the second page: the arrow waits for the page to be shown.

@@ -55,26 +55,6 @@ const HeldTool kHeld[] = {
     {4, {580, 564}, true, 0.6f, IceCreamView1::kSpoon},
 };
 
-// Each panel item's step end: the burst (a design point; none where the step makes its own), the
-// star's delay and draw order, the busy lock and the wait to the hand-over.
-struct Completion {
-    bool burst;
-    Vec2 burstAt;
-    float starDelay;
-    int starZ;
-    float lock;
-    float wait;
-};
-const Completion kCompletions[7] = {
-    {true, {486, 416}, 1.3f, 250, kStepLock, kStepHold},
-    {true, {486, 416}, 1.3f, 250, kStepLock, kHandOverAfter},
-    {false, {}, 1.3f, 250, 0, 3.0f},
-    {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter},
-    {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter},
-    {false, {}, 1.3f, 250, kStepLock, kStepHold},
-    {true, {486, 416}, 1.3f, 1000000, 1.2f, 1.2f},
-};
-
 eng::Action* forever(const char* format, int last, float delay) {
     return eng::RepeatForever::create(eng::Animate::create(frameRange(format, 1, last, delay)));
 }
@@ -323,91 +303,95 @@ void IceCreamView1::pick(int item) {
 }
 
 // The step end of a panel item: burst, star, plates plain, input held 3.2 s, the busy lock, and
-// the hand-over after the wait.
+// the hand-over after the wait. Each item's row: the burst (a design point; none where the step
+// makes its own), the star's delay and draw order, the busy lock, the wait to the hand-over, and
+// the step's own parts, first and at the hand-over.
 void IceCreamView1::complete(int item) {
-    const Completion& c = kCompletions[item];
+    struct StepEnd {
+        bool burst;
+        Vec2 burstAt;
+        float starDelay;
+        int starZ;
+        float lock;
+        float wait;
+        std::function<void()> first;
+        std::function<void()> advance;
+    };
+    const StepEnd ends[7] = {
+        {true, {486, 416}, 1.3f, 250, kStepLock, kStepHold,
+         [this] {
+             busy = false;
+             f_.panel.setNext(1);
+             f_.panel.tool(0)->setTag(kTagUsedTool);
+         },
+         [this] {
+             stepState = 1;
+             ShowHint(0);
+         }},
+        {true, {486, 416}, 1.3f, 250, kStepLock, kHandOverAfter, [this] { stepState = kKnobOn; },
+         [this] {
+             ShowHint(1);
+             rim_->setVisible(true);
+         }},
+        {false, {}, 1.3f, 250, 0, 3.0f, {},
+         [this] {
+             f_.panel.tool(2)->setTag(kitchen::kTagDoneTool);
+             f_.panel.setNext(3);
+             stepState = 3;
+             ShowHint(0);
+         }},
+        {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter,
+         [this] {
+             tiltedCream_->runAction(moveAway(Vec2(0, 1000)));
+             creamStream_->setVisible(false);
+         },
+         [this] {
+             f_.panel.tool(3)->setTag(kitchen::kTagDoneTool);
+             f_.panel.setNext(4);
+             stepState = 4;
+             // The spoon is on the second page: the arrow waits for the page to be shown.
+             ViewCompletAfterHint();
+             ScaleInOutEffect(f_.panel.nextButton());
+         }},
+        {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter, [this] { tool()->runAction(moveAway(Vec2(0, 1000))); },
+         [this] {
+             stepState = kKnobOff;
+             ShowHint(1);
+             busy = true;
+         }},
+        {false, {}, 1.3f, 250, kStepLock, kStepHold,
+         [this] {
+             PlayParticleToolComplete(this, jar_->position());
+             busy = false;
+             f_.panel.tool(5)->setTag(kTagUsedTool);
+         },
+         [this] {
+             ShowHint(4);
+             lid_->setTag(kTappable);
+         }},
+        {true, {486, 416}, 1.3f, 1000000, 1.2f, 1.2f,
+         [this] {
+             busy = false;
+             f_.panel.tool(6)->setTag(kTagUsedTool);
+         },
+         [this] {
+             ShowHint(8);
+             boxLid_->setTag(kTappable);
+         }},
+    };
+    const StepEnd& e = ends[item];
     kitchen::KitchenFrame::Done d;
     d.tool = item;
-    d.burst = c.burst;
-    d.burstAt = c.burstAt;
+    d.burst = e.burst;
+    d.burstAt = e.burstAt;
     d.meter = item == 3 || item == 4;
     d.plainPlate = true;
-    d.starDelay = c.starDelay;
-    d.starZ = c.starZ;
-    d.lock = c.lock;
-    d.advanceAfter = c.wait;
-    switch (item) {
-        case 0:
-            d.first = [this] {
-                busy = false;
-                f_.panel.setNext(1);
-                f_.panel.tool(0)->setTag(kTagUsedTool);
-            };
-            d.advance = [this] {
-                stepState = 1;
-                ShowHint(0);
-            };
-            break;
-        case 1:
-            d.first = [this] { stepState = kKnobOn; };
-            d.advance = [this] {
-                ShowHint(1);
-                rim_->setVisible(true);
-            };
-            break;
-        case 2:
-            d.advance = [this] {
-                f_.panel.tool(2)->setTag(kitchen::kTagDoneTool);
-                f_.panel.setNext(3);
-                stepState = 3;
-                ShowHint(0);
-            };
-            break;
-        case 3:
-            d.first = [this] {
-                tiltedCream_->runAction(moveAway(Vec2(0, 1000)));
-                creamStream_->setVisible(false);
-            };
-            d.advance = [this] {
-                f_.panel.tool(3)->setTag(kitchen::kTagDoneTool);
-                f_.panel.setNext(4);
-                stepState = 4;
-                // The spoon is on the second page: the arrow waits for the page to be shown.
-                ViewCompletAfterHint();
-                ScaleInOutEffect(f_.panel.nextButton());
-            };
-            break;
-        case 4:
-            d.first = [this] { tool()->runAction(moveAway(Vec2(0, 1000))); };
-            d.advance = [this] {
-                stepState = kKnobOff;
-                ShowHint(1);
-                busy = true;
-            };
-            break;
-        case 5:
-            d.first = [this] {
-                PlayParticleToolComplete(this, jar_->position());
-                busy = false;
-                f_.panel.tool(5)->setTag(kTagUsedTool);
-            };
-            d.advance = [this] {
-                ShowHint(4);
-                lid_->setTag(kTappable);
-            };
-            break;
-        case 6:
-            d.first = [this] {
-                busy = false;
-                f_.panel.tool(6)->setTag(kTagUsedTool);
-            };
-            d.advance = [this] {
-                ShowHint(8);
-                boxLid_->setTag(kTappable);
-            };
-            break;
-        default: break;
-    }
+    d.starDelay = e.starDelay;
+    d.starZ = e.starZ;
+    d.lock = e.lock;
+    d.advanceAfter = e.wait;
+    d.first = e.first;
+    d.advance = e.advance;
     f_.stepDone(d);
 }
 
