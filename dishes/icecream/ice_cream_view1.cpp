@@ -12,6 +12,7 @@
 using eng::Vec2;
 using icecream::hidden;
 using icecream::kPour;
+using icecream::kTappable;
 using icecream::kTapRightTime;
 using icecream::moveAway;
 using icecream::play;
@@ -27,16 +28,16 @@ namespace {
 const char* const kMilkPour = "milk pour.mp3";
 const char* const kMixerLoop = "mixer sound.mp3";
 
-// The tags the table objects move through.
+// The stages the table objects move through (kTappable: a bowl, the jar lid to lift it, the
+// saucepan to drag it, the glass box lid).
 enum TableTag : int {
-    kTappable = 10,   // a bowl, the jar lid (to lift it), the saucepan (to drag it), the glass box lid
-    kPicked = 11,     // a bowl picked; a lid on its way
-    kLidBack = 15,    // the jar lid, to put it back
-    kOnTop = 20,      // the saucepan on the mixer; the switch, to start the mixer
-    kPoured = 25,     // the saucepan poured; the switch while the mixer runs or once it is off
-    kSwitchOff = 30,  // the switch, to stop the mixer
-    kJarOpen = 35,    // the jar lid, to lift it again; the handle, to drag the jar
-    kJarDone = 40,    // the jar lid lifted again; the jar on the glass box
+    kPicked = icecream::taken(icecream::kTappable),  // a bowl picked; a lid on its way
+    kLidBack = 15,                                   // the jar lid, to put it back
+    kOnTop = icecream::kSecondStage,   // the saucepan on the mixer; the switch, to start the mixer
+    kPoured = 25,                      // the saucepan poured; the switch while the mixer runs or once it is off
+    kMixerToStop = icecream::kThirdStage,  // the switch, to stop the mixer
+    kJarOpen = 35,                     // the jar lid, to lift it again; the handle, to drag the jar
+    kJarDone = icecream::kFourthStage,  // the jar lid lifted again; the jar on the glass box
 };
 
 // The milk, the cream and the spoon: where the tool sprite comes down to (from 500 above), its
@@ -253,7 +254,7 @@ void IceCreamView1::tableTap(Vec2 p) {
     if (on(lid_, kLidBack)) lidOn();
     if (on(saucepan_, kTappable)) startDrag(true, p);
     if (on(switch_, kOnTop)) mixerOn();
-    if (on(switch_, kSwitchOff)) mixerOff();
+    if (on(switch_, kMixerToStop)) mixerOff();
     if (on(boxLid_, kTappable)) boxLidOff();
     if (on(lid_, kJarOpen)) lidOffAgain();
     if (on(handle_, kJarOpen)) startDrag(false, p);
@@ -657,7 +658,7 @@ void IceCreamView1::mixerOn() {
     HoldTouchOff(1.0f);
     after(f_.background, 2.5f, [this] {
         ShowHint(7);
-        switch_->setTag(kSwitchOff);
+        switch_->setTag(kMixerToStop);
     });
 }
 
