@@ -165,9 +165,7 @@ void milkshakeview::ToolTouchEnd() {}
 
 // ---- touches ----------------------------------------------------------------------------------
 
-int milkshakeview::sceneState() const { return f_.carrier->tag(); }
-
-void milkshakeview::setState(int s) { f_.carrier->setTag(s); }
+void milkshakeview::setState(int s) { sceneState_ = s; }
 
 bool milkshakeview::idle() const { return numberOfRunningActions() == 0; }
 
