@@ -11,6 +11,7 @@
 #include "frame/kit/kit_slide.h"
 
 using eng::Vec2;
+using icecream::forever;
 using icecream::hidden;
 using icecream::kPour;
 using icecream::kTapRightTime;
@@ -58,7 +59,6 @@ eng::Action* strokes(float half) {
         eng::Sequence::create(eng::MoveBy::create(half, Vec2(-200, 0)), eng::MoveBy::create(half, Vec2(200, 0))), 3);
 }
 
-
 }  // namespace
 
 eng::Scene* IceCreamView::createScene() { return eng::Scene::with<IceCreamView>(); }
@@ -88,13 +88,12 @@ void IceCreamView::buildProps() {
     chocolateLayer_->setOpacity(0);
     tiltedCan_ = hidden(prop(this, "Icecream_chocanCross.png", S(533, 541)));
     chocolateStream_ = hidden(prop(this, "Icecream_chocoCross.png", S(484, 446)));
-    chocolateStream_->runAction(eng::RepeatForever::create(eng::Animate::create(frameRange("ChocoAnim%d.png", 1, 3, 0.2f))));
+    chocolateStream_->runAction(forever("ChocoAnim%d.png", 3, 0.2f));
     sauceLayer_ = prop(this, "IceCream_Sause_inpan.png", Vec2(555, 357));
     sauceLayer_->setOpacity(0);
     tiltedBottle_ = hidden(prop(this, "Icecream_SauseBottleCross.png", S(671, 498)));
     sauceStream_ = hidden(prop(this, "Icecream_SauseCross.png", S(558, 417)));
-    sauceStream_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("ChocoSauseAnim%d.png", 1, 3, 0.1f))));
+    sauceStream_->runAction(forever("ChocoSauseAnim%d.png", 3, 0.1f));
     milkLayer_ = prop(this, "Icecream_milkinbowl.png", Vec2(553, 373));
     milkLayer_->setOpacity(0);
     tiltedGlass_ = hidden(prop(this, "IceCream_milkglass_cross.png", S(656, 454)));
@@ -106,8 +105,7 @@ void IceCreamView::buildProps() {
     secondRim_ = hidden(prop(this, "IceCream1_UseBowl1_upper.png", S(548, 317)));
     tool_ = prop(this, "BurgerViewCheeseDonePart.png", kParked);
     waterStream_ = hidden(prop(this, "MSV_water_jug_water_anim_1.png", S(480, 426)));
-    waterStream_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("MSV_water_jug_water_anim_%d.png", 1, 3, 0.2f))));
+    waterStream_->runAction(forever("MSV_water_jug_water_anim_%d.png", 3, 0.2f));
 
     kitchen::TimingMeter::Config meter;
     meter.bringIn = kitchen::TimingMeter::BringIn::NoLockTick;

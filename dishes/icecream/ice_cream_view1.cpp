@@ -10,6 +10,7 @@
 #include "frame/kit/kit_slide.h"
 
 using eng::Vec2;
+using icecream::forever;
 using icecream::hidden;
 using icecream::kPour;
 using icecream::kTappable;
@@ -55,10 +56,6 @@ const HeldTool kHeld[] = {
     {3, {583, 616}, false, 1.0f, IceCreamView1::kCream},
     {4, {580, 564}, true, 0.6f, IceCreamView1::kSpoon},
 };
-
-eng::Action* forever(const char* format, int last, float delay) {
-    return eng::RepeatForever::create(eng::Animate::create(frameRange(format, 1, last, delay)));
-}
 
 }  // namespace
 

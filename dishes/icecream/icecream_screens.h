@@ -26,6 +26,8 @@ kitchen::ToolPanel::Config panel(const char* format, int tools);
 eng::Sprite* hidden(eng::Sprite* s);
 // A sound effect played once.
 void play(const char* file);
+// Pictures 1..`last` of `format` shown `delay` s each, for ever (the streams and the mixing).
+eng::Action* forever(const char* format, int last, float delay);
 // A plain move by `by` in 0.5 s (a tool or a tipped bowl leaving, a lid lifted).
 eng::Action* moveAway(eng::Vec2 by);
 
