@@ -19,7 +19,6 @@ using icecream::moveAway;
 using icecream::play;
 using kitchen::after;
 using kitchen::frameRange;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -118,7 +117,7 @@ void IceCreamView::buildProps() {
 bool IceCreamView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
     f_.tapPaging(p);
-    if (busy && stepState >= kChocolate && stepState <= kMixer && hits(this, tool_, p)) timingTap();
+    if (busy && stepState >= kChocolate && stepState <= kMixer && f_.items.answers(tool_, p)) timingTap();
     f_.tapTools(p, [this](int k) { bringTool(k); });
     return true;
 }

@@ -19,7 +19,6 @@ using icecream::moveAway;
 using icecream::play;
 using kitchen::after;
 using kitchen::frameRange;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -215,28 +214,28 @@ void IceCreamView1::armedTap(Vec2 p) {
         case kFirstBowl:
         case kSecondBowl: {
             const int k = stepState - kFirstBowl;
-            if (hits(this, bowl_[k], p)) pourBowl(k);
+            if (f_.items.answers(bowl_[k], p)) pourBowl(k);
             break;
         }
         // The milk, the cream and the spoon are rated only once their meter rises (it comes 0.6 s
         // after the panel tap).
         case kMilk:
-            if (f_.meter.ticking() && hits(this, tool(), p)) pourMilk();
+            if (f_.meter.ticking() && f_.items.answers(tool(), p)) pourMilk();
             break;
         case kCream:
-            if (f_.meter.ticking() && hits(this, tool(), p)) pourCream();
+            if (f_.meter.ticking() && f_.items.answers(tool(), p)) pourCream();
             break;
         case kSpoon:
-            if (f_.meter.ticking() && hits(this, tool(), p)) stir();
+            if (f_.meter.ticking() && f_.items.answers(tool(), p)) stir();
             break;
         case kKnobOff:
             if (stove_.knobHit(p)) knobOff();
             break;
         case kOnMixer:
-            if (saucepan_->tag() == kOnTop && hits(this, saucepan_, p)) pourIntoMixer();
+            if (saucepan_->tag() == kOnTop && f_.items.answers(saucepan_, p)) pourIntoMixer();
             break;
         case kOnBox:
-            if (hits(this, jar_, p)) pourIntoBox();
+            if (f_.items.answers(jar_, p)) pourIntoBox();
             break;
         default: break;
     }
@@ -244,7 +243,7 @@ void IceCreamView1::armedTap(Vec2 p) {
 
 // The objects on the table answer by their tags, whatever the busy flag says.
 void IceCreamView1::tableTap(Vec2 p) {
-    auto on = [this, p](eng::Sprite* s, int tag) { return s->tag() == tag && hits(this, s, p); };
+    auto on = [this, p](eng::Sprite* s, int tag) { return s->tag() == tag && f_.items.answers(s, p); };
     for (int k = 0; k < 2; ++k)
         if (on(bowl_[k], kTappable)) pickBowl(k);
     if (on(lid_, kTappable)) lidOff();

@@ -16,7 +16,6 @@
 using eng::Vec2;
 using icecream::hidden;
 using kitchen::after;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -134,17 +133,17 @@ bool IceCreamView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
     eng::Sprite* door = fridgeDoor();
     eng::Sprite* sw = fridgeSwitch();
-    if (door->tag() == kDoorShut && hits(this, door, p)) openDoor(kDoorOpened, kBoxOnTable, kHintBoxOnTable);
-    if (door->tag() == kDoorLoaded && hits(this, door, p)) closeDoor();
-    if (glassBox_->tag() == kBoxOnTable && hits(this, glassBox_, p)) pickBox(p, kBoxIn, kHintFridgeInside);
-    if (sw->tag() == kSwitchOff && hits(this, sw, p)) switchOn();
-    if (sw->tag() == kSwitchDone && hits(this, sw, p)) switchOff();
-    if (door->tag() == kDoorFrozen && hits(this, door, p)) openDoor(kDoorReopened, kBoxFrozen, kHintBoxInFridge);
-    if (glassBox_->tag() == kBoxFrozen && hits(this, glassBox_, p)) pickBox(p, kBoxOut, kHintBoxOnTable);
+    if (door->tag() == kDoorShut && f_.items.answers(door, p)) openDoor(kDoorOpened, kBoxOnTable, kHintBoxOnTable);
+    if (door->tag() == kDoorLoaded && f_.items.answers(door, p)) closeDoor();
+    if (glassBox_->tag() == kBoxOnTable && f_.items.answers(glassBox_, p)) pickBox(p, kBoxIn, kHintFridgeInside);
+    if (sw->tag() == kSwitchOff && f_.items.answers(sw, p)) switchOn();
+    if (sw->tag() == kSwitchDone && f_.items.answers(sw, p)) switchOff();
+    if (door->tag() == kDoorFrozen && f_.items.answers(door, p)) openDoor(kDoorReopened, kBoxFrozen, kHintBoxInFridge);
+    if (glassBox_->tag() == kBoxFrozen && f_.items.answers(glassBox_, p)) pickBox(p, kBoxOut, kHintBoxOnTable);
     f_.tapTools(p, [this](int k) { useItem(k); });
-    if (glassBox_->tag() == kBoxLidOn && hits(this, glassBox_, p)) openLid();
+    if (glassBox_->tag() == kBoxLidOn && f_.items.answers(glassBox_, p)) openLid();
     const int loaded = spoon_->tag() - kSpoonLoaded;
-    if (loaded >= 1 && loaded <= kScoops && hits(this, spoon_, p)) pickSpoon(p);
+    if (loaded >= 1 && loaded <= kScoops && f_.items.answers(spoon_, p)) pickSpoon(p);
     return true;
 }
 
@@ -379,7 +378,7 @@ void IceCreamView2::pickSpoon(Vec2 p) {
     spoon_->setPosition(p);
     spoon_->setTexture("ice_cream_spoon_withicecream.png");
     f_.hideHint();
-    stepState = kScoop1 + spoon_->tag() - kSpoonLoaded - 1;
+    stepState = kScoop1 + scoopCount_ - 1;
     dragging = true;
     ShowHint(kHintCup);
 }
