@@ -34,6 +34,7 @@ enum : int {
     kShakerHeld = 16,
     kKnobOffWaits = 20,
     kPanWaits = 21,
+    kPanCarried = 22,
 };
 
 const kitchen::HintTable kHints = {
@@ -168,6 +169,12 @@ void SamosaView::advanceFrom(int tool) { f_.advance(tool, dimOf(tool), tool + 1)
 
 bool SamosaView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     Vec2 p = f_.touchAt(touch);
+    // The busy lock of a missed drop takes one press: the item taken again on its way back.
+    eng::Sprite* back = carriedItem();
+    if (back && f_.items.retake(back, p)) {
+        carry(back, p);
+        return true;
+    }
     if (f_.gate.busy()) return true;
 
     kitchen::ToolPanel& panel = f_.panel;
@@ -195,13 +202,13 @@ bool SamosaView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
 void SamosaView::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     Vec2 p = f_.touchAt(touch);
-    if (!f_.objectDrag) return;
-    switch (f_.stepState) {
-        case kRedSpoonCarried: dragSpoon(7, p); break;
-        case kSugarSpoonCarried: dragSpoon(8, p); break;
-        case kPanWaits: dragPan(p); break;
-        default: break;
-    }
+    eng::Sprite* item = carriedItem();
+    // A finger that did not take it again leaves it on its way back.
+    if (!f_.objectDrag || !item || f_.items.goingBack(item)) return;
+    if (item == pan_)
+        dragPan(p);
+    else
+        dragSpoon(item == redSpoon_ ? 7 : 8, p);
 }
 
 void SamosaView::onTouchesEnded(eng::Touch* touch, eng::Event*) {
@@ -263,15 +270,7 @@ void SamosaView::tapObject(Vec2 p) {
         case 6:
         case 8: {
             eng::Sprite* spoon = f_.stepState == 6 ? redSpoon_ : sugarSpoon_;
-            if (hits(this, spoon, p)) {
-                TapButtonSound();
-                f_.objectDrag = true;
-                f_.toolInUse = false;
-                f_.hideHint();
-                ShowHint(10);
-                f_.stepState = f_.stepState == 6 ? kRedSpoonCarried : kSugarSpoonCarried;
-                spoon->setPosition(p);
-            }
+            if (f_.items.answers(spoon, p)) carry(spoon, p);
             break;
         }
         case 7:
@@ -288,45 +287,62 @@ void SamosaView::tapObject(Vec2 p) {
             if (stove_.knobHit(p)) knobOff();
             break;
         case kPanWaits:
-            if (hits(this, pan_, p)) {
-                TapButtonSound();
-                Tap_Sound();
-                f_.objectDrag = true;
-                f_.toolInUse = false;
-                f_.hideHint();
-                ShowHint(14);
-                panZ_ = pan_->localZ();
-                pan_->setPosition(p);
-            }
+            if (f_.items.answers(pan_, p)) carry(pan_, p);
             break;
         default: break;
     }
 }
 
+// The item the carried state moves (null in the other states).
+eng::Sprite* SamosaView::carriedItem() const {
+    switch (f_.stepState) {
+        case kRedSpoonCarried: return redSpoon_;
+        case kSugarSpoonCarried: return sugarSpoon_;
+        case kPanCarried: return pan_;
+        default: return nullptr;
+    }
+}
+
+// A spoon or the pan taken up, at its rest or on its way back to it: it follows the finger.
+void SamosaView::carry(eng::Sprite* item, Vec2 p) {
+    const bool pan = item == pan_;
+    f_.items.stop(item);
+    TapButtonSound();
+    if (pan) Tap_Sound();
+    f_.objectDrag = true;
+    f_.toolInUse = false;
+    f_.hideHint();
+    ShowHint(pan ? 14 : 10);
+    if (pan) panZ_ = pan_->localZ();
+    f_.stepState = pan ? kPanCarried : item == redSpoon_ ? kRedSpoonCarried : kSugarSpoonCarried;
+    item->setPosition(p);
+}
+
+// Let go short of its target, the carried item jumps back to its rest and waits there in `state`
+// with the arrow at `hint`; a release while it is on its way leaves the jump alone.
 void SamosaView::missedDrop() {
+    eng::Sprite* item = carriedItem();
+    if (item && f_.items.goingBack(item)) return;
     f_.hideHint();
     f_.gate.lock(1.0f);
+    auto waitAtRest = [this](int state, int hint) {
+        return [this, state, hint] {
+            f_.objectDrag = false;
+            f_.stepState = state;
+            f_.toolInUse = true;
+            ShowHint(hint);
+        };
+    };
     switch (f_.stepState) {
         case kRedSpoonCarried:
-        case kSugarSpoonCarried: {
-            bool red = f_.stepState == kRedSpoonCarried;
+        case kSugarSpoonCarried:
             // Both spoons go back to the red chilli spoon's rest point.
-            kitchen::jumpBack(red ? redSpoon_ : sugarSpoon_, S(250, 432), 0.2f, [this, red] {
-                f_.objectDrag = false;
-                f_.stepState = red ? 6 : 8;
-                f_.toolInUse = true;
-                ShowHint(12);
-            });
+            f_.items.goBack(item, S(250, 432), kitchen::WayBack::jump(0.2f),
+                            waitAtRest(item == redSpoon_ ? 6 : 8, 12));
             break;
-        }
-        case kPanWaits:
+        case kPanCarried:
             pan_->setLocalZOrder(panZ_);
-            kitchen::jumpBack(pan_, S(193, 355), 0.2f, [this] {
-                f_.objectDrag = false;
-                f_.stepState = kPanWaits;
-                f_.toolInUse = true;
-                ShowHint(13);
-            });
+            f_.items.goBack(pan_, S(193, 355), kitchen::WayBack::jump(0.2f), waitAtRest(kPanWaits, 13));
             break;
         case kShakerHeld: releaseShaker(); break;
         default: break;
