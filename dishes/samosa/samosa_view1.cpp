@@ -128,10 +128,10 @@ bool SamosaView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (f_.toolInUse) tapObject(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
-    // The flour spoon answers whatever the flags say.
-    if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
+    // The flour spoon answers whatever the flags say, on its hop back too.
+    if (f_.items.answers(flourSpoon_, p))
         pickSpoon(p);
-    else if (loadedSpoon_->opacity() == kSetDown && hits(this, loadedSpoon_, p))
+    else if (loadedSpoon_->opacity() == kSetDown && f_.items.answers(loadedSpoon_, p))
         pourFlour();
     return true;
 }
@@ -158,7 +158,7 @@ void SamosaView1::ToolTouchEnd() {
             loadedSpoon_->setVisible(false);
             flourSpoon_->setVisible(true);
             loadedSpoon_->setLocalZOrder(0);
-            kitchen::jumpBack(flourSpoon_, kSpoonRest, 0.2f, [this] { ShowHint(1); });
+            f_.items.goBack(flourSpoon_, kSpoonRest, kitchen::WayBack::jump(0.2f), [this] { ShowHint(1); });
             break;
         case kShakerHeld: releaseShaker(); break;
         default: break;
@@ -317,7 +317,9 @@ void SamosaView1::pourWater() {
     })));
 }
 
+// Taken again on its hop back, the spoon stops there and its landing's arrow never comes.
 void SamosaView1::pickSpoon(Vec2 p) {
+    f_.items.stop(flourSpoon_);
     f_.objectDrag = true;
     TapButtonSound();
     f_.stepState = kSpoonCarried;
