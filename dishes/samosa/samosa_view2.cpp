@@ -143,7 +143,9 @@ bool SamosaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     // No busy lock here: each test acts on its own.
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
-    if (ball_->opacity() == kArmed && hits(this, ball_, p)) {
+    // A carried item taken again on its way back stops there and follows the finger.
+    if (ball_->opacity() == kArmed && f_.items.answers(ball_, p)) {
+        f_.items.stop(ball_);
         f_.objectDrag = true;
         TapButtonSound();
         f_.stepState = kBallCarried;
@@ -151,7 +153,8 @@ bool SamosaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         ShowHint(2);
         ball_->setPosition(p);
     }
-    if (spoon_->opacity() == kArmed && hits(this, spoon_, p)) {
+    if (spoon_->opacity() == kArmed && f_.items.answers(spoon_, p)) {
+        f_.items.stop(spoon_);
         f_.hideHint();
         ShowHint(10);
         TapButtonSound();
@@ -160,7 +163,7 @@ bool SamosaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         f_.objectDrag = true;
         spoon_->setPosition(p);
     }
-    if (pin_->opacity() == kArmed && hits(this, pin_, p)) {
+    if (pin_->opacity() == kArmed && f_.items.answers(pin_, p)) {
         TapButtonSound();
         f_.hideHint();
         upDown_->setVisible(false);
@@ -173,7 +176,7 @@ bool SamosaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         f_.stepState = kSwipeArmed;
         swipeStart_ = knife_->position();
     }
-    if (hits(this, sheet_, p)) tapSheet(p);
+    if (f_.items.answers(sheet_, p)) tapSheet(p);
     return true;
 }
 
@@ -199,6 +202,7 @@ void SamosaView2::tapSheet(Vec2 p) {
             ShowHint(6);
         });
     } else if (stage == kClosed) {
+        f_.items.stop(sheet_);
         f_.hideHint();
         TapButtonSound();
         f_.stepState = kPieceCarried;
@@ -247,11 +251,11 @@ void SamosaView2::ToolTouchEnd() {
         case kBallCarried:
             f_.toolInUse = true;
             f_.hideHint();
-            kitchen::jumpBack(ball_, S(214, 390), 0.5f, [this] { ShowHint(1); });
+            f_.items.goBack(ball_, S(214, 390), kitchen::WayBack::jump(), [this] { ShowHint(1); });
             break;
         case kSpoonCarried:
             f_.hideHint();
-            kitchen::jumpBack(spoon_, S(829, 559), 0.2f, [this] {
+            f_.items.goBack(spoon_, S(829, 559), kitchen::WayBack::jump(0.2f), [this] {
                 spoon_->setLocalZOrder(0);
                 ShowHint(7);
             });
@@ -259,7 +263,7 @@ void SamosaView2::ToolTouchEnd() {
         case kPieceCarried:
             sheet_->setTag(kClosed);
             f_.toolInUse = false;
-            kitchen::jumpBack(sheet_, S(526, 325), 0.5f, [this] { ShowHint(6); });
+            f_.items.goBack(sheet_, S(526, 325), kitchen::WayBack::jump(), [this] { ShowHint(6); });
             break;
         default:
             // The rolling pin stays where it was let go.
