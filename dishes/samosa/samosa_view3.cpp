@@ -126,9 +126,9 @@ bool SamosaView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (f_.toolInUse) tapObject(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
-    // The samosa and the ladle answer whatever the flags say.
-    if (samosa_->opacity() == kArmed && hits(this, samosa_, p)) pickSamosa(p);
-    if (ladle_->tag() == kLadleReady && hits(this, ladle_, p)) pickLadle(p);
+    // The samosa and the ladle answer whatever the flags say, on their hop back too.
+    if (samosa_->opacity() == kArmed && f_.items.answers(samosa_, p)) pickSamosa(p);
+    if (ladle_->tag() == kLadleReady && f_.items.answers(ladle_, p)) pickLadle(p);
     return true;
 }
 
@@ -150,14 +150,14 @@ void SamosaView3::onTouchesEnded(eng::Touch* touch, eng::Event*) {
             f_.toolInUse = true;
             f_.hideHint();
             samosa_->setLocalZOrder(0);
-            kitchen::jumpBack(samosa_, S(kSamosaRest.x, kSamosaRest.y), 0.2f, [this] { ShowHint(8); });
+            f_.items.goBack(samosa_, S(kSamosaRest.x, kSamosaRest.y), kitchen::WayBack::jump(0.2f), [this] { ShowHint(8); });
             break;
         case kLadleCarried:
             f_.objectDrag = false;
             f_.toolInUse = true;
             f_.hideHint();
             ladle_->setLocalZOrder(0);
-            kitchen::jumpBack(ladle_, kLadleRest, 0.2f, [this] { ShowHint(2); });
+            f_.items.goBack(ladle_, kLadleRest, kitchen::WayBack::jump(0.2f), [this] { ShowHint(2); });
             break;
         default: break;
     }
@@ -305,7 +305,9 @@ void SamosaView3::pourOil() {
         })));
 }
 
+// Taken again on its hop back, the samosa stops there and its landing's arrow never comes.
 void SamosaView3::pickSamosa(Vec2 p) {
+    f_.items.stop(samosa_);
     TapButtonSound();
     samosa_->setPosition(p);
     f_.stepState = kSamosaCarried;
@@ -349,6 +351,7 @@ void SamosaView3::fry() {
 }
 
 void SamosaView3::pickLadle(Vec2 p) {
+    f_.items.stop(ladle_);
     TapButtonSound();
     f_.hideHint();
     ladle_->setPosition(p);
@@ -356,7 +359,8 @@ void SamosaView3::pickLadle(Vec2 p) {
     f_.objectDrag = true;
     ShowHint(3);
     samosa_->setVisible(false);
-    ladleSamosa_ = prop(ladle_, "Samosa_Anim5.png", S(139, 46));
+    // The samosa scooped onto the ladle once, however often the ladle is taken.
+    if (!ladleSamosa_) ladleSamosa_ = prop(ladle_, "Samosa_Anim5.png", S(139, 46));
 }
 
 void SamosaView3::dragLadle(Vec2 p) {
@@ -368,8 +372,8 @@ void SamosaView3::dragLadle(Vec2 p) {
 
 void SamosaView3::serve() {
     f_.objectDrag = false;
-    // Served once: the ladle cannot be picked up again while it leaves.
-    ladle_->setTag(-1);
+    // Served once: the ladle takes no touch while it leaves.
+    f_.items.retire(ladle_);
     showSettingOnShare();
     f_.hideHint();
     ladle_->setPosition(S(166, 264));

@@ -244,3 +244,47 @@ TEST_F(FryingScreen, OilMeterLeftAloneFailsAndSilencesTheStove) {
     EXPECT_EQ(boards(), 1);
     EXPECT_EQ(d.sceneClass(), "SamosaView3");  // the screen stays under the board
 }
+
+// Pressed again on its hop back, the samosa or the ladle stops there and follows the finger: the
+// samosa fries in the pan and the ladle serves onto the plate, the hop's landing (the rest, the
+// arrow there) never comes, and the ladle carries one scooped samosa however often it was taken.
+TEST_F(FryingScreen, TakenAgainOnItsHopBackTheObjectIsCarriedOnFromThere) {
+    struct Case {
+        const char* picture;
+        Vec2 rest;    // design point
+        Vec2 hint;    // the arrow at the rest
+        bool toLadle;
+    };
+    const Case cases[] = {
+        {kRawSamosa, {219, 254}, {258, 278}, false},
+        {kLadle, {418, 523}, {409, 591}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        start(false);
+        lightStove();
+        pourOil(false, 520);
+        if (c.toLadle) {
+            ASSERT_NE(samosaToPan(), 0u);
+            ASSERT_TRUE(d.until([&] { return arrowOnTool(3); }, 600));
+            tapTool(3);
+            d.seconds(4.2);
+        }
+        eng::Node* n = shown(c.picture);
+        ASSERT_NE(n, nullptr);
+        carryAndRelease(n, world(700, 150));
+        d.frame(3);
+        ASSERT_TRUE(f().items.goingBack(n));
+        const uint64_t dropped = c.toLadle ? dragUntil(n, world(245, 261), [this] { return played(kPlated); })
+                                           : dragUntil(n, world(537, 496), [n] { return n->opacity() == 255; });
+        ASSERT_NE(dropped, 0u);
+        d.seconds(0.25);
+        EXPECT_NE(n->position(), kitchen::S(c.rest.x, c.rest.y));
+        EXPECT_FALSE(arrowAtDesign(c.hint.x, c.hint.y));
+        if (c.toLadle) {
+            int scooped = 0;
+            for (eng::Node* s : d.findAll("Samosa_Anim5.png")) scooped += s->parent() == n;
+            EXPECT_EQ(scooped, 1);
+        }
+    }
+}
