@@ -400,6 +400,7 @@ void SamosaView::toolEntry(int k) {
                 f_.panel.restorePlate(2);
                 f_.panel.tool(2)->setOpacity(kToolDone);
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 after(this, 1.0f, [this] {
                     f_.stepState = 1;
                     f_.toolInUse = true;
@@ -427,6 +428,7 @@ void SamosaView::toolEntry(int k) {
         case 10:
             f_.carrier->setPosition(773 * kitchen::sx(), 434 * kitchen::sy() + 500);
             ComeProgessBar(0);
+            f_.meter.stopBy(f_.carrier);
             f_.hideHint();
             f_.toolInUse = true;
             f_.caption(kTapRightTime, true, false);
@@ -454,6 +456,7 @@ void SamosaView::knobOn() {
 void SamosaView::takeBowl(int tool) {
     f_.carrier->setPosition(341 * kitchen::sx(), 550 * kitchen::sy() + 500);
     ComeProgessBar(0);
+    f_.meter.stopBy(f_.carrier);
     f_.hideHint();
     f_.toolInUse = true;
     f_.caption(kTapRightTime, true, false);
@@ -545,6 +548,7 @@ void SamosaView::dragSpoon(int tool, Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     ComeProgessBar(0);
+    f_.meter.stopBy(spoon);
     PlayParticleToolComplete(this, S(619, 573));
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();

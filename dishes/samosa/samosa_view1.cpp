@@ -229,6 +229,7 @@ void SamosaView1::toolEntry(int k) {
             f_.carrier->setScaleX(-1);
             f_.carrier->setPosition(above(408, 510, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(f_.carrier);
             f_.caption(kTapRightTime, true, false);
             bowlRim_->setVisible(true);
             f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
@@ -249,6 +250,7 @@ void SamosaView1::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.panel.tool(2)->setOpacity(kToolDone);
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 f_.gate.lock(1.0f);
                 after(this, 1.0f, [this] {
                     f_.toolInUse = true;
@@ -274,6 +276,7 @@ void SamosaView1::toolEntry(int k) {
             // The carrier keeps the anchor the shaker gave it.
             f_.carrier->setPosition(above(526, 286, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(f_.carrier);
             f_.hideHint();
             f_.toolInUse = true;
             f_.caption(kTapRightTime, true, false);
@@ -338,6 +341,7 @@ void SamosaView1::dragSpoon(Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     ComeProgessBar(0);
+    f_.meter.stopBy(loadedSpoon_);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
     loadedSpoon_->setOpacity(kSetDown);

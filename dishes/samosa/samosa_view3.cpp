@@ -228,6 +228,7 @@ void SamosaView3::toolEntry(int k) {
                 f_.panel.restorePlate(2);
                 f_.panel.setDone(2, kToolDone);
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 after(this, 1.0f, [this] {
                     f_.toolInUse = true;
                     f_.stepState = 1;

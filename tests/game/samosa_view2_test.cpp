@@ -454,7 +454,9 @@ TEST_P(SamosaMissedDrop, TakenAgainOnItsJumpBackItIsCarriedOnFromThere) {
     const Vec2 dropped = obj->position();
     d.seconds(c.jump);
     EXPECT_NE(obj->position(), kitchen::S(c.rest.x, c.rest.y));
-    if (c.jump > 0.5f) EXPECT_EQ(obj->position(), dropped);
+    if (c.jump > 0.5f) {
+        EXPECT_EQ(obj->position(), dropped);
+    }
     EXPECT_FALSE(arrowAtHint(c.hint.x, c.hint.y));
     EXPECT_TRUE(homeShown());
 }
