@@ -4,6 +4,7 @@
 #include "dishes/samosa/samosa_view2.h"
 #include "dishes/samosa/samosa_view3.h"
 #include "engine/store.h"
+#include "frame/kit/timing_meter.h"
 
 namespace samosa {
 
@@ -20,6 +21,20 @@ kitchen::TimingMeter::Config guidedMeter() {
     meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
     return meter;
 }
+
+void rate(kitchen::KitchenLayer* screen) {
+    if (!screen->frame().meter.guided()) kitchen::showRating(screen, screen->StopProgressBar());
+}
+
+kitchen::KitchenFrame::Done propIn(int tool) {
+    kitchen::KitchenFrame::Done d;
+    d.tool = tool;
+    d.burstAt = kTableMiddle;
+    d.starDelay = kStarDelay;
+    return d;
+}
+
+eng::Vec2 above(float x, float y, float lift) { return eng::Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
 
 }  // namespace samosa
 

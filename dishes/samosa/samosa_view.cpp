@@ -20,10 +20,11 @@ using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
 using eng::Vec2;
+using samosa::above;
+using samosa::kStarDelay;
+using samosa::kTapRightTime;
 
 namespace {
-
-const char* const kTapRightTime = "Tap At The Right Time";
 
 // Step states beyond the tool indices.
 enum : int {
@@ -115,7 +116,7 @@ void SamosaView::buildProps() {
     pan_ = pan.pan;
     panOil_ = pan.oil;
     oilBubbles_ = pan.bubbles;
-    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
+    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", above(604, 595, 500));
     fryBurst_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
     cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
 
@@ -160,7 +161,7 @@ void SamosaView::buildPanel() {
 }
 
 void SamosaView::rate() {
-    if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
+    samosa::rate(this);
 }
 
 void SamosaView::advanceFrom(int tool) { f_.advance(tool, dimOf(tool), tool + 1); }
@@ -361,10 +362,7 @@ void SamosaView::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(0);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 0;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(0);
                 d.advance = [this] {
                     f_.toolInUse = false;
                     advanceFrom(0);
@@ -379,10 +377,7 @@ void SamosaView::toolEntry(int k) {
                 f_.panel.restorePlate(1);
                 f_.panel.tool(1)->setOpacity(dimOf(1));
                 f_.caption("Good", false, false);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 1;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(1);
                 d.advance = [this] {
                     // The tags stay: the knob comes first.
                     f_.toolInUse = true;
@@ -414,7 +409,7 @@ void SamosaView::toolEntry(int k) {
         case 7:
         case 8: takeSpoon(k); break;
         case 9:
-            f_.carrier->setPosition(687 * kitchen::sx(), 648 * kitchen::sy() + 500);
+            f_.carrier->setPosition(above(687, 648, 500));
             f_.hideHint();
             f_.caption("Tap And Hold", true, false);
             f_.meter.setHold(true);
@@ -426,7 +421,7 @@ void SamosaView::toolEntry(int k) {
             f_.stepState = kShakerWaits;
             break;
         case 10:
-            f_.carrier->setPosition(773 * kitchen::sx(), 434 * kitchen::sy() + 500);
+            f_.carrier->setPosition(above(773, 434, 500));
             ComeProgessBar(0);
             f_.meter.stopBy(f_.carrier);
             f_.hideHint();
@@ -454,7 +449,7 @@ void SamosaView::knobOn() {
 }
 
 void SamosaView::takeBowl(int tool) {
-    f_.carrier->setPosition(341 * kitchen::sx(), 550 * kitchen::sy() + 500);
+    f_.carrier->setPosition(above(341, 550, 500));
     ComeProgessBar(0);
     f_.meter.stopBy(f_.carrier);
     f_.hideHint();
@@ -530,7 +525,7 @@ void SamosaView::pourBowl(int tool) {
 void SamosaView::takeSpoon(int tool) {
     bool red = tool == 7;
     eng::Sprite* spoon = red ? redSpoon_ : sugarSpoon_;
-    f_.carrier->setPosition(213 * kitchen::sx(), 378 * kitchen::sy() + 500);
+    f_.carrier->setPosition(above(213, 378, 500));
     f_.hideHint();
     f_.toolInUse = true;
     f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
@@ -597,7 +592,7 @@ void SamosaView::releaseShaker() {
     kitchen::KitchenFrame::Done d;
     d.tool = 9;
     d.burst = false;
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.starZ = 250;
     d.advanceAfter = kStepHold;
     d.advance = [this] { advanceFrom(9); };

@@ -18,10 +18,12 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using samosa::above;
+using samosa::kStarDelay;
+using samosa::kTableMiddle;
+using samosa::kTapRightTime;
 
 namespace {
-
-const char* const kTapRightTime = "Tap At The Right Time";
 
 // Step states beyond the tool indices.
 enum : int {
@@ -37,9 +39,6 @@ const kitchen::HintTable kHints = {
 
 const Vec2 kSpoonRest(233, 511);  // fixed, not scaled
 const Vec2 kSpoonDrop(636, 525);
-
-// A point `lift` design units above a scaled one (the lift is not scaled).
-Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
 
 }  // namespace
 
@@ -112,7 +111,7 @@ void SamosaView1::buildPanel() {
 }
 
 void SamosaView1::rate() {
-    if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
+    samosa::rate(this);
 }
 
 // ---- touches ----------------------------------------------------------------------------------
@@ -209,14 +208,14 @@ void SamosaView1::toolEntry(int k) {
             CommonPanelEntry(bowl_, 1);
             f_.hideHint();
             after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, S(486, 416));
+                PlayParticleToolComplete(this, S(kTableMiddle.x, kTableMiddle.y));
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(0);
                 kitchen::KitchenFrame::Done d;
                 d.tool = 0;
                 d.burst = false;
                 d.holdOff = 0;
-                d.starDelay = 1.3f;
+                d.starDelay = kStarDelay;
                 d.advance = [this] {
                     f_.toolInUse = false;
                     f_.advance(0, kToolDone, 1);
@@ -305,8 +304,8 @@ void SamosaView1::pourWater() {
                     Go_Progressbar();
                     kitchen::KitchenFrame::Done d;
                     d.tool = 1;
-                    d.burstAt = Vec2(486, 416);
-                    d.starDelay = 1.3f;
+                    d.burstAt = kTableMiddle;
+                    d.starDelay = kStarDelay;
                     d.starZ = 250;
                     d.lock = 0;
                     f_.stepDone(d);
@@ -370,7 +369,7 @@ void SamosaView1::pourFlour() {
         kitchen::KitchenFrame::Done d;
         d.tool = 2;
         d.burst = false;
-        d.starDelay = 1.3f;
+        d.starDelay = kStarDelay;
         d.starZ = 250;
         d.lock = 0;
         d.advanceAfter = 3.0f;
@@ -423,7 +422,7 @@ void SamosaView1::releaseShaker() {
     d.tool = 4;
     d.burst = false;
     d.holdOff = 0;
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.starZ = 250;
     d.advanceAfter = kStepHold;
     d.advance = [this] {

@@ -16,6 +16,8 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using samosa::kStarDelay;
+using samosa::kTableMiddle;
 
 namespace {
 
@@ -133,7 +135,7 @@ void SamosaView2::buildPanel() {
 }
 
 void SamosaView2::starTo(int tool, int z) {
-    Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(tool)->position(), f_.panel.mark(tool), z);
+    Star_Particle(this, kStarDelay, kitchen::windowCentre(), f_.panel.tool(tool)->position(), f_.panel.mark(tool), z);
 }
 
 // ---- touches ----------------------------------------------------------------------------------
@@ -281,13 +283,13 @@ void SamosaView2::toolEntry(int k) {
             CommonPanelEntry(ball_, 0);
             f_.hideHint();
             after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, S(486, 416));
+                PlayParticleToolComplete(this, S(kTableMiddle.x, kTableMiddle.y));
                 f_.caption("Great", false, false);
                 PlayParticleToolComplete(this, S(214, 395));
                 kitchen::KitchenFrame::Done d;
                 d.tool = 0;
                 d.burst = false;
-                d.starDelay = 1.3f;
+                d.starDelay = kStarDelay;
                 d.advance = [this] {
                     ball_->setOpacity(kArmed);
                     f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
@@ -301,7 +303,7 @@ void SamosaView2::toolEntry(int k) {
             CommonPanelEntry(pin_, 1);
             f_.hideHint();
             after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, S(486, 416));
+                PlayParticleToolComplete(this, S(kTableMiddle.x, kTableMiddle.y));
                 f_.toolInUse = false;
                 f_.panel.setDone(1, kToolDone);
                 after(this, 0.5f, [this] {
@@ -321,7 +323,7 @@ void SamosaView2::toolEntry(int k) {
                 d.burst = false;
                 PlayParticleToolComplete(this, servingPlate_->position());
                 f_.caption("Great", false, false);
-                d.starDelay = 1.3f;
+                d.starDelay = kStarDelay;
                 d.advance = [this] {
                     f_.stepState = 3;
                     f_.toolInUse = false;

@@ -21,6 +21,7 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using samosa::above;
 
 namespace {
 
@@ -78,7 +79,7 @@ void SamosaView3::buildProps() {
 
     pan_ = prop(this, "Samosa3_FryingPan.png", S(500, 468));
     CommonPanelExit(pan_, 1);
-    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
+    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", above(604, 595, 500));
     oilStream_ = prop(this, "oilpouranim1.png", S(515, 536));
     oilStream_->runAction(
         eng::RepeatForever::create(eng::Animate::create(frameRange("oilpouranim%d.png", 1, 3, 0.2f))));
@@ -113,7 +114,7 @@ void SamosaView3::buildPanel() {
 void SamosaView3::StopProgressBar2() { f_.meter.halt(); }
 
 void SamosaView3::rate() {
-    if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
+    samosa::rate(this);
 }
 
 void SamosaView3::stopStove() { stove_.stopLoop(); }
@@ -187,10 +188,7 @@ void SamosaView3::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.caption("Great", false, false);
                 f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 0;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(0);
                 d.lock = 0;
                 d.advance = [this] {
                     f_.toolInUse = false;
@@ -205,10 +203,7 @@ void SamosaView3::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.panel.setDone(1, kToolDone);
                 f_.caption("Good", false, false);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 1;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(1);
                 d.lock = 0;
                 d.advance = [this] {
                     // The knob comes before the next tool.
@@ -222,7 +217,7 @@ void SamosaView3::toolEntry(int k) {
             break;
         case 2:
             oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::waiting(0)));
-            f_.caption("Tap At The Right Time", true, false);
+            f_.caption(samosa::kTapRightTime, true, false);
             f_.hideHint();
             after(this, 0.5f, [this] {
                 f_.panel.restorePlate(2);
@@ -241,10 +236,7 @@ void SamosaView3::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.caption("Good", false, false);
                 f_.panel.tool(3)->setTag(kitchen::kTagDoneTool);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 3;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(3);
                 d.lock = 0;
                 d.advance = [this] {
                     // The tool-in-use flag stays set: the ladle is dragged, not a tool.
