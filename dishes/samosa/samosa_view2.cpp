@@ -45,9 +45,6 @@ constexpr int kRollsToDo = 5;     // the roll count at which the rolling is comp
 constexpr int kRollCountMax = 7;  // contacts count up to this roll count
 constexpr int kRollCountCut = 15; // the ball's tag once the knife comes
 
-// Opacities of the objects.
-// Finished tools stay at full look: 254 keeps them apart from the waiting ones.
-
 }  // namespace
 
 eng::Scene* SamosaView2::createScene() {
@@ -146,25 +143,8 @@ bool SamosaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
     // A carried item taken again on its way back stops there and follows the finger.
-    if (ball_->opacity() == kArmed && f_.items.answers(ball_, p)) {
-        f_.items.stop(ball_);
-        f_.objectDrag = true;
-        TapButtonSound();
-        f_.stepState = kBallCarried;
-        f_.hideHint();
-        ShowHint(2);
-        ball_->setPosition(p);
-    }
-    if (spoon_->opacity() == kArmed && f_.items.answers(spoon_, p)) {
-        f_.items.stop(spoon_);
-        f_.hideHint();
-        ShowHint(10);
-        TapButtonSound();
-        f_.stepState = kSpoonCarried;
-        spoon_->setLocalZOrder(100);
-        f_.objectDrag = true;
-        spoon_->setPosition(p);
-    }
+    if (ball_->opacity() == kArmed && f_.items.answers(ball_, p)) pickBall(p);
+    if (spoon_->opacity() == kArmed && f_.items.answers(spoon_, p)) pickSpoon(p);
     if (pin_->opacity() == kArmed && f_.items.answers(pin_, p)) {
         TapButtonSound();
         f_.hideHint();
@@ -180,6 +160,27 @@ bool SamosaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     }
     if (f_.items.answers(sheet_, p)) tapSheet(p);
     return true;
+}
+
+void SamosaView2::pickBall(Vec2 p) {
+    f_.items.stop(ball_);
+    f_.objectDrag = true;
+    TapButtonSound();
+    f_.stepState = kBallCarried;
+    f_.hideHint();
+    ShowHint(2);
+    ball_->setPosition(p);
+}
+
+void SamosaView2::pickSpoon(Vec2 p) {
+    f_.items.stop(spoon_);
+    f_.hideHint();
+    ShowHint(10);
+    TapButtonSound();
+    f_.stepState = kSpoonCarried;
+    spoon_->setLocalZOrder(100);
+    f_.objectDrag = true;
+    spoon_->setPosition(p);
 }
 
 void SamosaView2::tapSheet(Vec2 p) {
@@ -222,10 +223,7 @@ void SamosaView2::shapeTapDone(int stage) {
     }
     // The fourth tap: the serving plate is next.
     sheet_->setTag(kShaped);
-    f_.stepState = 2;
-    ShowHint(0);
-    f_.panel.setNext(2);
-    f_.panel.setDone(1, kToolDone);
+    f_.advance(1, kToolDone, 2);
 }
 
 void SamosaView2::onTouchesMoved(eng::Touch* touch, eng::Event*) {
@@ -325,11 +323,8 @@ void SamosaView2::toolEntry(int k) {
                 f_.caption("Great", false, false);
                 d.starDelay = kStarDelay;
                 d.advance = [this] {
-                    f_.stepState = 3;
                     f_.toolInUse = false;
-                    f_.panel.setDone(2, kToolDone);
-                    f_.panel.setNext(3);
-                    ShowHint(0);
+                    f_.advance(2, kToolDone, 3);
                 };
                 f_.stepDone(d);
             });
@@ -366,11 +361,9 @@ void SamosaView2::dragBall(Vec2 p) {
     ball_->setOpacity(kSetDown);
     ball_->setPosition(S(527, 324));
     PlayParticleToolComplete(this, S(527, 324));
-    f_.stepState = 1;
-    ShowHint(0);
     f_.toolInUse = false;
-    f_.panel.setNext(1);
-    f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
+    // Tool 0 keeps its look.
+    f_.advance(0, f_.panel.tool(0)->opacity(), 1);
 }
 
 // ---- rolling ------------------------------------------------------------------------------------

@@ -108,6 +108,15 @@ protected:
         tapShown(kMixer);
     }
 
+    // A fresh screen played on to the flour spoon out of its sack; the spoon (null: not on view).
+    eng::Node* flourSpoonOut() {
+        start(false);
+        play(false, {520, 0, 0, 0, 0}, 2);
+        tapTool(2);
+        d.seconds(0.8);
+        return shown(kFlourSpoon);
+    }
+
     SamosaView1* view = nullptr;
 };
 
@@ -149,11 +158,7 @@ TEST_F(DoughScreen, GuidedPlayStopsEveryMeterAtPerfect) {
 }
 
 TEST_F(DoughScreen, MissedFlourDropHopsBackAndTheSpoonIsTakenAgainAtOnce) {
-    start(false);
-    play(false, {520, 0, 0, 0, 0}, 2);
-    tapTool(2);
-    d.seconds(0.8);
-    eng::Node* spoon = shown(kFlourSpoon);
+    eng::Node* spoon = flourSpoonOut();
     ASSERT_NE(spoon, nullptr);
     Vec2 rest = spoon->position();
 
@@ -274,11 +279,7 @@ TEST_F(DoughScreen, ATakenToolCannotBeTakenAgainDuringItsStep) {
 // while it is carried (the hop's landing, which points at the rest, never comes), and set down on
 // the bowl it waits for its meter tap.
 TEST_F(DoughScreen, TheFlourSpoonTakenOnItsHopBackStaysCarried) {
-    start(false);
-    play(false, {520, 0, 0, 0, 0}, 2);
-    tapTool(2);
-    d.seconds(0.8);
-    eng::Node* spoon = shown(kFlourSpoon);
+    eng::Node* spoon = flourSpoonOut();
     ASSERT_NE(spoon, nullptr);
     carryAndRelease(spoon, world(450, 300));
     d.frame(2);

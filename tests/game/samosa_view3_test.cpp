@@ -82,6 +82,34 @@ protected:
         ASSERT_TRUE(d.until([&] { return arrowOnTool(3); }, 600));
     }
 
+    // What is carried on this screen and may be let go short of its target.
+    struct Carried {
+        const char* picture;
+        Vec2 rest;     // design point (the ladle's is fixed, the same at factor 1)
+        Vec2 hint;     // where the arrow returns
+        bool toLadle;  // play on to the ladle first
+    };
+    static std::vector<Carried> carried() {
+        return {
+            {kRawSamosa, {219, 254}, {258, 278}, false},
+            {kLadle, {418, 523}, {409, 591}, true},
+        };
+    }
+    // Plays a fresh screen on to the moment `c` waits to be carried; `n` is it (null: not on view).
+    void playToCarry(const Carried& c, eng::Node*& n) {
+        n = nullptr;
+        start(false);
+        lightStove();
+        pourOil(false, 520);
+        if (c.toLadle) {
+            ASSERT_NE(samosaToPan(), 0u);
+            ASSERT_TRUE(d.until([&] { return arrowOnTool(3); }, 600));
+            tapTool(3);
+            d.seconds(4.2);
+        }
+        n = shown(c.picture);
+    }
+
     SamosaView3* view = nullptr;
 };
 
@@ -179,28 +207,10 @@ TEST_F(FryingScreen, OilBottleAnswersOnlyOnceTheMeterRuns) {
 }
 
 TEST_F(FryingScreen, MissedDropsHopBackAndTheObjectIsTakenAgain) {
-    struct Case {
-        const char* picture;
-        Vec2 rest;        // design point (the ladle's is fixed, the same at factor 1)
-        Vec2 hint;        // where the arrow returns
-        bool toLadle;     // play on to the ladle first
-    };
-    const Case cases[] = {
-        {kRawSamosa, {219, 254}, {258, 278}, false},
-        {kLadle, {418, 523}, {409, 591}, true},
-    };
-    for (const Case& c : cases) {
+    for (const Carried& c : carried()) {
         SCOPED_TRACE(c.picture);
-        start(false);
-        lightStove();
-        pourOil(false, 520);
-        if (c.toLadle) {
-            ASSERT_NE(samosaToPan(), 0u);
-            ASSERT_TRUE(d.until([&] { return arrowOnTool(3); }, 600));
-            tapTool(3);
-            d.seconds(4.2);
-        }
-        eng::Node* n = shown(c.picture);
+        eng::Node* n = nullptr;
+        playToCarry(c, n);
         ASSERT_NE(n, nullptr);
         carryAndRelease(n, world(700, 150));
         EXPECT_FALSE(setting->homeButton()->isVisible());
@@ -249,28 +259,10 @@ TEST_F(FryingScreen, OilMeterLeftAloneFailsAndSilencesTheStove) {
 // samosa fries in the pan and the ladle serves onto the plate, the hop's landing (the rest, the
 // arrow there) never comes, and the ladle carries one scooped samosa however often it was taken.
 TEST_F(FryingScreen, TakenAgainOnItsHopBackTheObjectIsCarriedOnFromThere) {
-    struct Case {
-        const char* picture;
-        Vec2 rest;    // design point
-        Vec2 hint;    // the arrow at the rest
-        bool toLadle;
-    };
-    const Case cases[] = {
-        {kRawSamosa, {219, 254}, {258, 278}, false},
-        {kLadle, {418, 523}, {409, 591}, true},
-    };
-    for (const Case& c : cases) {
+    for (const Carried& c : carried()) {
         SCOPED_TRACE(c.picture);
-        start(false);
-        lightStove();
-        pourOil(false, 520);
-        if (c.toLadle) {
-            ASSERT_NE(samosaToPan(), 0u);
-            ASSERT_TRUE(d.until([&] { return arrowOnTool(3); }, 600));
-            tapTool(3);
-            d.seconds(4.2);
-        }
-        eng::Node* n = shown(c.picture);
+        eng::Node* n = nullptr;
+        playToCarry(c, n);
         ASSERT_NE(n, nullptr);
         carryAndRelease(n, world(700, 150));
         d.frame(3);

@@ -144,6 +144,15 @@ protected:
         return dragUntil(pan, world(649, 520), [&] { return pan->opacity() == 250; });
     }
 
+    // A fresh screen played on to the red chilli spoon at its rest; the spoon (null: not on view).
+    eng::Node* redSpoonOut() {
+        start(false);
+        play(false, {520, 520, 520, 520, 520}, 7);
+        tapTool(7);
+        d.seconds(0.8);
+        return shown("samosa_red_chilli_spoon.png");
+    }
+
     SamosaView* view = nullptr;
 };
 
@@ -230,11 +239,7 @@ TEST_F(SamosaScreen, TapsInTheSecondsAfterAStepAreIgnored) {
 }
 
 TEST_F(SamosaScreen, MissedSpoonDropJumpsBackAndRearms) {
-    start(false);
-    play(false, {520, 520, 520, 520, 520}, 7);
-    tapTool(7);
-    d.seconds(0.8);
-    eng::Node* spoon = shown("samosa_red_chilli_spoon.png");
+    eng::Node* spoon = redSpoonOut();
     ASSERT_NE(spoon, nullptr);
     Vec2 rest = spoon->position();
 
@@ -424,11 +429,7 @@ TEST_F(SamosaScreen, AMissedItemTakenAgainOnItsJumpBackIsCarriedOnFromThere) {
 // A finger pressed beside the jumping spoon and dragged to the pan leaves the jump alone: the spoon
 // lands at its rest and waits there, with no meter.
 TEST_F(SamosaScreen, AFingerBesideTheJumpingSpoonLeavesItAlone) {
-    start(false);
-    play(false, {520, 520, 520, 520, 520}, 7);
-    tapTool(7);
-    d.seconds(0.8);
-    eng::Node* spoon = shown("samosa_red_chilli_spoon.png");
+    eng::Node* spoon = redSpoonOut();
     ASSERT_NE(spoon, nullptr);
     const Vec2 rest = spoon->position();
     carryAndRelease(spoon, world(450, 300));
