@@ -34,6 +34,17 @@ kitchen::KitchenFrame::Done propIn(int tool) {
     return d;
 }
 
+void meterToolIn(kitchen::KitchenFrame& f, kitchen::KitchenLayer* screen, float x, float y, int state) {
+    f.carrier->setPosition(above(x, y, 500));
+    screen->ComeProgessBar(0);
+    f.meter.stopBy(f.carrier);
+    f.hideHint();
+    f.toolInUse = true;
+    f.caption(kTapRightTime, true, false);
+    f.carrier->runAction(kitchen::enterBy(eng::Vec2(0, -500)));
+    f.stepState = state;
+}
+
 eng::Vec2 above(float x, float y, float lift) { return eng::Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
 
 }  // namespace samosa

@@ -29,6 +29,9 @@ kitchen::TimingMeter::Config guidedMeter();
 void rate(kitchen::KitchenLayer* screen);
 // The step end of a prop brought onto the table: its burst at the table's middle, the star late.
 kitchen::KitchenFrame::Done propIn(int tool);
+// The carried tool comes down onto the table at design point (x, y) with the meter rising, a tap on
+// it stopping the meter; the step waits for that tap in `state`.
+void meterToolIn(kitchen::KitchenFrame& f, kitchen::KitchenLayer* screen, float x, float y, int state);
 // A point `lift` design units above a scaled one (the lift is not scaled): where a prop waits to
 // come down onto the table.
 eng::Vec2 above(float x, float y, float lift);

@@ -420,16 +420,7 @@ void SamosaView::toolEntry(int k) {
             f_.carrier->runAction(eng::RotateTo::create(0.5, -120));
             f_.stepState = kShakerWaits;
             break;
-        case 10:
-            f_.carrier->setPosition(above(773, 434, 500));
-            ComeProgessBar(0);
-            f_.meter.stopBy(f_.carrier);
-            f_.hideHint();
-            f_.toolInUse = true;
-            f_.caption(kTapRightTime, true, false);
-            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
-            f_.stepState = kMixerWaits;
-            break;
+        case 10: samosa::meterToolIn(f_, this, 773, 434, kMixerWaits); break;
         default: break;
     }
 }
@@ -448,16 +439,7 @@ void SamosaView::knobOn() {
     });
 }
 
-void SamosaView::takeBowl(int tool) {
-    f_.carrier->setPosition(above(341, 550, 500));
-    ComeProgessBar(0);
-    f_.meter.stopBy(f_.carrier);
-    f_.hideHint();
-    f_.toolInUse = true;
-    f_.caption(kTapRightTime, true, false);
-    f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
-    f_.stepState = tool - 1;
-}
+void SamosaView::takeBowl(int tool) { samosa::meterToolIn(f_, this, 341, 550, tool - 1); }
 
 void SamosaView::pourBowl(int tool) {
     const float keep = std::nanf("");

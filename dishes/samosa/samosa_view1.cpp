@@ -273,14 +273,7 @@ void SamosaView1::toolEntry(int k) {
             break;
         case 5:
             // The carrier keeps the anchor the shaker gave it.
-            f_.carrier->setPosition(above(526, 286, 500));
-            ComeProgessBar(0);
-            f_.meter.stopBy(f_.carrier);
-            f_.hideHint();
-            f_.toolInUse = true;
-            f_.caption(kTapRightTime, true, false);
-            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
-            f_.stepState = 5;
+            samosa::meterToolIn(f_, this, 526, 286, 5);
             break;
         default: break;
     }
