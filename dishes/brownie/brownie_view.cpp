@@ -20,7 +20,6 @@ using eng::Vec2;
 using kitchen::after;
 using kitchen::frameRange;
 using kitchen::frameList;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -268,39 +267,39 @@ void Brownie_View::sceneTouch(Vec2 p) {
             if (stove_.knobHit(p)) knobOff();
             break;
         case kPourWater:
-            if (hits(this, f_.carrier, p)) pourWater();
+            if (f_.items.answers(f_.carrier, p)) pourWater();
             break;
         case kTipChocolate:
         case kTipButter:
-            if (hits(this, f_.carrier, p)) tipPieces();
+            if (f_.items.answers(f_.carrier, p)) tipPieces();
             break;
         case kMixer:
-            if (hits(this, f_.carrier, p)) mix();
+            if (f_.items.answers(f_.carrier, p)) mix();
             break;
         case kCocoaSpoon:
             pickCocoaSpoon(p);
             break;
         case kPourSugar:
-            if (hits(this, f_.carrier, p)) pourSugar();
+            if (f_.items.answers(f_.carrier, p)) pourSugar();
             break;
         case kCrackEgg:
-            if (hits(this, eggs_[size_t(eggCount_)], p)) crackEgg();
+            if (f_.items.answers(eggs_[size_t(eggCount_)], p)) crackEgg();
             break;
         case kPourVanilla:
-            if (hits(this, f_.carrier, p)) pourVanilla();
+            if (f_.items.answers(f_.carrier, p)) pourVanilla();
             break;
         case kFlourSpoon:
             takeFlourSpoon(p);
             break;
         case kPourFlour:
             // Not while the screen itself runs an action (the meter's delayed start among them).
-            if (hits(this, f_.carrier, p) && numberOfRunningActions() == 0) pourFlour();
+            if (f_.items.answers(f_.carrier, p) && numberOfRunningActions() == 0) pourFlour();
             break;
         case kShakeSalt:
-            if (hits(this, f_.carrier, p)) pressSalt();
+            if (f_.items.answers(f_.carrier, p)) pressSalt();
             break;
         case kTipWalnuts:
-            if (hits(this, f_.carrier, p)) tipWalnuts();
+            if (f_.items.answers(f_.carrier, p)) tipWalnuts();
             break;
         default:
             break;
@@ -594,9 +593,11 @@ void Brownie_View::strokeEnds(Vec2 p) {
     });
 }
 
+// Taken at its rest, or again on its way back: it stops there and follows the finger.
 void Brownie_View::pickFood(Vec2 p) {
     eng::Sprite* food = armed_ == kDragChocolate ? chocolate_ : butter_;
-    if (!hits(this, food, p) || food->numberOfRunningActions() > 0) return;
+    if (!f_.items.answers(food, p)) return;
+    f_.items.stop(food);
     TapSound();
     f_.objectDrag = true;
     f_.hideHint();
@@ -634,9 +635,8 @@ void Brownie_View::foodBack() {
     eng::Sprite* food = armed_ == kDragChocolate ? chocolate_ : butter_;
     f_.hideHint();
     ShowOnShare();
-    food->runAction(
-        eng::Sequence::create(eng::MoveTo::create(0.5, armed_ == kDragChocolate ? kChocolateRest : kButterRest),
-                              call([this] { ShowHint(1); })));
+    f_.items.goBack(food, armed_ == kDragChocolate ? kChocolateRest : kButterRest, kitchen::WayBack::glide(),
+                    [this] { ShowHint(1); });
 }
 
 // ---- the double boiler ------------------------------------------------------------------------
@@ -823,9 +823,11 @@ void Brownie_View::mixed(int k) {
 
 // ---- the batter -------------------------------------------------------------------------------
 
+// Taken again on its way back after a missed drop; otherwise only once it is still in the bowl
+// (not while it comes back from a spoonful).
 void Brownie_View::pickCocoaSpoon(Vec2 p) {
     eng::Sprite* spoon = f_.carrier;
-    if (!hits(this, spoon, p) || spoon->numberOfRunningActions() > 0) return;
+    if (!f_.items.retake(spoon, p) && !(f_.items.answers(spoon, p) && spoon->numberOfRunningActions() == 0)) return;
     TapSound();
     f_.hideHint();
     ShowHint(5);
@@ -885,11 +887,11 @@ void Brownie_View::cocoaSpoonBack() {
     eng::Sprite* spoon = f_.carrier;
     ShowOnShare();
     f_.hideHint();
-    spoon->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, kCocoaSpoonRest), call([this] {
-                                               f_.carrier->setLocalZOrder(0);
-                                               f_.carrier->setTexture("brownie_powder_spoon_2.png");
-                                               ShowHint(4);
-                                           })));
+    f_.items.goBack(spoon, kCocoaSpoonRest, kitchen::WayBack::glide(), [this] {
+        f_.carrier->setLocalZOrder(0);
+        f_.carrier->setTexture("brownie_powder_spoon_2.png");
+        ShowHint(4);
+    });
 }
 
 void Brownie_View::pourSugar() {
@@ -981,8 +983,10 @@ void Brownie_View::eggCracked() {
     after(this, kHandOverAfter, [this] { handOver(16); });
 }
 
+// From the bag's opening, or the spoon taken again on its way back to the bag.
 void Brownie_View::takeFlourSpoon(Vec2 p) {
-    if (flourBag_->tag() != 0 || !kFlourMouth.containsPoint(p)) return;
+    const bool fromBag = flourBag_->tag() == 0 && kFlourMouth.containsPoint(p);
+    if (!fromBag && !(flourBag_->tag() == 1 && f_.items.retake(f_.carrier, p))) return;
     TapSound();
     f_.hideHint();
     f_.objectDrag = true;
@@ -1008,7 +1012,7 @@ void Brownie_View::dragFlourSpoon(Vec2 p) {
 void Brownie_View::flourSpoonBack() {
     ShowOnShare();
     f_.hideHint();
-    kitchen::jumpBack(f_.carrier, kFlourSpoonBack, 0.5f, [this] {
+    f_.items.goBack(f_.carrier, kFlourSpoonBack, kitchen::WayBack::jump(), [this] {
         flourBag_->setTag(0);
         park(f_.carrier);
         flourBag_->setTexture("MSV_move_flour.png");

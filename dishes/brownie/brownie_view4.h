@@ -69,6 +69,7 @@ private:
     void openDoor();
     void pickTray();
     void dragTrayIn(eng::Vec2 p);
+    void trayBack(eng::Vec2 rest, int hint);
     void closeDoor();
     void switchOn();
     void switchOff();
