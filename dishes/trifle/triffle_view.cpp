@@ -15,7 +15,6 @@
 #include "frame/kit/stove.h"
 
 using eng::Vec2;
-using kitchen::hits;
 using kitchen::prop;
 using namespace kitchen::names;
 
@@ -48,8 +47,6 @@ enum Armed : int {
 
 // The carried item's tag while the spatula stirs the white chocolate (no rating).
 constexpr int kWhiteStirTag = 10;
-// The action tag of a missed spoon's glide back to its rest.
-constexpr int kSpoonGlideTag = 9441;
 
 const kitchen::HintTable kHints = {
     {1, 371, 373, 1},  // the spoon, waiting to be picked up
@@ -227,15 +224,13 @@ void Triffle_View::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     f_.objectDrag = false;
     if (armed_ != kPickSpoon) return;
     showSettingOnShare();
-    eng::Action* glide = eng::Sequence::create(eng::MoveTo::create(0.5, kSpoonRest), eng::CallFunc::create([this] {
-                                                   ShowHint(1);
-                                                   liquidBowlFront_->setLocalZOrder(111);
-                                               }));
-    glide->setTag(kSpoonGlideTag);
-    f_.carrier->runAction(glide);
+    f_.items.goBack(f_.carrier, kSpoonRest, kitchen::WayBack::glide(), [this] {
+        ShowHint(1);
+        liquidBowlFront_->setLocalZOrder(111);
+    });
 }
 
-bool Triffle_View::onCarrier(Vec2 p) { return hits(this, f_.carrier, p); }
+bool Triffle_View::onCarrier(Vec2 p) { return f_.items.answers(f_.carrier, p); }
 
 void Triffle_View::touchArmed(Vec2 p) {
     switch (armed_) {
@@ -264,7 +259,7 @@ void Triffle_View::touchArmed(Vec2 p) {
             if (stove_.knobHit(p)) burnerOff();
             break;
         case kTipPan:
-            if (hits(this, panFront_, p)) tipPan();
+            if (f_.items.answers(panFront_, p)) tipPan();
             break;
         case kCreamIntoPan:
             if (onCarrier(p)) creamIntoPan();
@@ -448,7 +443,7 @@ void Triffle_View::tipBrowniePieces() {
 // A spoon taken again on its way back stops there: it follows the finger, and its glide's end no
 // longer brings the rest's arrow back.
 void Triffle_View::pickSpoon(Vec2 p) {
-    f_.carrier->stopActionByTag(kSpoonGlideTag);
+    f_.items.stop(f_.carrier);
     TapSound();
     f_.objectDrag = true;
     hideSettingOnShare();
