@@ -52,6 +52,13 @@ const Vec2 kEggPoints[3] = {{374, 378}, {434, 378}, {404, 362}};
 const char* const kMixFormats[] = {"brownie_choco_butter_mix_anim_%d.png", "brownie_coco_suger_anim_%d.png",
                                    "brownie_egg_mix_anim_%d.png", "brownie_wal_anim_%d.png"};
 
+// A timed step's meter, stopped by a tap on `n`.
+KF::MeterStart tapOn(eng::Node* n) {
+    KF::MeterStart m;
+    m.stopper = n;
+    return m;
+}
+
 float rnd() { return eng::Random::getInstance()->next01(); }
 float between(float lo, float hi) { return lo + (hi - lo) * rnd(); }
 
@@ -382,7 +389,7 @@ void Brownie_View::toolEntry(int k) {
             play("object entry.mp3");
             f_.carrier->setRotation(0);
             f_.dropIn("triffle_jug_anim_1.png", Vec2(241, 620), true, 111, [this] {
-                KF::MeterStart m;
+                KF::MeterStart m = tapOn(f_.carrier);
                 m.carrierZ = 100;
                 f_.meterStart(m);
                 armed_ = kPourWater;
@@ -452,7 +459,7 @@ void Brownie_View::toolEntry(int k) {
             bowl->runAction(eng::Sequence::create(moveBy(0.3f, Vec2(0, -1000)),
                                                   call([this] { AddParticle(this, f_.carrier->position()); }),
                                                   wait(1.0f), call([this] {
-                                                      KF::MeterStart m;
+                                                      KF::MeterStart m = tapOn(f_.carrier);
                                                       m.burst = false;
                                                       f_.meterStart(m);
                                                       armed_ = kPourSugar;
@@ -465,7 +472,7 @@ void Brownie_View::toolEntry(int k) {
             bottle->setLocalZOrder(111);
             bottle->setTexture("brownie_vanila.png");
             bottle->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, Vec2(473, 556)), call([this] {
-                                                        f_.meterStart();
+                                                        f_.meterStart(tapOn(f_.carrier));
                                                         armed_ = kPourVanilla;
                                                     })));
             break;
@@ -512,7 +519,7 @@ void Brownie_View::toolEntry(int k) {
             tipBack_->setPosition(591, 486);
             f_.carrier->setRotation(0);
             f_.dropIn("brownie_walnut_bowl_move.png", Vec2(591, 486), true, 111, [this] {
-                KF::MeterStart m;
+                KF::MeterStart m = tapOn(f_.carrier);
                 m.carrierZ = 100;
                 f_.meterStart(m);
                 armed_ = kTipWalnuts;
@@ -700,7 +707,7 @@ void Brownie_View::pourWater() {
 void Brownie_View::bowlArrives(const char* picture, int armedAs) {
     play("object entry.mp3");
     f_.dropIn(picture, Vec2(590, 640), false, -1, [this, armedAs] {
-        f_.meterStart();
+        f_.meterStart(tapOn(f_.carrier));
         after(f_.carrier, 1.0f, [this, armedAs] { armed_ = armedAs; });
     });
 }
@@ -748,7 +755,7 @@ void Brownie_View::mixerArrives(int k) {
     f_.dropIn("MSV_hand_mixer.png", Vec2(509, k == 9 ? 575 : 418), false, -1, [this] {
         AddParticle(this, f_.carrier->position());
         after(f_.carrier, 1.0f, [this] {
-            KF::MeterStart m;
+            KF::MeterStart m = tapOn(f_.carrier);
             m.burst = false;
             f_.meterStart(m);
             armed_ = kMixer;
@@ -949,7 +956,7 @@ void Brownie_View::eggArrives() {
     egg->setScale(0.6f);
     after(this, 0.6f, [this, egg] {
         AddParticle(this, "ToolApplyParticle.plist", egg->position(), false, true, 10);
-        KF::MeterStart m;
+        KF::MeterStart m = tapOn(egg);
         m.burst = false;
         m.touchOff = 0;
         f_.meterStart(m);
@@ -1004,7 +1011,7 @@ void Brownie_View::dragFlourSpoon(Vec2 p) {
     f_.objectDrag = false;
     ShowOnShare();
     spoon->runAction(eng::Sequence::create(eng::MoveTo::create(0.2, kFlourDrop), call([this] {
-                                               f_.meterStart();
+                                               f_.meterStart(tapOn(f_.carrier));
                                                armed_ = kPourFlour;
                                            })));
 }

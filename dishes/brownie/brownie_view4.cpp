@@ -325,6 +325,7 @@ void BrownieView4::toolEntry(int k) {
             (k == 1 ? spray_ : bowl_)
                 ->runAction(eng::EaseElasticInOut(eng::MoveBy::create(1.0, Vec2(0, k == 1 ? -900 : -1000)), 0.3));
             ComeProgressBar(0);
+            f_.meter.stopBy(k == 1 ? spray_ : bowl_);
             f_.caption("Tap on the right time", true, false);
             break;
         case 3:
