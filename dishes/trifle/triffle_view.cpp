@@ -308,6 +308,7 @@ void Triffle_View::starWithoutPraise(int tool, eng::Node* at) {
 
 void Triffle_View::meterStart(int armed, bool carrierTo100) {
     KF::MeterStart m;
+    m.stopper = f_.carrier;
     if (carrierTo100) m.carrierZ = 100;
     f_.meterStart(m);
     armed_ = armed;
