@@ -174,7 +174,7 @@ void BrownieView4::ShowHint(int id) {
 
 void BrownieView4::rate() { kitchen::showRating(this, StopProgressBar()); }
 
-void BrownieView4::stepDone(int k, Vec2 burstAt, bool meter) {
+void BrownieView4::stepDone(int k, Vec2 burstAt, bool rated) {
     if (k <= 3)
         PlayParticleToolComplete(this, burstAt);
     else
@@ -183,9 +183,9 @@ void BrownieView4::stepDone(int k, Vec2 burstAt, bool meter) {
     f_.markDone(k, kToolDone, last ? -1 : k + 1);
     KF::Done d = KF::Done::keptTag(k);
     d.burst = false;
-    d.meter = meter;
+    d.meter = rated;
     d.lock = last ? 0 : kStepLock;
-    d.praise = !meter;
+    d.praise = !rated;
     if (!last) {
         d.advanceAfter = kStepHold;
         d.advance = [this, k] {
@@ -321,13 +321,16 @@ void BrownieView4::toolEntry(int k) {
             });
             break;
         case 1:
-        case 2:
-            (k == 1 ? spray_ : bowl_)
-                ->runAction(eng::EaseElasticInOut(eng::MoveBy::create(1.0, Vec2(0, k == 1 ? -900 : -1000)), 0.3));
+        case 2: {
+            // The meter rises at once; it waits on the bottle (the bowl) once that is in.
+            eng::Sprite* item = k == 1 ? spray_ : bowl_;
+            item->runAction(eng::Sequence::create(
+                eng::EaseElasticInOut(eng::MoveBy::create(1.0, Vec2(0, k == 1 ? -900 : -1000)), 0.3),
+                call([this, item] { f_.meter.stopBy(item); })));
             ComeProgressBar(0);
-            f_.meter.stopBy(k == 1 ? spray_ : bowl_);
             f_.caption("Tap on the right time", true, false);
             break;
+        }
         case 3:
             oven_.comeIn();
             ovenButton_->runAction(
