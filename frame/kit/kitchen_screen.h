@@ -103,6 +103,14 @@ private:
 // kHandOverAfter (3.5 s) after that (either may be empty).
 void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
              std::function<void()> released);
+void slideIn(const std::vector<eng::Node*>& nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
+             std::function<void()> released);
+// A step that carries its own end on a node (the next-index screens): `lead` runs on the node, then
+// `done` (the step's end: its burst and star), and `gap` s later `next` (the hand-over).
+void stepChain(eng::Node* node, std::vector<eng::Action*> lead, std::function<void()> done, std::function<void()> next,
+               float gap = kHandOverAfter);
+// Puts a node out of play, at kParked.
+inline void park(eng::Node* n) { n->setPosition(kParked); }
 // A prop coming onto the table: after `wait` s, an eased (back in-out) move in 0.5 s, with `sound`
 // playing for the move's length where given (looped where `soundLoops`).
 struct Entry {
