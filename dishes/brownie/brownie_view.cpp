@@ -48,6 +48,10 @@ const Vec2 kCocoaSpoonRest(775, 449);
 const Vec2 kCocoaDrop(490, 490);
 const Vec2 kFlourDrop(506, 500);
 const Vec2 kFlourSpoonBack(798, 441);
+// The flour bag's tag: it gives the spoon, or the spoon is out (kitchen::kFlourSpoonOut: carried or
+// on its way back), or the spoon has reached the bowl.
+constexpr int kBagGivesSpoon = 0;
+constexpr int kSpoonInBowl = -1;
 const Vec2 kEggPoints[3] = {{374, 378}, {434, 378}, {404, 362}};
 
 const char* const kMixFormats[] = {"brownie_choco_butter_mix_anim_%d.png", "brownie_coco_suger_anim_%d.png",
@@ -195,7 +199,7 @@ void Brownie_View::buildScene() {
     cocoaFront_ = prop(this, "brownie_cocoaP_front.png", Vec2(1691, 305));
     flourBag_ = prop(this, "MSV_move_flour.png", Vec2(751, 372));
     flourBag_->setVisible(false);
-    flourBag_->setTag(0);
+    flourBag_->setTag(kBagGivesSpoon);
 }
 
 void Brownie_View::buildBubbles() {
@@ -331,7 +335,7 @@ void Brownie_View::onTouchesMoved(eng::Touch* touch, eng::Event*) {
             dragCocoaSpoon(p);
             break;
         case kFlourSpoon:
-            if (flourBag_->tag() == 1) dragFlourSpoon(p);
+            if (flourBag_->tag() == kitchen::kFlourSpoonOut) dragFlourSpoon(p);
             break;
         default:
             break;
@@ -355,7 +359,7 @@ void Brownie_View::onTouchesEnded(eng::Touch* touch, eng::Event*) {
             cocoaSpoonBack();
             break;
         case kFlourSpoon:
-            if (flourBag_->tag() == 1) flourSpoonBack();
+            if (flourBag_->tag() == kitchen::kFlourSpoonOut) flourSpoonBack();
             break;
         case kShakeSalt:
             releaseSalt();
@@ -590,7 +594,7 @@ void Brownie_View::flourBagArrives() {
                                              ShowHint(4);
                                              armed_ = kFlourSpoon;
                                              park(f_.carrier);
-                                             flourBag_->setTag(0);
+                                             flourBag_->setTag(kBagGivesSpoon);
                                              flourBag_->setVisible(true);
                                          })));
 }
@@ -1050,8 +1054,8 @@ void Brownie_View::eggCracked() {
 
 // From the bag's opening, or the spoon taken again on its way back to the bag.
 void Brownie_View::takeFlourSpoon(Vec2 p) {
-    const bool fromBag = flourBag_->tag() == 0 && kFlourMouth.containsPoint(p);
-    if (!fromBag && !(flourBag_->tag() == 1 && f_.items.retake(f_.carrier, p))) return;
+    const bool fromBag = flourBag_->tag() == kBagGivesSpoon && kFlourMouth.containsPoint(p);
+    if (!fromBag && !(flourBag_->tag() == kitchen::kFlourSpoonOut && f_.items.retake(f_.carrier, p))) return;
     TapSound();
     f_.hideHint();
     f_.objectDrag = true;
@@ -1065,7 +1069,7 @@ void Brownie_View::dragFlourSpoon(Vec2 p) {
     spoon->setPosition(p);
     if (!spoon->boundingBox().containsPoint(kFlourDrop)) return;
     f_.hideHint();
-    flourBag_->setTag(-1);
+    flourBag_->setTag(kSpoonInBowl);
     f_.objectDrag = false;
     ShowOnShare();
     spoon->runAction(eng::Sequence::create(eng::MoveTo::create(0.2, kFlourDrop), call([this] {
@@ -1078,7 +1082,7 @@ void Brownie_View::flourSpoonBack() {
     ShowOnShare();
     f_.hideHint();
     f_.items.goBack(f_.carrier, kFlourSpoonBack, kitchen::WayBack::jump(), [this] {
-        flourBag_->setTag(0);
+        flourBag_->setTag(kBagGivesSpoon);
         park(f_.carrier);
         flourBag_->setTexture("MSV_move_flour.png");
         ShowHint(4);
@@ -1087,7 +1091,7 @@ void Brownie_View::flourSpoonBack() {
 
 void Brownie_View::pourFlour() {
     rate("flour pour.mp3");
-    flourBag_->setTag(-1);
+    flourBag_->setTag(kSpoonInBowl);
     f_.hideHint();
     kitchen::tipFlourSpoon(f_.carrier, flourParticle_);
     panFront_->setLocalZOrder(111);

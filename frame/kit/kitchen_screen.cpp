@@ -232,7 +232,7 @@ eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng:
 }
 
 void takeFlourSpoon(eng::Sprite* bag, eng::Sprite* spoon, eng::Vec2 at) {
-    bag->setTag(1);
+    bag->setTag(kFlourSpoonOut);
     bag->setTexture("MSV_flour_use.png");
     spoon->setTexture("MSV_flour_spoon_2.png");
     spoon->setPosition(at);

@@ -162,8 +162,9 @@ void tipBowl(const std::vector<eng::Sprite*>& pieces, const std::vector<eng::Vec
 // rate (0, 1), midpoint (0.5, 0)), so that running it to a lower percentage drains it from the top.
 eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent = 100);
 
-// The flour spoon taken from the bag's opening at `at`: the bag (tag 1: the spoon is out) shows
+// The flour spoon taken from the bag's opening at `at`: the bag (tag kFlourSpoonOut) shows
 // "MSV_flour_use.png", the spoon "MSV_flour_spoon_2.png" under the finger.
+constexpr int kFlourSpoonOut = 1;
 void takeFlourSpoon(eng::Sprite* bag, eng::Sprite* spoon, eng::Vec2 at);
 
 // The flour spoon tipped over a bowl: it shows "MSV_flour_spoon_3.png", moved by (4, 30) and turned
