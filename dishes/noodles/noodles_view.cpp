@@ -1,5 +1,6 @@
 #include "dishes/noodles/noodles_view.h"
 
+#include "dishes/noodles/noodles_screens.h"
 #include "dishes/noodles/noodles_view1.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -20,10 +21,9 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using noodles::kTapRightTime;
 
 namespace {
-
-const char* const kTapRightTime = "Tap on the right time";
 
 const kitchen::HintTable kHints = {
     {1, 417, 409, 2},  // the board, while the raw meat is carried
@@ -50,13 +50,7 @@ NoodlesView* NoodlesView::create() { return eng::create<NoodlesView>(); }
 
 bool NoodlesView::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "NoodlesView";
-    start.hintZ = 50;
-    start.settingZ = 100;
-    start.startLock = 3;
-    f_.begin(this, start);
-    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
+    noodles::begin(f_, this, "NoodlesView");
     f_.hints = kHints;
 
     buildProps();
@@ -64,9 +58,7 @@ bool NoodlesView::init() {
     buildTableProps();
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::lockedStart());
 
-    kitchen::KitchenFrame::Finish finish;
-    finish.vocalAfter = 1;
-    f_.finish(finish, this);
+    noodles::finish(f_, this);
     return true;
 }
 
@@ -209,7 +201,7 @@ void NoodlesView::ToolTouchEnd() {
     f_.gate.lock(0.7f);
     if (f_.stepState != kSlicedMeatCarried) {
         f_.hideHint();
-        kitchen::jumpBack(f_.carrier, f_.panel.tool(0)->position(), 0.5f, [this] {
+        f_.items.goBack(f_.carrier, f_.panel.tool(0)->position(), kitchen::WayBack::jump(), [this] {
             f_.carrier->setVisible(false);
             ShowHint(0);
             f_.panel.tool(0)->setOpacity(kIdle);
@@ -218,38 +210,31 @@ void NoodlesView::ToolTouchEnd() {
         });
         return;
     }
-    kitchen::jumpBack(boardMeat_, S(kMeatHome.x, kMeatHome.y), 0.5f, [this] {
+    f_.items.goBack(boardMeat_, S(kMeatHome.x, kMeatHome.y), kitchen::WayBack::jump(), [this] {
         f_.objectDrag = false;
         ShowHint(2);
     });
 }
 
-// The tap a step waits for while its tool is in use.
+// The tap a step waits for while its tool is in use: the step's target, and what its tap does.
 void NoodlesView::armed(Vec2 p) {
-    switch (f_.stepState) {
-        case 4:
-            if (hits(this, f_.carrier, p)) pourNoodles();
-            break;
-        case kKnobOnArmed:
-            if (stove_.knobHit(p)) knobOn();
-            break;
-        case kJugArmed:
-            if (hits(this, f_.carrier, p)) pourWater();
-            break;
-        case kSoyArmed:
-            if (hits(this, f_.carrier, p)) pourSauce();
-            break;
-        case kStirArmed:
-            if (hits(this, f_.carrier, p)) stir();
-            break;
-        case kKnobOffArmed:
-            if (stove_.knobHit(p)) knobOff();
-            break;
-        case kPanArmed:
-            if (hits(this, saucepan_, p)) tipPan();
-            break;
-        default: break;
-    }
+    eng::Node* object = f_.carrier;
+    eng::Node* knob = stove_.knob();
+    const struct {
+        int state;
+        eng::Node* target;
+        void (NoodlesView::*step)();
+    } taps[] = {
+        {kPacketArmed, object, &NoodlesView::pourNoodles}, {kKnobOnArmed, knob, &NoodlesView::knobOn},
+        {kJugArmed, object, &NoodlesView::pourWater},      {kSoyArmed, object, &NoodlesView::pourSauce},
+        {kStirArmed, object, &NoodlesView::stir},          {kKnobOffArmed, knob, &NoodlesView::knobOff},
+        {kPanArmed, saucepan_, &NoodlesView::tipPan},
+    };
+    for (const auto& t : taps)
+        if (t.state == f_.stepState) {
+            if (hits(this, t.target, p)) (this->*t.step)();
+            return;
+        }
 }
 
 // A finished tool: the burst at the pan, its plate plain, the star to its check mark, a busy lock
@@ -264,11 +249,17 @@ void NoodlesView::toolDone(int tool, float lock, float advanceAfter, std::functi
     f_.stepDone(d);
 }
 
-// A pour over: taps allowed again, the next tool tagged, and the arrow on it 3.2 s later.
-void NoodlesView::pouredOut(int tool) {
+// A pour over: taps allowed again, the next tool tagged, and the arrow on it 3.2 s later (at once
+// where `pointNow`).
+void NoodlesView::pouredOut(int tool, bool pointNow) {
     f_.toolInUse = false;
     f_.markDone(tool, kToolDone, tool + 1);
-    toolDone(tool, 0, kStepHold, [this, tool] { f_.pointAt(tool + 1); });
+    if (!pointNow) {
+        toolDone(tool, 0, kStepHold, [this, tool] { f_.pointAt(tool + 1); });
+        return;
+    }
+    toolDone(tool, 0, 0, {});
+    f_.pointAt(tool + 1);
 }
 
 void NoodlesView::toolEntry(int k) {
@@ -305,6 +296,7 @@ void NoodlesView::toolEntry(int k) {
             carrier->setScaleX(-1);
             carrier->setPosition(S(362, 582) + Vec2(0, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(carrier);
             frontRim_->setVisible(true);
             f_.caption(kTapRightTime, true, false);
             carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
@@ -313,16 +305,18 @@ void NoodlesView::toolEntry(int k) {
         case 4:
             carrier->setPosition(S(357, 608) + Vec2(0, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(carrier);
             f_.caption(kTapRightTime, true, false);
             packetBlock_->setScale(1);
             packetFront_->setScale(1);
             frontRim_->setScale(1);
             carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
-            f_.stepState = 4;
+            f_.stepState = kPacketArmed;
             break;
         case 5:
             carrier->setPosition(S(375, 603) + Vec2(0, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(carrier);
             f_.caption(kTapRightTime, true, false);
             carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             f_.stepState = kSoyArmed;
@@ -336,6 +330,7 @@ void NoodlesView::toolEntry(int k) {
                     f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
                     f_.caption(kTapRightTime, true, false);
                     ComeProgessBar(0);
+                    f_.meter.stopBy(f_.carrier);
                     f_.stepState = kStirArmed;
                 })));
             break;
@@ -384,9 +379,11 @@ void NoodlesView::cut(Vec2 p) {
     CommonPanelEntry(meatBowl_, 0);
 }
 
-// The sliced meat answers whatever the flags say, while it lies on view.
+// The sliced meat answers whatever the flags say, while it lies on view (or goes back onto the
+// board: taken again, it stops there).
 void NoodlesView::pickSlicedMeat(Vec2 p) {
-    if (boardMeat_->tag() != 11 || !boardMeat_->isVisible() || !hits(this, boardMeat_, p)) return;
+    if (boardMeat_->tag() != 11 || !f_.items.answers(boardMeat_, p)) return;
+    f_.items.stop(boardMeat_);
     f_.stepState = kSlicedMeatCarried;
     boardMeat_->setLocalZOrder(10);
     f_.objectDrag = true;
@@ -478,13 +475,10 @@ void NoodlesView::pourWater() {
             jug->runAction(eng::Sequence::create(
                 eng::DelayTime::create(1.5), leave(), eng::CallFunc::create([this] {
                     boilLoop_ = eng::Audio::getInstance()->playEffect("water boil.mp3", true);
-                    toolDone(3, 0, 0, {});
                     Go_Progressbar();
-                    f_.toolInUse = false;
-                    f_.markDone(3, kToolDone, 4);
                     for (eng::Sprite* b : bubbles_) b->setVisible(true);
                     // The packet is on the next page: the button pulses until it is turned.
-                    f_.pointAt(4);
+                    pouredOut(3, true);
                 })));
         })));
     })));
@@ -498,7 +492,7 @@ void NoodlesView::pourNoodles() {
     TapSound();
     f_.carrier->runAction(eng::Sequence::create(eng::RotateTo::create(0.5, 10), eng::CallFunc::create([this] {
         packetBlock_->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, S(222, 38)), eng::CallFunc::create([this] {
-            f_.stepState = 4;
+            f_.stepState = kPacketArmed;
             Go_Progressbar();
             playKitSound("noodles add in water.mp3");
             panNoodles_->setScale(1);

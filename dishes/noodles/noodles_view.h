@@ -27,8 +27,9 @@ public:
     // The end of every release: a carried meat that missed its target goes back.
     void ToolTouchEnd();
 
-    // Step states beyond the tool indices.
+    // Step states beyond the tool indices (the packet's tap keeps its tool's).
     enum : int {
+        kPacketArmed = 4,        // the packet is over the pan: a tap pours
         kKnobOnArmed = 8,        // the saucepan is set: a tap on the knob lights the stove
         kJugArmed = 9,           // the jug is over the pan: a tap pours
         kSoyArmed = 10,          // the bottle is over the pan: a tap pours
@@ -65,7 +66,7 @@ private:
     void toolEntry(int k);
     void armed(eng::Vec2 p);
     void toolDone(int tool, float lock, float advanceAfter, std::function<void()> advance, int starZ = 250);
-    void pouredOut(int tool);
+    void pouredOut(int tool, bool pointNow = false);
 
     // The meat.
     void carryRawMeat(eng::Vec2 p);

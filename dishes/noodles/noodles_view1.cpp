@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dishes/noodles/noodles_screens.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "frame/globals.h"
@@ -43,14 +44,7 @@ NoodlesView1* NoodlesView1::create() { return eng::create<NoodlesView1>(); }
 
 bool NoodlesView1::init() {
     if (!eng::Layer::init()) return false;
-    kitchen::KitchenFrame::Start start;
-    start.name = "NoodlesView1";
-    start.iris = true;
-    start.hintZ = 50;
-    start.settingZ = 100;
-    start.startLock = 3;
-    f_.begin(this, start);
-    f_.useShape(kitchen::KitchenFrame::Shape::KeptTag);
+    noodles::begin(f_, this, "NoodlesView1", true);
     f_.hints = kHints;
 
     // The pages turn with "other button.mp3", also while a step runs.
@@ -64,9 +58,7 @@ bool NoodlesView1::init() {
     f_.makeCarrier(this, "NoodleViewTeaBagUsedImg.png");
     f_.meter.build(this, &f_.gate, kitchen::TimingMeter::Config::lockedStart());
 
-    kitchen::KitchenFrame::Finish finish;
-    finish.vocalAfter = 1;
-    f_.finish(finish, this);
+    noodles::finish(f_, this);
     return true;
 }
 
@@ -199,8 +191,9 @@ void NoodlesView1::drag(Vec2 p) {
     if (!kitchen::dropHit(item, kBowlDrop, eng::Size(20, 20))) return;
     f_.objectDrag = false;
     setSettingVisible(false);
-    f_.caption("Tap on the right time", true, false);
+    f_.caption(noodles::kTapRightTime, true, false);
     ComeProgessBar(0);
+    f_.meter.stopBy(item);
     f_.hideHint();
     if (spoon) {
         spoon_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, S(705, 603)),

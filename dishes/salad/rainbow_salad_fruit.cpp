@@ -22,19 +22,14 @@ namespace {
 
 const char* const kKnifeSound = "knife cut.mp3";
 
-const Vec2 kFruitPlaces[6] = {{553, 354}, {539, 372}, {570, 352}, {548, 338}, {544, 355}, {553, 332}};
-const char* const kWholeFruits[5] = {"rainbow_full_apple.png", "rainbow_full_pinaple.png", "rainbow_full_orange.png",
-                                     "rainbow_full_banana.png", "rainbow_full_strawbarry.png"};
-const char* const kCutResults[6] = {"rainbow_apple_done_slices.png", "rainbow_pinaple_done_slices.png",
-                                    "rainbow_orange_done_pieces.png", "rainbow_banana_done.png",
-                                    "rainbow_strawbarry_done.png",   "rainbow_unknown_veg_2.png"};
 const char* const kToppingBowls[3] = {"rainbow_barry_bowl_1.png", "rainbow_barry_bowl_2.png", "rainbow_leaf_bowl_move.png"};
 const Vec2 kKnifeHome(552, 337);
 // The tray's drop area: a fruit whose box meets it is laid on the tray.
 const eng::Rect kTrayDrop(369, 253, 347, 138);
 // Above the serving bowl: the cut result is dropped when its box holds this point (sx, sy).
 const Vec2 kOverBowl(167, 415);
-const Vec2 kOnPlate(185, 327);
+// The sixth produce's cut result set down on the cutting plate (the plate at its first place).
+const Vec2 kSlicesOnPlate(185, 327);
 const Vec2 kBowlOver(347, 495);
 // Where the knife stands between strokes, by row (0 half apple, 1 half orange, 2 banana) and
 // column; the stops not listed are (0, 0).
@@ -50,6 +45,12 @@ const eng::Rect kSidewaysKnifeZone(270, 253, 450, 140);
 const Vec2 kRedBerryFall[5] = {{93, 370}, {117, 394}, {153, 369}, {194, 383}, {234, 368}};
 const Vec2 kToppingFall[13] = {{96, 375},  {121, 383}, {124, 358}, {133, 334}, {151, 374}, {161, 349}, {173, 398},
                                {191, 353}, {216, 335}, {206, 375}, {234, 368}, {225, 391}, {249, 380}};
+
+// A knife stroke's way, from the knife's place at the press to the release.
+enum class Way { Down, Right, Sideways };
+
+// The panel tool of a produce.
+int produceTool(int fruit) { return fruit == kSixth ? 11 : 2 + fruit; }
 
 Vec2 knifeStop(int row, int column) {
     if (row < 0 || row > 2 || column < 0 || column > 5) return Vec2();
@@ -82,7 +83,7 @@ void Rainbow_Salad_View::fruitTool(int k) {
         case 0:
             play("object entry.mp3");
             kitchen::slideIn(
-                {tray_}, Vec2(1000, 0), true,
+                {tray_}, kSlideIn, true,
                 [this] {
                     trayShadow_->setVisible(true);
                     stepDone(0, tray_, true);
@@ -92,7 +93,7 @@ void Rainbow_Salad_View::fruitTool(int k) {
         case 1:
             play("object entry.mp3");
             kitchen::slideIn(
-                {servingBack_, servingFront_}, Vec2(1000, 0), true,
+                {servingBack_, servingFront_}, kSlideIn, true,
                 [this] {
                     servingShadow_->setVisible(true);
                     stepDone(1, servingFront_, true);
@@ -106,29 +107,29 @@ void Rainbow_Salad_View::fruitTool(int k) {
         case 3:
         case 4:
         case 5:
-        case 6: takeProduce(kWholeFruits[k - 2], k - 2); break;
+        case 6: takeProduce(k - 2); break;
         case 7:
         case 8:
         case 9: bringToppingBowl(kToppingBowls[k - 7], kRedBerries + (k - 7)); break;
         case 10:
             play("object entry.mp3");
             kitchen::slideIn(
-                {cuttingPlate_}, Vec2(1000, 0), true, [this] { stepDone(10, cuttingPlate_, true); },
+                {cuttingPlate_}, kSlideIn, true, [this] { stepDone(10, cuttingPlate_, true); },
                 [this] {
                     release(10, 11, true);
                     fruit_ = kSixth;
                 });
             break;
-        case 11: takeProduce("rainbow_unknown_veg_1.png", kSixth); break;
+        case 11: takeProduce(kSixth); break;
         default: break;
     }
 }
 
 // The produce follows the finger from the tool; its tag says which one it is.
-void Rainbow_Salad_View::takeProduce(const char* picture, int tag) {
-    f_.carrier->setTexture(picture);
+void Rainbow_Salad_View::takeProduce(int fruit) {
+    f_.carrier->setTexture(kFullFruits[fruit]);
     f_.carrier->setPosition(f_.lastTouch);
-    f_.carrier->setTag(tag);
+    f_.carrier->setTag(fruit);
     f_.objectDrag = true;
     hideSettingOnShare();
     armed_ = kProduceCarried;
@@ -191,16 +192,23 @@ void Rainbow_Salad_View::layOnTray(int tag) {
     }
 }
 
-// Let go before the tray: the produce goes back to its tool, which can be taken again.
+// Let go before the tray: the produce goes back to its tool, which can be taken again (or the
+// produce itself on its way).
 void Rainbow_Salad_View::releaseProduce() {
     const int tag = f_.carrier->tag();
-    const Vec2 to = f_.panel.tool(tag + 2)->position();
-    f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.2, to), eng::CallFunc::create([this] {
-                                                    park(f_.carrier);
-                                                    f_.carrier->setTag(-1);
-                                                    f_.toolInUse = false;
-                                                    ViewCompletAfterHint();
-                                                })));
+    f_.items.goBack(f_.carrier, f_.panel.tool(produceTool(tag))->position(), kitchen::WayBack::glide(0.2f), [this] {
+        park(f_.carrier);
+        f_.carrier->setTag(-1);
+        f_.toolInUse = false;
+        ViewCompletAfterHint();
+    });
+}
+
+// The produce taken again on its way back to its tool: the finger carries it on.
+void Rainbow_Salad_View::retakeProduce(Vec2 p) {
+    if (!f_.items.retake(f_.carrier, p)) return;
+    f_.objectDrag = true;
+    hideSettingOnShare();
 }
 
 void Rainbow_Salad_View::peelBanana(Vec2 p) {
@@ -234,116 +242,127 @@ void Rainbow_Salad_View::knifePress(Vec2 p) {
     strokeStart_ = knife_->position();
 }
 
-// The release of a knife stroke: the carried item's tag picks the phase; a stroke that fails the
-// phase's direction changes nothing (only the whole apple still sounds the knife).
+// A knife stroke's release: the carried item's tag picks the phase, and a stroke that goes the
+// phase's way cuts (with the knife's sound); any other changes nothing (only the whole apple still
+// sounds the knife).
 void Rainbow_Salad_View::stroke(Vec2 end) {
+    struct Phase {
+        int tag;
+        Way way;
+        int fruit;
+        void (Rainbow_Salad_View::*cut)(int fruit);
+        bool soundsAnyway;
+    };
+    static const Phase kPhases[] = {
+        {kApple, Way::Down, kApple, &Rainbow_Salad_View::halve, true},
+        {kOrange, Way::Down, kOrange, &Rainbow_Salad_View::halve, false},
+        {kPineapple, Way::Down, kPineapple, &Rainbow_Salad_View::reshape, false},
+        {kPineapple2, Way::Down, kPineapple, &Rainbow_Salad_View::cutSidePiece, false},
+        {kPineapple3, Way::Down, kPineapple, &Rainbow_Salad_View::reshape, false},
+        {kPineapple4, Way::Right, kPineapple, &Rainbow_Salad_View::slicesOnTray, false},
+        {kBanana, Way::Down, kBanana, &Rainbow_Salad_View::cutPiece, false},
+        {kStrawberry, Way::Down, kStrawberry, &Rainbow_Salad_View::reshape, false},
+        {kStrawberry2, Way::Right, kStrawberry, &Rainbow_Salad_View::slicesOnTray, false},
+        {kSixth, Way::Sideways, kSixth, &Rainbow_Salad_View::cutSixth, false},
+        {kHalfOrange, Way::Down, kOrange, &Rainbow_Salad_View::cutPiece, false},
+        {kHalfApple, Way::Down, kApple, &Rainbow_Salad_View::cutPiece, false},
+    };
     strokeEnd_ = end;
     const float dx = strokeStart_.x - strokeEnd_.x;
-    const bool down = strokeStart_.y - strokeEnd_.y > 5;
-    const bool right = dx < -5;
-    const bool sideways = dx < -5 || dx > 5;
-    eng::Sprite* carrier = f_.carrier;
-    const int tag = carrier->tag();
-    if (tag == kApple) play(kKnifeSound);
-    auto cut = [this](bool ok) {
-        if (ok) play(kKnifeSound);
-        return ok;
-    };
-    switch (tag) {
-        case kApple:
-            if (down) halve(kApple);
-            break;
-        case kOrange:
-            if (cut(down)) halve(kOrange);
-            break;
-        case kPineapple:
-            if (!cut(down)) break;
-            fruits_[kPineapple]->setSprite(eng::Sprite::create("rainbow_pinaple_two_pieces.png"));
-            fruits_[kPineapple]->setPosition(545, 338);
-            knife_->setPosition(615, 341);
-            knife_->setScale(1);
-            carrier->setTag(kPineapple2);
-            break;
-        case kPineapple2:
-            if (!cut(down)) break;
-            fruits_[kPineapple]->setPercentage(73);
-            waste_->setPosition(655, 343);
-            waste_->setVisible(true);
-            waste_->setScale(1);
-            waste_->setTexture("rainbow_pinaple_single_right_piece.png");
-            waste_->runAction(eng::Sequence::create(
-                eng::Spawn::create(eng::ScaleTo::create(0.1, 1), eng::MoveTo::create(0.5, Vec2(660, 343))),
-                eng::CallFunc::create([this] {
-                    knife_->setPosition(468, 341);
-                    knife_->setScale(1);
-                    f_.carrier->setTag(kPineapple3);
-                })));
-            break;
-        case kPineapple3:
-            if (!cut(down)) break;
-            fruits_[kPineapple]->setSprite(eng::Sprite::create("rainbow_pinaple_four_piece.png"));
-            fruits_[kPineapple]->setPercentage(100);
-            waste_->setScale(0);
-            knife_->setScaleY(2);
-            knife_->setPosition(544, 346);
-            knife_->setRotation(90);
-            knife_->setTag(kKnifeTurned);
-            carrier->setTag(kPineapple4);
-            break;
-        case kPineapple4:
-            if (!cut(right)) break;
-            fruits_[kPineapple]->setVisible(false);
-            boardSlices_[kPineapple]->setTexture("rainbow_pinaple_done_slices.png");
-            boardSlices_[kPineapple]->setVisible(true);
-            ShowHint(1);
-            knife_->setRotation(0);
-            knife_->setTag(kKnifeAny);
-            knife_->setVisible(false);
-            armed_ = kSlicesCarried;
-            break;
-        case kBanana:
-            if (cut(down)) cutPiece(kBanana);
-            break;
-        case kStrawberry:
-            if (!cut(down)) break;
-            fruits_[kStrawberry]->setSprite(eng::Sprite::create("rainbow_strawbarry_two_slice.png"));
-            knife_->setRotation(90);
-            knife_->setTag(kKnifeTurned);
-            knife_->setPosition(fruits_[kStrawberry]->position());
-            knife_->setScaleY(2);
-            carrier->setTag(kStrawberry2);
-            break;
-        case kStrawberry2:
-            if (!cut(right)) break;
-            fruits_[kStrawberry]->setVisible(false);
-            boardSlices_[kStrawberry]->setTexture("rainbow_strawbarry_done.png");
-            boardSlices_[kStrawberry]->setVisible(true);
-            ShowHint(1);
-            knife_->setRotation(0);
-            knife_->setScaleY(1);
-            knife_->setTag(kKnifeAny);
-            knife_->setVisible(false);
-            armed_ = kSlicesCarried;
-            break;
-        case kSixth:
-            if (!cut(sideways)) break;
-            boardSlices_[kSixth]->setPosition(fruits_[kSixth]->position());
-            boardSlices_[kSixth]->setTexture("rainbow_unknown_veg_2.png");
-            boardSlices_[kSixth]->setVisible(true);
-            park(fruits_[kSixth]);
-            knife_->setVisible(false);
-            carrier->setTag(-1);
-            ShowHint(5);
-            armed_ = kSlicesCarried;
-            break;
-        case kHalfOrange:
-            if (cut(down)) cutPiece(kOrange);
-            break;
-        case kHalfApple:
-            if (cut(down)) cutPiece(kApple);
-            break;
-        default: break;
+    const int tag = f_.carrier->tag();
+    for (const Phase& ph : kPhases) {
+        if (ph.tag != tag) continue;
+        const bool goes = ph.way == Way::Down    ? strokeStart_.y - strokeEnd_.y > 5
+                          : ph.way == Way::Right ? dx < -5
+                                                 : dx < -5 || dx > 5;
+        if (goes || ph.soundsAnyway) play(kKnifeSound);
+        if (goes) (this->*ph.cut)(ph.fruit);
+        return;
     }
+}
+
+// A new shape of the fruit and the knife set for the next phase: the pineapple in two, then in
+// four (its side piece back), the strawberry in two; the knife turned for a stroke to the right.
+void Rainbow_Salad_View::reshape(int fruit) {
+    struct Shape {
+        int tag;
+        const char* picture;
+        bool moveFruit;
+        Vec2 fruitAt;
+        bool wholeAgain;  // the bar back to full, the side piece gone
+        bool turnKnife;   // turned, twice as long
+        bool knifeOnFruit;
+        Vec2 knifeAt;
+        int next;
+    };
+    static const Shape kShapes[] = {
+        {kPineapple, "rainbow_pinaple_two_pieces.png", true, {545, 338}, false, false, false, {615, 341}, kPineapple2},
+        {kPineapple3, "rainbow_pinaple_four_piece.png", false, {}, true, true, false, {544, 346}, kPineapple4},
+        {kStrawberry, "rainbow_strawbarry_two_slice.png", false, {}, false, true, true, {}, kStrawberry2},
+    };
+    const int tag = f_.carrier->tag();
+    for (const Shape& sh : kShapes) {
+        if (sh.tag != tag) continue;
+        eng::ProgressTimer* t = fruits_[fruit];
+        t->setSprite(eng::Sprite::create(sh.picture));
+        if (sh.moveFruit) t->setPosition(sh.fruitAt);
+        if (sh.wholeAgain) {
+            t->setPercentage(100);
+            waste_->setScale(0);
+        }
+        knife_->setPosition(sh.knifeOnFruit ? t->position() : sh.knifeAt);
+        if (sh.turnKnife) {
+            knife_->setRotation(90);
+            knife_->setTag(kKnifeTurned);
+            knife_->setScaleY(2);
+        } else {
+            knife_->setScale(1);
+        }
+        f_.carrier->setTag(sh.next);
+        return;
+    }
+}
+
+// The pineapple's side piece cut off: it flies aside, and the knife moves to the other side.
+void Rainbow_Salad_View::cutSidePiece(int fruit) {
+    fruits_[fruit]->setPercentage(73);
+    waste_->setPosition(655, 343);
+    waste_->setVisible(true);
+    waste_->setScale(1);
+    waste_->setTexture("rainbow_pinaple_single_right_piece.png");
+    waste_->runAction(eng::Sequence::create(
+        eng::Spawn::create(eng::ScaleTo::create(0.1, 1), eng::MoveTo::create(0.5, Vec2(660, 343))),
+        eng::CallFunc::create([this] {
+            knife_->setPosition(468, 341);
+            knife_->setScale(1);
+            f_.carrier->setTag(kPineapple3);
+        })));
+}
+
+// The last stroke to the right: the fruit's cut result on the tray, the knife upright and away.
+void Rainbow_Salad_View::slicesOnTray(int fruit) {
+    fruits_[fruit]->setVisible(false);
+    boardSlices_[fruit]->setTexture(kCutResults[fruit]);
+    boardSlices_[fruit]->setVisible(true);
+    ShowHint(1);
+    knife_->setRotation(0);
+    knife_->setScaleY(1);
+    knife_->setTag(kKnifeAny);
+    knife_->setVisible(false);
+    armed_ = kSlicesCarried;
+}
+
+// The sixth produce cut at once: its cut result where it lay.
+void Rainbow_Salad_View::cutSixth(int fruit) {
+    eng::Sprite* slice = boardSlices_[fruit];
+    slice->setPosition(fruits_[fruit]->position());
+    slice->setTexture(kCutResults[fruit]);
+    slice->setVisible(true);
+    park(fruits_[fruit]);
+    knife_->setVisible(false);
+    f_.carrier->setTag(-1);
+    ShowHint(5);
+    armed_ = kSlicesCarried;
 }
 
 // The whole apple or orange cut in two: half of it goes, the waste piece flies off (and is hidden
@@ -412,10 +431,11 @@ void Rainbow_Salad_View::cutPiece(int fruit) {
 
 // ---- the cut result to the bowl or the plate --------------------------------------------------
 
+// The cut result on the tray, or on its way back there.
 void Rainbow_Salad_View::pickSlices(Vec2 p) {
     if (fruit_ < kApple || fruit_ > kSixth) return;
     eng::Sprite* slice = boardSlices_[fruit_];
-    if (!slice->isVisible() || !hits(this, slice, p)) return;
+    if (!f_.items.answers(slice, p) && !f_.items.retake(f_.carrier, p)) return;
     TapSound();
     f_.hideHint();
     ShowHint(fruit_ == kSixth ? 6 : 2);
@@ -441,11 +461,9 @@ void Rainbow_Salad_View::dragSlices(Vec2 p) {
         f_.hideHint();
         f_.objectDrag = false;
         showSettingOnShare();
-        f_.carrier->setPosition(kOnPlate);
+        f_.carrier->setPosition(kSlicesOnPlate);
         stepDone(11, bowlFruits_[kApple], true, kHandOverAfter, [this] {
-            for (eng::Node* n : {static_cast<eng::Node*>(cuttingPlate_), static_cast<eng::Node*>(f_.carrier),
-                                 static_cast<eng::Node*>(tray_)})
-                n->runAction(eng::MoveBy::create(0.5, Vec2(-1000, 0)));
+            slide({cuttingPlate_, f_.carrier, tray_}, kSlideIn * -1.0f);
             trayShadow_->setVisible(false);
             kitchen::after(this, 1.0f, [this] { fruitInBowl(); });
         });
@@ -471,12 +489,11 @@ void Rainbow_Salad_View::releaseSlices() {
     f_.hideHint();
     if (fruit_ < kApple || fruit_ > kSixth) return;
     eng::Sprite* slice = boardSlices_[fruit_];
-    f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.2, slice->position()),
-                                                eng::CallFunc::create([this, slice] {
-                                                    park(f_.carrier);
-                                                    slice->setVisible(true);
-                                                    ShowHint(1);
-                                                })));
+    f_.items.goBack(f_.carrier, slice->position(), kitchen::WayBack::glide(0.2f), [this, slice] {
+        park(f_.carrier);
+        slice->setVisible(true);
+        ShowHint(1);
+    });
 }
 
 // ---- the toppings -----------------------------------------------------------------------------

@@ -20,9 +20,9 @@ using namespace salad;
 
 namespace {
 
-const Vec2 kDown(0, -1000);
-const Vec2 kSpoonAbove(647, 1454);
-const Vec2 kSpoonInPan(647, 454);
+// A syrup spoon comes down into its pan with the pan; let go away from the fruit, it goes back there.
+const Vec2 kSyrupSpoonAbove(647, 1454);
+const Vec2 kSyrupSpoonInPan(647, 454);
 // Over the fruit: a syrup spoon is dropped when its box holds this point.
 const Vec2 kOverFruit(238, 549);
 // Over the shell: the serving bowl is dropped when its box holds this point.
@@ -37,7 +37,7 @@ void Rainbow_Salad_View::servingTool(int k) {
         case 25:
             placePansAbove();
             f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
-            f_.carrier->setPosition(kSpoonAbove);
+            f_.carrier->setPosition(kSyrupSpoonAbove);
             f_.carrier->setLocalZOrder(0);
             fruitMix_->setPosition(fruitMix_->position() + Vec2(200, 0));
             play("object entry.mp3");
@@ -54,7 +54,7 @@ void Rainbow_Salad_View::servingTool(int k) {
             f_.carrier->setRotation(0);
             if (k == 27) f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
             placePansAbove();
-            f_.carrier->setPosition(kSpoonAbove);
+            f_.carrier->setPosition(kSyrupSpoonAbove);
             f_.carrier->setLocalZOrder(0);
             eng::Sprite* syrup = k == 26 ? panWater_ : panRed_;
             if (k == 26) syrup->setTexture("rainbow_onion_anim_6.png");
@@ -102,6 +102,8 @@ void Rainbow_Salad_View::placePansAbove() {
 // ---- the syrup spoons -------------------------------------------------------------------------
 
 void Rainbow_Salad_View::pickSyrupSpoon(Vec2 p) {
+    // Taken again on its way back into the pan, it stops there.
+    f_.items.stop(f_.carrier);
     TapSound();
     f_.hideHint();
     ShowHint(10);
@@ -138,9 +140,7 @@ void Rainbow_Salad_View::syrupOverFruit() {
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this, bowl, syrup, tool] {
             AddParticle(this, bowl->position());
-            for (eng::Node* n : {static_cast<eng::Node*>(f_.carrier), static_cast<eng::Node*>(panFront_),
-                                 static_cast<eng::Node*>(panBack_), static_cast<eng::Node*>(syrup)})
-                park(n);
+            park({f_.carrier, panFront_, panBack_, syrup});
             stepDone(tool, nullptr, true);
         }),
         eng::DelayTime::create(kHandOverAfter)};
@@ -149,10 +149,7 @@ void Rainbow_Salad_View::syrupOverFruit() {
     } else {
         steps.push_back(eng::CallFunc::create([this] {
             f_.panel.restorePlate(27);
-            for (eng::Node* n : {static_cast<eng::Node*>(servingBack_), static_cast<eng::Node*>(servingFront_),
-                                 static_cast<eng::Node*>(fruitMix_), static_cast<eng::Node*>(redSyrupBowl_),
-                                 static_cast<eng::Node*>(orangeSyrupBowl_), static_cast<eng::Node*>(servingShadow_)})
-                n->runAction(eng::MoveBy::create(0.5, kToMiddle));
+            slide({servingBack_, servingFront_, fruitMix_, redSyrupBowl_, orangeSyrupBowl_, servingShadow_}, kToMiddle);
         }));
         steps.push_back(eng::DelayTime::create(0.5));
         steps.push_back(eng::CallFunc::create([this] {
@@ -170,11 +167,11 @@ void Rainbow_Salad_View::syrupOverFruit() {
 // Let go away from the fruit: the spoon goes back into its pan.
 void Rainbow_Salad_View::releaseSyrupSpoon() {
     f_.hideHint();
-    f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, kSpoonInPan), eng::CallFunc::create([this] {
-                                                    f_.carrier->setLocalZOrder(0);
-                                                    f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
-                                                    ShowHint(9);
-                                                })));
+    f_.items.goBack(f_.carrier, kSyrupSpoonInPan, kitchen::WayBack::glide(), [this] {
+        f_.carrier->setLocalZOrder(0);
+        f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
+        ShowHint(9);
+    });
 }
 
 // ---- mixing -----------------------------------------------------------------------------------
@@ -197,16 +194,16 @@ void Rainbow_Salad_View::mixFruit() {
             AddParticle(this, fruitMix_->position());
         }),
         eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
-            for (eng::Node* n : {static_cast<eng::Node*>(servingBack_), static_cast<eng::Node*>(servingFront_),
-                                 static_cast<eng::Node*>(fruitMix_), static_cast<eng::Node*>(servingShadow_)})
-                n->runAction(eng::MoveBy::create(0.5, Vec2(-kToMiddle.x, -kToMiddle.y)));
+            slide({servingBack_, servingFront_, fruitMix_, servingShadow_}, kToMiddle * -1.0f);
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this] { release(27, 28, true); })));
 }
 
 // ---- the serving bowl to the shell ------------------------------------------------------------
 
+// The bowl at its place, or the carried bowl on its way back there.
 void Rainbow_Salad_View::pickServingBowl(Vec2 p) {
+    if (!f_.items.answers(servingFront_, p) && !f_.items.retake(f_.carrier, p)) return;
     TapSound();
     f_.hideHint();
     ShowHint(12);
@@ -229,18 +226,14 @@ void Rainbow_Salad_View::dragServingBowl(Vec2 p) {
                                                 })));
 }
 
-// Let go away from the shell: the bowl goes back to its place, to be taken again.
+// Let go away from the shell: the bowl goes back to its place, to be taken again (on its way too).
 void Rainbow_Salad_View::releaseServingBowl() {
-    armed_ = kNone;
     f_.hideHint();
-    f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, servingFront_->position()),
-                                                eng::CallFunc::create([this] {
-                                                    armed_ = kServingBowl;
-                                                    park(f_.carrier);
-                                                    for (eng::Sprite* s : {servingBack_, servingFront_, servingShadow_, fruitMix_})
-                                                        s->setVisible(true);
-                                                    ShowHint(11);
-                                                })));
+    f_.items.goBack(f_.carrier, servingFront_->position(), kitchen::WayBack::glide(), [this] {
+        park(f_.carrier);
+        for (eng::Sprite* s : {servingBack_, servingFront_, servingShadow_, fruitMix_}) s->setVisible(true);
+        ShowHint(11);
+    });
 }
 
 // The bowl tipped into the shell on the meter; the panel leaves and the board opens 4.5 s after the

@@ -39,6 +39,22 @@ enum Armed : int {
 // The produce by fruit index.
 enum Fruit : int { kApple = 0, kPineapple = 1, kOrange = 2, kBanana = 3, kStrawberry = 4, kSixth = 5, kAfterFruits = 8 };
 
+// Where each produce lies on the tray, and its whole and cut pictures (the cut result as it is
+// carried into the bowl or onto the plate).
+inline const eng::Vec2 kFruitPlaces[6] = {{553, 354}, {539, 372}, {570, 352}, {548, 338}, {544, 355}, {553, 332}};
+inline const char* const kFullFruits[6] = {"rainbow_full_apple.png",  "rainbow_full_pinaple.png",
+                                           "rainbow_full_orange.png", "rainbow_full_banana.png",
+                                           "rainbow_full_strawbarry.png", "rainbow_unknown_veg_1.png"};
+inline const char* const kCutResults[6] = {"rainbow_apple_done_slices.png",  "rainbow_pinaple_done_slices.png",
+                                           "rainbow_orange_done_pieces.png", "rainbow_banana_done.png",
+                                           "rainbow_strawbarry_done.png",    "rainbow_unknown_veg_2.png"};
+
+// A prop slides in from the left, or comes down from 1000 above.
+inline const eng::Vec2 kSlideIn(1000, 0);
+inline const eng::Vec2 kDown(0, -1000);
+// The stirring spoon above the pan, as built and before each stir comes down.
+inline const eng::Vec2 kStirSpoonAbove(530, 1577);
+
 // The carried item's tag while the knife cuts: the fruit index on the tray, then the phase.
 enum Phase : int { kHalfApple = 15, kPineapple2 = 16, kPineapple3 = 17, kPineapple4 = 18, kHalfOrange = 19, kStrawberry2 = 20 };
 

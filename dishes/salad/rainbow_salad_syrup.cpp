@@ -19,14 +19,13 @@ using namespace salad;
 
 namespace {
 
-const Vec2 kSlide(1000, 0);
-const Vec2 kDown(0, -1000);
 const Vec2 kKnobBurst(418, 392);
 const Vec2 kSugarRest(547, 647);
 const Vec2 kSugarSwing(603, 679);
-const Vec2 kSpoonAbove(530, 1577);
 const Vec2 kBerryBowlOverPan(583, 597);
-const Vec2 kOnPlate(115, 327);
+// The cutting plate comes back in by this for the syrup; the cut produce rests on it here.
+const Vec2 kPlateBack(930, 0);
+const Vec2 kCutProduceRest(115, 327);
 // The cut produce is dropped into the pan when its box holds this point.
 const Vec2 kIntoPan(411, 521);
 
@@ -38,13 +37,13 @@ void Rainbow_Salad_View::syrupTool(int k) {
         case 19:
             play("object entry.mp3");
             kitchen::slideIn(
-                {stove_.stove(), stove_.knob()}, kSlide, true, [this, k] { stepDone(k, stove_.stove(), true); },
+                {stove_.stove(), stove_.knob()}, kSlideIn, true, [this, k] { stepDone(k, stove_.stove(), true); },
                 [this, k] { release(k, k + 1, k == 19); });
             break;
         case 13:
         case 20:
             play("object entry.mp3");
-            kitchen::slideIn({panBack_, panFront_}, kSlide, true, [this, k] { stepDone(k, panBack_, true); },
+            kitchen::slideIn({panBack_, panFront_}, kSlideIn, true, [this, k] { stepDone(k, panBack_, true); },
                              [this, k] {
                                  f_.panel.restorePlate(k);
                                  ShowHint(3);
@@ -76,14 +75,14 @@ void Rainbow_Salad_View::syrupTool(int k) {
         case 16:
         case 24:
             play("object entry.mp3");
-            if (k == 24) spoon_->setPosition(kSpoonAbove);
+            if (k == 24) spoon_->setPosition(kStirSpoonAbove);
             spoonDown(k == 16 ? kStirSugar : kStirJuice);
             break;
         case 17:
             play("object entry.mp3");
-            f_.carrier->setPosition(-815, 327);
-            f_.carrier->setTexture("rainbow_unknown_veg_2.png");
-            kitchen::slideIn({cuttingPlate_, f_.carrier}, Vec2(930, 0), false,
+            f_.carrier->setPosition(kCutProduceRest - kPlateBack);
+            f_.carrier->setTexture(kCutResults[kSixth]);
+            kitchen::slideIn({cuttingPlate_, f_.carrier}, kPlateBack, false,
                              [this] {
                                  AddParticle(this, f_.carrier->position());
                                  kitchen::after(this, 1.0f, [this] {
@@ -121,7 +120,7 @@ void Rainbow_Salad_View::spoonDown(int armed) {
     spoon_->runAction(eng::Sequence::create(eng::MoveBy::create(0.5, kDown),
                                             eng::CallFunc::create([this] { AddParticle(this, spoon_->position()); }),
                                             eng::DelayTime::create(1.0),
-                                            eng::CallFunc::create([this, armed] { meterStart(armed, false); })));
+                                            eng::CallFunc::create([this, armed] { meterStart(armed, false, 0, 0, spoon_); })));
 }
 
 // ---- the knob ---------------------------------------------------------------------------------
@@ -130,12 +129,17 @@ void Rainbow_Salad_View::knobOn() {
     armed_ = kNone;
     stove_.lightUp();
     stoveSound_ = stove_.loopId();
-    f_.hideHint();
-    f_.carrier->setTag(0);
-    AddParticle(this, S(kKnobBurst.x, kKnobBurst.y));
+    knobTurned();
     const int pan = f_.panel.nextIndex();
     stove_.knob()->runAction(eng::Sequence::create(eng::DelayTime::create(1.0),
                                                    eng::CallFunc::create([this, pan] { release(pan, pan + 1, false); })));
+}
+
+// The knob turned either way: the arrow away, the burst at the knob.
+void Rainbow_Salad_View::knobTurned() {
+    f_.hideHint();
+    f_.carrier->setTag(0);
+    AddParticle(this, S(kKnobBurst.x, kKnobBurst.y));
 }
 
 // Off: the stove stops (its loop, stopped by the stirring before, has nothing left to stop), then
@@ -144,18 +148,13 @@ void Rainbow_Salad_View::knobOn() {
 void Rainbow_Salad_View::knobOff() {
     armed_ = kNone;
     stove_.turnOff();
-    f_.hideHint();
-    f_.carrier->setTag(0);
-    AddParticle(this, S(kKnobBurst.x, kKnobBurst.y));
+    knobTurned();
     const int next = f_.panel.nextIndex();
     eng::Sprite* syrup = next == 24 ? panRed_ : panWater_;
     runAction(eng::Sequence::create(
         eng::DelayTime::create(1.5), eng::CallFunc::create([this, syrup] {
             steam_->setVisible(false);
-            for (eng::Node* n : {static_cast<eng::Node*>(panFront_), static_cast<eng::Node*>(panBack_),
-                                 static_cast<eng::Node*>(syrup), static_cast<eng::Node*>(stove_.stove()),
-                                 static_cast<eng::Node*>(stove_.knob())})
-                n->runAction(eng::MoveBy::create(0.5, Vec2(-kSlide.x, 0)));
+            slide({panFront_, panBack_, syrup, stove_.stove(), stove_.knob()}, kSlideIn * -1.0f);
         }),
         eng::DelayTime::create(0.5), eng::CallFunc::create([this, next] { release(next, next + 1, false); })));
 }
@@ -281,6 +280,8 @@ void Rainbow_Salad_View::stir(int armed) {
 // ---- the cut produce into the pan -------------------------------------------------------------
 
 void Rainbow_Salad_View::pickCutProduce(Vec2 p) {
+    // Taken again on its way back onto the plate, it stops there.
+    f_.items.stop(f_.carrier);
     TapSound();
     f_.objectDrag = true;
     hideSettingOnShare();
@@ -295,7 +296,7 @@ void Rainbow_Salad_View::dragCutProduce(Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     armed_ = kNone;
-    cuttingPlate_->runAction(eng::MoveBy::create(0.5, Vec2(-930, 0)));
+    cuttingPlate_->runAction(eng::MoveBy::create(0.5, kPlateBack * -1.0f));
     f_.carrier->runAction(eng::Sequence::create(
         eng::MoveTo::create(0.5, kIntoPan), eng::MoveBy::create(0.5, Vec2(0, -20)), eng::CallFunc::create([this] {
             park(f_.carrier);
@@ -308,8 +309,7 @@ void Rainbow_Salad_View::dragCutProduce(Vec2 p) {
 // Let go away from the pan: back onto the plate, to be picked up again.
 void Rainbow_Salad_View::releaseCutProduce() {
     f_.hideHint();
-    f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.2, kOnPlate),
-                                                eng::CallFunc::create([this] { ShowHint(8); })));
+    f_.items.goBack(f_.carrier, kCutProduceRest, kitchen::WayBack::glide(0.2f), [this] { ShowHint(8); });
 }
 
 // ---- bowls tipped over the pan ----------------------------------------------------------------
@@ -325,7 +325,7 @@ void Rainbow_Salad_View::tipGreenOnion() {
                 // No tool for this spoon: it comes by itself.
                 f_.panel.restorePlate(18);
                 play("object entry.mp3");
-                spoon_->setPosition(kSpoonAbove);
+                spoon_->setPosition(kStirSpoonAbove);
                 spoonDown(kStirOnion);
             });
         })));

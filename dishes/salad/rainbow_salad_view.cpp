@@ -1,5 +1,6 @@
 #include "dishes/salad/rainbow_salad_view.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,6 @@ const char* const kTools[29] = {
     "rainbow_panel_tool_19.png",
 };
 
-const Vec2 kFruitPlaces[6] = {{553, 354}, {539, 372}, {570, 352}, {548, 338}, {544, 355}, {553, 332}};
-const char* const kFullFruits[6] = {"rainbow_full_apple.png",  "rainbow_full_pinaple.png",     "rainbow_full_orange.png",
-                                    "rainbow_full_banana.png", "rainbow_full_strawbarry.png", "rainbow_unknown_veg_1.png"};
 const Vec2 kRedBerryPlaces[5] = {{297, 475}, {325, 490}, {328, 520}, {351, 511}, {362, 544}};
 const Vec2 kToppingPoints[13] = {{298, 463}, {328, 471}, {312, 480}, {294, 481}, {301, 508}, {318, 499}, {339, 492},
                                  {322, 527}, {337, 514}, {355, 504}, {345, 539}, {364, 527}, {368, 549}};
@@ -119,17 +117,13 @@ void Rainbow_Salad_View::buildScene() {
     servingShadow_ = hidden(prop(this, "triffle_bowl_shadow.png", Vec2(164, 271)));
     servingBack_ = prop(this, "triffle_bowl_back.png", Vec2(-836, 343));
     struct BowlFruit {
-        const char* picture;
         Vec2 at;
         float scale;
     };
-    const BowlFruit inBowl[5] = {{"rainbow_apple_done_slices.png", {166, 296}, 0.5f},
-                                 {"rainbow_pinaple_done_slices.png", {166, 331}, 0.7f},
-                                 {"rainbow_orange_done_pieces.png", {156, 351}, 0.8f},
-                                 {"rainbow_banana_done.png", {167, 353}, 1},
-                                 {"rainbow_strawbarry_done.png", {154, 354}, 0.65f}};
+    const BowlFruit inBowl[5] = {{{166, 296}, 0.5f}, {{166, 331}, 0.7f}, {{156, 351}, 0.8f}, {{167, 353}, 1},
+                                 {{154, 354}, 0.65f}};
     for (int i = 0; i < 5; ++i) {
-        bowlFruits_[i] = hidden(prop(this, inBowl[i].picture, inBowl[i].at));
+        bowlFruits_[i] = hidden(prop(this, kCutResults[i], inBowl[i].at));
         bowlFruits_[i]->setScale(inBowl[i].scale);
     }
     for (int i = 0; i < 5; ++i) {
@@ -156,7 +150,7 @@ void Rainbow_Salad_View::buildScene() {
         t->setVisible(false);
         addChild(t, 2);
         fruits_[k] = t;
-        boardSlices_[k] = hidden(prop(this, "rainbow_apple_done_slices.png", S(500, 330)));
+        boardSlices_[k] = hidden(prop(this, kCutResults[kApple], S(500, 330)));
     }
     for (int k = 1; k < 6; ++k) fruits_[k]->setSprite(eng::Sprite::create(kFullFruits[k]));
     // The waste point is never set: (0, 0).
@@ -189,7 +183,7 @@ void Rainbow_Salad_View::buildScene() {
     panOrange_ = faded(prop(this, "pan_orange_lquid_1.png", Vec2(411, 508)), 1.25f);
     panRed_ = faded(prop(this, "pan_red_lquid_1.png", Vec2(411, 508)), 1.25f);
     panSugar_ = faded(prop(this, "rainbow_pan_suger.png", Vec2(400, 522)));
-    spoon_ = prop(this, "BurgerViewMainSpoonMix.png", Vec2(530, 1577));
+    spoon_ = prop(this, "BurgerViewMainSpoonMix.png", kStirSpoonAbove);
     panGreens_ = hidden(prop(this, "rainbow_pan_veg.png", Vec2(473, 511)));
     panOnion_ = hidden(prop(this, "rainbow_pan_onion.png", Vec2(573, 608)));
     panOnion_->setRotation(-50);
@@ -249,8 +243,6 @@ void Rainbow_Salad_View::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     }
 }
 
-bool Rainbow_Salad_View::onCarrier(Vec2 p) { return hits(this, f_.carrier, p); }
-
 void Rainbow_Salad_View::takeTool(int k) {
     if (k <= 11)
         fruitTool(k);
@@ -260,59 +252,46 @@ void Rainbow_Salad_View::takeTool(int k) {
         servingTool(k);
 }
 
+// The touch the armed step waits for: a tap on its target and what the tap does; a step with no
+// target looks at the touch itself.
 void Rainbow_Salad_View::touchArmed(Vec2 p) {
-    switch (armed_) {
-        case kKnife: knifePress(p); break;
-        case kSlicesCarried: pickSlices(p); break;
-        case kPeel: peelBanana(p); break;
-        case kRedBerries:
-        case kBerries:
-        case kLeaves:
-            if (onCarrier(p)) tipToppings(armed_);
-            break;
-        case kKnobOn:
-            if (stove_.knobHit(p)) knobOn();
-            break;
-        case kKnobOff:
-            if (stove_.knobHit(p)) knobOff();
-            break;
-        case kSugar:
-            if (onCarrier(p)) pressSugar();
-            break;
-        case kWater:
-            if (onCarrier(p)) pourWater();
-            break;
-        case kStirSugar:
-        case kStirOnion:
-        case kStirJuice:
-            if (hits(this, spoon_, p)) stir(armed_);
-            break;
-        case kCutProduce:
-            if (onCarrier(p)) pickCutProduce(p);
-            break;
-        case kGreenOnion:
-            if (onCarrier(p)) tipGreenOnion();
-            break;
-        case kOrangeJuice:
-        case kRedJuice:
-            if (onCarrier(p)) pourJuice(armed_);
-            break;
-        case kOrangeSpoon:
-        case kRedSpoon:
-            if (onCarrier(p) && f_.carrier->numberOfRunningActions() == 0) pickSyrupSpoon(p);
-            break;
-        case kMix:
-            if (onCarrier(p)) mixFruit();
-            break;
-        case kServingBowl:
-            // Only the bowl on view: once carried to the shell it is hidden until its meter comes.
-            if (servingFront_->isVisible() && hits(this, servingFront_, p)) pickServingBowl(p);
-            break;
-        case kPour:
-            if (onCarrier(p)) pourIntoShell();
-            break;
-        default: break;
-    }
+    eng::Node* object = f_.carrier;
+    eng::Node* knob = stove_.knob();
+    const int a = armed_;
+    const struct {
+        int armed;
+        eng::Node* target;
+        std::function<void()> step;
+    } touches[] = {
+        {kProduceCarried, nullptr, [this, p] { retakeProduce(p); }},
+        {kKnife, nullptr, [this, p] { knifePress(p); }},
+        {kSlicesCarried, nullptr, [this, p] { pickSlices(p); }},
+        {kPeel, nullptr, [this, p] { peelBanana(p); }},
+        {kRedBerries, object, [this, a] { tipToppings(a); }},
+        {kBerries, object, [this, a] { tipToppings(a); }},
+        {kLeaves, object, [this, a] { tipToppings(a); }},
+        {kKnobOn, knob, [this] { knobOn(); }},
+        {kKnobOff, knob, [this] { knobOff(); }},
+        {kSugar, object, [this] { pressSugar(); }},
+        {kWater, object, [this] { pourWater(); }},
+        {kStirSugar, spoon_, [this, a] { stir(a); }},
+        {kStirOnion, spoon_, [this, a] { stir(a); }},
+        {kStirJuice, spoon_, [this, a] { stir(a); }},
+        {kCutProduce, object, [this, p] { pickCutProduce(p); }},
+        {kGreenOnion, object, [this] { tipGreenOnion(); }},
+        {kOrangeJuice, object, [this, a] { pourJuice(a); }},
+        {kRedJuice, object, [this, a] { pourJuice(a); }},
+        {kOrangeSpoon, object, [this, p] { pickSyrupSpoon(p); }},
+        {kRedSpoon, object, [this, p] { pickSyrupSpoon(p); }},
+        {kMix, object, [this] { mixFruit(); }},
+        {kServingBowl, nullptr, [this, p] { pickServingBowl(p); }},
+        {kPour, object, [this] { pourIntoShell(); }},
+    };
+    for (const auto& t : touches)
+        if (t.armed == a) {
+            if (!t.target || hits(this, t.target, p)) t.step();
+            return;
+        }
 }
 
 // ---- the forms the steps share ----------------------------------------------------------------
@@ -320,6 +299,14 @@ void Rainbow_Salad_View::touchArmed(Vec2 p) {
 void Rainbow_Salad_View::play(const char* file) const { eng::Audio::getInstance()->playEffect(file); }
 
 void Rainbow_Salad_View::park(eng::Node* n) const { n->setPosition(kParked); }
+
+void Rainbow_Salad_View::park(std::initializer_list<eng::Node*> nodes) const {
+    for (eng::Node* n : nodes) park(n);
+}
+
+void Rainbow_Salad_View::slide(std::initializer_list<eng::Node*> nodes, Vec2 by) const {
+    for (eng::Node* n : nodes) n->runAction(eng::MoveBy::create(0.5, by));
+}
 
 void Rainbow_Salad_View::stepDone(int tool, eng::Node* at, bool praise, float wait, std::function<void()> then) {
     if (at) AddParticle(this, at->position());
@@ -337,10 +324,11 @@ void Rainbow_Salad_View::release(int tool, int next, bool pulse) {
     f_.handOver(tool, next, h);
 }
 
-void Rainbow_Salad_View::meterStart(int armed, bool burst, int mode, float armLater) {
+void Rainbow_Salad_View::meterStart(int armed, bool burst, int mode, float armLater, eng::Node* stopper) {
     KF::MeterStart m;
     m.burst = burst;
     m.mode = mode;
+    m.stopper = stopper ? stopper : f_.carrier;
     if (mode != 0) m.caption = "Tap and hold till the right time";
     f_.meterStart(m);
     if (armLater > 0)

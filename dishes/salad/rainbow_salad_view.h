@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/input.h"
@@ -57,11 +58,13 @@ private:
     void buildScene();
     void takeTool(int k);
     void touchArmed(eng::Vec2 p);
-    bool onCarrier(eng::Vec2 p);
 
     // The forms the steps share.
     void play(const char* file) const;
     void park(eng::Node* n) const;
+    void park(std::initializer_list<eng::Node*> nodes) const;
+    // Each node moves by `by` in 0.5 s.
+    void slide(std::initializer_list<eng::Node*> nodes, eng::Vec2 by) const;
     // The burst at the node, the star to the tool's check mark and, where the step has no rating, a
     // praise word; `then` after `wait` s.
     void stepDone(int tool, eng::Node* at, bool praise, float wait = 0, std::function<void()> then = {});
@@ -71,8 +74,8 @@ private:
     void release(int tool, int next, bool pulse);
     // A meter step's start: the burst at the carried item (unless none), the staying caption, the
     // meter in tap or hold mode, the listener off for 1 s; the armed step at once (or `armLater`
-    // seconds later).
-    void meterStart(int armed, bool burst = true, int mode = 0, float armLater = 0);
+    // seconds later). A tap on `stopper` (the carried item unless given) stops the meter.
+    void meterStart(int armed, bool burst = true, int mode = 0, float armLater = 0, eng::Node* stopper = nullptr);
     // The rating of a timed step: the meter stopped, its word shown and recorded.
     void rate();
     // A bowl tipped on its meter: its sound, the armed step cleared, the click, the carried bowl
@@ -83,7 +86,7 @@ private:
 
     // ---- tray, bowl, fruits and toppings (rainbow_salad_fruit.cpp) ----
     void fruitTool(int k);
-    void takeProduce(const char* picture, int tag);
+    void takeProduce(int fruit);
     void bringToppingBowl(const char* picture, int armed);
     void knifePress(eng::Vec2 p);
     void pickSlices(eng::Vec2 p);
@@ -92,9 +95,14 @@ private:
     void dragProduce(eng::Vec2 p);
     void dragSlices(eng::Vec2 p);
     void releaseProduce();
+    void retakeProduce(eng::Vec2 p);
     void releaseSlices();
     void layOnTray(int tag);
     void stroke(eng::Vec2 end);
+    void reshape(int fruit);
+    void cutSidePiece(int fruit);
+    void slicesOnTray(int fruit);
+    void cutSixth(int fruit);
     void halve(int fruit);
     void cutPiece(int fruit);
     void fruitInBowl();
@@ -104,6 +112,7 @@ private:
     void syrupTool(int k);
     void knobOn();
     void knobOff();
+    void knobTurned();
     void pressSugar();
     void releaseSugar();
     void pourWater();

@@ -19,10 +19,10 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using spaghetti::play;
 
 namespace {
 
-const char* const kTapRightTime = "Tap At The Right Time";
 const char* const kAddSound = "puri add in frying bowl.mp3";
 constexpr int kMixtureShakeTag = 4107;  // the pan mixture's endless shake
 constexpr int kOnionTool = 2;           // the panel tool after the oil (a tool index, not a tap code)
@@ -61,8 +61,6 @@ const BowlRow* bowlRow(int code) {
     return nullptr;
 }
 
-void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
-
 }  // namespace
 
 eng::Scene* SpaghettiView::createScene() { return eng::Scene::with<SpaghettiView>(); }
@@ -75,9 +73,7 @@ bool SpaghettiView::init() {
     buildProps();
     buildPanel();
     buildPieces();
-    kitchen::KitchenFrame::Finish finish;
-    finish.touchOffAtStart = 2.5f;
-    f_.finish(finish, this);
+    spaghetti::finishFrame(f_, this);
     return true;
 }
 
@@ -103,21 +99,14 @@ void SpaghettiView::buildPanel() {
 // The bowl and what falls from it into the pan, the spoon and the meat plate, in drawing order.
 void SpaghettiView::buildPieces() {
     bowl_ = prop(this, "speghatti_move_onion_bowl.png", Vec2(642, 1578));
-    auto pieces = [this](const char* picture, const Vec2* at, int n, std::vector<eng::Sprite*>& out) {
-        for (int i = 0; i < n; ++i) {
-            eng::Sprite* s = prop(this, picture, S(at[i].x, at[i].y));
-            s->setVisible(false);
-            out.push_back(s);
-        }
-    };
-    pieces("Speghetti_bowl_onion.png", spaghetti::kBowlPoints, 6, onion_);
-    pieces("Speghetti_bowl_garlic.png", spaghetti::kBowlPoints, 6, garlic_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_onion.png", spaghetti::kBowlPoints, 6, onion_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_garlic.png", spaghetti::kBowlPoints, 6, garlic_);
     cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
-    pieces("Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
     mixture_ = prop(this, "Speghetti_bowl_meat.png", S(493, 463));
     mixture_->setOpacity(0);
-    pieces("Speghetti_bowl_chilli.png", kChilliPoints, 7, chilli_);
-    pieces("Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_chilli.png", kChilliPoints, 7, chilli_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
     spoon_ = prop(this, "speghetti_spoon.png", S(428, 513));
     CommonPanelExit(spoon_, 1);
     panRim_ = prop(this, "BurgerView2PanUpPart.png", S(564, 461), 100);
@@ -149,19 +138,6 @@ std::vector<eng::Sprite*>& SpaghettiView::piecesOf(int code) {
 
 // ---- touches ----------------------------------------------------------------------------------
 
-bool SpaghettiView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
-    const Vec2 p = f_.touchAt(touch);
-    if (f_.gate.busy()) return true;
-    f_.tapPaging(p);
-    if (isArmed) armedTap(p);
-    f_.tapTools(p, [this](int k) { pick(k); });
-    return true;
-}
-
-void SpaghettiView::onTouchesMoved(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
-
-void SpaghettiView::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
-
 void SpaghettiView::armedTap(Vec2 p) {
     switch (stepType) {
         case kOil:
@@ -171,8 +147,8 @@ void SpaghettiView::armedTap(Vec2 p) {
             if (stove_.knobHit(p)) knobOn();
             break;
         case kMeatPlate:
-            // The code stays armed until the meat is in the pan; only the first tap pours it.
-            if (!meatTapped_ && hits(this, plate_, p)) addMeat();
+            // The code stays armed until the meat is in the pan; the plate is retired at its tap.
+            if (f_.items.answers(plate_, p)) addMeat();
             break;
         case kSpoon:
             if (hits(this, spoon_, p)) stir();
@@ -183,8 +159,6 @@ void SpaghettiView::armedTap(Vec2 p) {
     }
 }
 
-void SpaghettiView::rate() { kitchen::showRating(this, StopProgressBar()); }
-
 // The step completion of a panel tool: the star to its check mark, the busy lock, and 3.2 s later
 // `next` (by default the next tool, the page-down button pulsing when that one is on the next
 // page). The stove and the pan come with a burst.
@@ -192,7 +166,7 @@ void SpaghettiView::complete(int tool, std::function<void()> next, bool burst) {
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
     d.burst = burst;
-    d.burstAt = Vec2(486, 416);
+    d.burstAt = spaghetti::kPanBurst;
     d.holdOff = 0;
     d.starDelay = 1.3f;
     d.advanceAfter = kStepHold;
@@ -231,16 +205,14 @@ void SpaghettiView::pick(int k) {
         case 5:
             CommonPanelEntry(plateMeat_, 1);
             CommonPanelEntry(plate_, 1);
-            ComeProgessBar(0);
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, plate_);
             f_.hideHint();
             arm(kMeatPlate, nullptr);
             break;
         case 8:
             CommonPanelEntry(spoon_, 1);
             f_.hideHint();
-            ComeProgessBar(0);
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, spoon_);
             arm(kSpoon, [this] {
                 vegetableBurst_->resetSystem();
                 mixture_->setLocalZOrder(spoon_->localZ() + 1);
@@ -252,8 +224,7 @@ void SpaghettiView::pick(int k) {
                 eng::DelayTime::create(0.2),
                 eng::Spawn::create(CCSoundAction::create("panel entry.mp3", 0.5f, 0),
                                    eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, -1000))))));
-            ComeProgessBar(0);
-            if (k != 4) f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, bowl_, k != 4);
             f_.hideHint();
             const int codes[] = {0, 0, kOnionBowl, kGarlicBowl, kTomatoBowl, 0, kChilliBowl, kCorianderBowl};
             arm(codes[k], nullptr);
@@ -295,9 +266,8 @@ void SpaghettiView::knobOn() {
         f_.gate.lock(1.2f);
         after(f_.background, 0.5f, [this] {
             oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500)));
-            ComeProgessBar(0);
             stepType = kOil;
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, oilBottle_);
             isArmed = true;
         });
     });
@@ -373,7 +343,7 @@ void SpaghettiView::tipBowl(int code) {
 }
 
 void SpaghettiView::addMeat() {
-    meatTapped_ = true;
+    f_.items.retire(plate_);
     f_.gate.lock(1.2f);
     rate();
     HoldTouchOff(1.2f);

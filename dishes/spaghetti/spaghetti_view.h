@@ -6,21 +6,18 @@
 #include <functional>
 #include <vector>
 
+#include "dishes/spaghetti/spaghetti_screens.h"
 #include "engine/input.h"
 #include "engine/widgets.h"
-#include "frame/kit/kitchen_layer.h"
 #include "frame/kit/stove.h"
 
-class SpaghettiView : public kitchen::KitchenLayer {
+class SpaghettiView : public spaghetti::StepScreen {
 public:
     ENG_CLASS(SpaghettiView)
     static eng::Scene* createScene();
     static SpaghettiView* create();
 
     bool init() override;
-    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
     // The taps the screen waits for while a step is armed (stepType).
     enum Code : int {
@@ -34,11 +31,6 @@ public:
         kCorianderBowl = 9,
         kSpoon = 10,
     };
-
-    // While not armed the next panel tool's index; while armed the awaited tap's code.
-    int& stepType = f_.stepState;
-    // A tool on the table waits for its tap: the panel and the page buttons do not answer.
-    bool& isArmed = f_.toolInUse;
 
     const kitchen::Stove& stove() const { return stove_; }
     eng::Sprite* oilBottle() const { return oilBottle_; }
@@ -55,8 +47,8 @@ private:
     void buildPanel();
 
     void pick(int k);
-    void armedTap(eng::Vec2 p);
-    void rate();
+    void armedTap(eng::Vec2 p) override;
+    void toolTaken(int k) override { pick(k); }
     void complete(int tool, std::function<void()> next = nullptr, bool burst = false);
 
     void stoveDone();
@@ -83,6 +75,4 @@ private:
     eng::Sprite* bowlFront_ = nullptr;
     eng::Sprite* plate_ = nullptr;
     eng::Sprite* plateMeat_ = nullptr;
-    // The meat plate has been tapped: its step answers no second tap.
-    bool meatTapped_ = false;
 };

@@ -20,10 +20,10 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using spaghetti::play;
 
 namespace {
 
-const char* const kTapRightTime = "Tap At The Right Time";
 const char* const kBowlBack = "speghatti_common_bowl_back.png";
 
 // The topping bowl's working place and its place 1000 above, both as they stand.
@@ -37,8 +37,6 @@ const Vec2 kTomatoOnDish[6] = {{420, 372}, {473, 384}, {528, 376}, {428, 334}, {
 const Vec2 kCheeseOnDish[6] = {{439, 388}, {504, 388}, {560, 354}, {504, 324}, {430, 320}, {376, 349}};
 
 float rnd() { return eng::Random::getInstance()->next01(); }
-
-void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
 }  // namespace
 
@@ -65,9 +63,7 @@ bool SpaghettiView1::init() {
     f_.takeStyle.hideArrow = true;
     f_.takeStyle.clearEmptyMove = true;
 
-    kitchen::KitchenFrame::Finish finish;
-    finish.touchOffAtStart = 2.5f;
-    f_.finish(finish, this);
+    spaghetti::finishFrame(f_, this);
     return true;
 }
 
@@ -111,16 +107,9 @@ void SpaghettiView1::buildPanel() {
 
 void SpaghettiView1::buildToppings() {
     toppingBowl_ = prop(this, "speghatti_move_corriender_bowl.png", kBowlParked);
-    auto pieces = [this](const char* picture, const Vec2* at, int n, std::vector<eng::Sprite*>& out) {
-        for (int i = 0; i < n; ++i) {
-            eng::Sprite* s = prop(this, picture, S(at[i].x, at[i].y), 100);
-            s->setVisible(false);
-            out.push_back(s);
-        }
-    };
-    pieces("Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_);
-    pieces("Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_);
-    pieces("Speghetti_bowl_chese.png", spaghetti::kBowlPoints, 6, cheese_);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_corriender.png", spaghetti::kCorianderPoints, 9, coriander_, 100);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_tomato.png", spaghetti::kBowlPoints, 6, tomato_, 100);
+    spaghetti::hiddenPieces(this, "Speghetti_bowl_chese.png", spaghetti::kBowlPoints, 6, cheese_, 100);
     bowlFront_ = prop(this, "speghatti_common_bowl_front.png", kBowlPlace);
     bowlFront_->setVisible(false);
 }
@@ -148,30 +137,15 @@ void SpaghettiView1::startBubbles() {
 
 // ---- touches ----------------------------------------------------------------------------------
 
-bool SpaghettiView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
-    const Vec2 p = f_.touchAt(touch);
-    if (f_.gate.busy()) return true;
-    f_.tapPaging(p);
-    if (isArmed) armedTap(p);
-    f_.tapTools(p, [this](int k) { toolEntry(k); });
-    return true;
-}
-
-void SpaghettiView1::onTouchesMoved(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
-
-void SpaghettiView1::onTouchesEnded(eng::Touch* touch, eng::Event*) { f_.touchAt(touch); }
-
 void SpaghettiView1::armedTap(Vec2 p) {
     eng::Node* object = f_.carrier;
     eng::Node* knob = stove_.knob();
-    // Code 5 is also the dish tool's index while the dish comes in: only the packet on the table
-    // answers it.
     const struct {
         int code;
         eng::Node* target;
         std::function<void()> step;
     } taps[] = {
-        {kPacket, packetPiece_->scaleX() > 0 ? object : nullptr, [this] { addNoodles(); }},
+        {kPacket, object, [this] { addNoodles(); }},
         {kSpoon, object, [this] { stir(); }},
         {kKnobOn, knob, [this] { knobOn(); }},
         {kJug, object, [this] { pourWater(); }},
@@ -188,8 +162,6 @@ void SpaghettiView1::armedTap(Vec2 p) {
         }
 }
 
-void SpaghettiView1::rate() { kitchen::showRating(this, StopProgressBar()); }
-
 // The carrier placed 500 above its place on the table (the lift unscaled), then dropped onto it.
 void SpaghettiView1::dropCarrier(float x, float y) {
     f_.carrier->setPosition(x * kitchen::sx(), y * kitchen::sy() + 500);
@@ -201,7 +173,7 @@ void SpaghettiView1::dropCarrier(float x, float y) {
 kitchen::KitchenFrame::Done SpaghettiView1::done(int tool) const {
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
-    d.burstAt = Vec2(486, 416);
+    d.burstAt = spaghetti::kPanBurst;
     d.starDelay = 1.3f;
     d.starZ = tool <= 6 ? 250 : 100;
     d.lock = 0;
@@ -243,8 +215,7 @@ void SpaghettiView1::toolEntry(int k) {
                 packetPiece_->setScale(1);
             }
             f_.panel.tool(k)->setTag(kitchen::kTagDoneTool);
-            ComeProgessBar(0);
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, f_.carrier);
             if (k == 2) dropCarrier(362, 582);
             if (k == 3) dropCarrier(357, 608);
             if (k == 4) dropCarrier(428, 568);
@@ -257,17 +228,15 @@ void SpaghettiView1::toolEntry(int k) {
             dish_->runAction(eng::Sequence::create(kitchen::enterBy(Vec2(0, -1000)), eng::CallFunc::create([this] { dishLanded(); })));
             break;
         case 6:
-            ComeProgessBar(0);
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, f_.carrier);
             dropCarrier(746, 570);
             stepType = kSaucePan;
             break;
         case 7:
         case 8:
         case 9:
-            ComeProgessBar(0);
             toppingBowl_->runAction(kitchen::enterBy(Vec2(0, -1000)));
-            f_.caption(kTapRightTime, true, false);
+            spaghetti::timedTap(f_, toppingBowl_);
             stepType = k == 7 ? kCorianderBowl : k == 8 ? kTomatoBowl : kCheeseBowl;
             break;
         default: break;

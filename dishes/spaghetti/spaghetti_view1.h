@@ -5,42 +5,33 @@
 
 #include <vector>
 
+#include "dishes/spaghetti/spaghetti_screens.h"
 #include "engine/input.h"
 #include "engine/widgets.h"
-#include "frame/kit/kitchen_layer.h"
 #include "frame/kit/stove.h"
 
-class SpaghettiView1 : public kitchen::KitchenLayer {
+class SpaghettiView1 : public spaghetti::StepScreen {
 public:
     ENG_CLASS(SpaghettiView1)
     static eng::Scene* createScene();
     static SpaghettiView1* create();
 
     bool init() override;
-    bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
     // The taps the screen waits for while a step is armed (stepType), and the state after the
-    // last bowl.
+    // last bowl. The dish (tool 5) keeps its tool index as the step while it comes in: no code is 5.
     enum Code : int {
-        kPacket = 5,
         kSpoon = 6,
         kKnobOn = 8,
         kJug = 9,
         kFinished = 10,
+        kPacket = 11,
         kKnobOff = 12,
         kSaucePan = 13,
         kCorianderBowl = 14,
         kTomatoBowl = 15,
         kCheeseBowl = 16,
     };
-
-    // While not armed the next panel tool's index; while armed the awaited tap's code.
-    int& stepType = f_.stepState;
-    // A step waits for its tap (or its object is still on its way): the panel and the page
-    // buttons do not answer.
-    bool& isArmed = f_.toolInUse;
 
     const kitchen::Stove& stove() const { return stove_; }
     eng::Sprite* saucepan() const { return saucepan_; }
@@ -59,8 +50,8 @@ private:
     void startBubbles();
 
     void toolEntry(int k);
-    void armedTap(eng::Vec2 p);
-    void rate();
+    void armedTap(eng::Vec2 p) override;
+    void toolTaken(int k) override { toolEntry(k); }
     void dropCarrier(float x, float y);
     kitchen::KitchenFrame::Done done(int tool) const;
     void handTo(int finished, int next);

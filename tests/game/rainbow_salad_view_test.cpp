@@ -84,6 +84,83 @@ protected:
         ++at_;
     }
 
+    // Things let go away from their targets: the row their return happens before, what is taken,
+    // where it is let go, the seconds of its way back and what holds once it is back.
+    struct MissedDrop {
+        const char* name;
+        std::string before;  // the row the return happens before
+        std::function<eng::Node*()> grab;
+        Vec2 away;
+        float back;  // seconds of the way back
+        std::function<void()> check;
+        Vec2 target;  // where the play carries it
+    };
+    std::vector<MissedDrop> missedDrops() {
+        return {
+            {"apple", "tool 2", [this] { return static_cast<eng::Node*>(f().panel.tool(2)); }, {300, 600}, 0.2f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), kitchen::kParked);
+                 EXPECT_EQ(carried()->tag(), -1);
+                 EXPECT_FALSE(f().toolInUse);
+                 EXPECT_TRUE(arrowOnTool(2));
+             },
+             {548, 330}},
+            {"apple slices", "slices 0", [this] { return static_cast<eng::Node*>(view->boardSlice(kApple)); }, {300, 600},
+             0.2f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), kitchen::kParked);
+                 EXPECT_TRUE(view->boardSlice(kApple)->isVisible());
+                 EXPECT_EQ(view->armedStep(), kSlicesCarried);
+                 EXPECT_TRUE(arrowAtDesign(543, 417));
+             },
+             {167, 415}},
+            {"cut produce", "cut produce", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.2f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), Vec2(115, 327));
+                 EXPECT_EQ(view->armedStep(), kCutProduce);
+                 EXPECT_TRUE(arrowAtDesign(169, 395));
+             },
+             {411, 521}},
+            {"orange spoon", "orange spoon", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.5f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), Vec2(647, 454));
+                 EXPECT_EQ(Driver::pictureOf(carried()), "BurgerViewMainSpoonMix2.png");
+                 EXPECT_EQ(carried()->localZ(), 0);
+                 EXPECT_EQ(view->armedStep(), kOrangeSpoon);
+                 EXPECT_TRUE(arrowAtDesign(748, 484));
+             },
+             {238, 549}},
+            {"serving bowl", "serving bowl", [this] { return static_cast<eng::Node*>(view->servingBowlFront()); },
+             {700, 650}, 0.5f,
+             [this] {
+                 EXPECT_EQ(carried()->position(), kitchen::kParked);
+                 EXPECT_EQ(view->armedStep(), kServingBowl);
+                 EXPECT_NE(shown("triffle_bowl_front.png"), nullptr);
+                 EXPECT_NE(shown("rainbow_mix_fruit_anim_4.png"), nullptr);
+                 EXPECT_TRUE(arrowAtDesign(134, 486));
+             },
+             {451, 481}},
+        };
+    }
+
+    // A fresh screen played up to the drop's row, the thing carried away and let go there; `reached`
+    // counts the rows played.
+    void missDrop(const MissedDrop& r, size_t& reached) {
+        restart();
+        const Steps reach = before(play.all(), r.before);
+        ASSERT_EQ(KitchenDriving::play(reach), reach.size());
+        ASSERT_TRUE(d.until([&] { return ready() && r.grab()->numberOfRunningActions() == 0; }, 600));
+        carryAndRelease(r.grab(), world(r.away));
+        reached = reach.size();
+    }
+    // The rest of the dish from row `from`, to its end.
+    void playToTheEnd(size_t from) {
+        const Steps all = play.all();
+        const Steps rest(all.begin() + long(from), all.end());
+        ASSERT_EQ(KitchenDriving::play(rest), rest.size());
+        EXPECT_EQ(StoerString.size(), 14u);
+    }
+
     Rainbow_Salad_View* view = nullptr;
     SaladPlay play{d, [this] { return view; }};
     Steps rows_;
@@ -283,69 +360,67 @@ TEST_F(SaladScreen, TheKnifesTagPicksItsPressZone) {
 // a fruit to its tool, the cut result onto the tray, the cut produce onto the plate, a syrup spoon
 // into its pan, the serving bowl to its place.
 TEST_F(SaladScreen, WhatIsLetGoAwayFromItsTargetGoesBack) {
-    struct Row {
-        const char* name;
-        std::string before;  // the row the return happens before
-        std::function<eng::Node*()> grab;
-        Vec2 away;
-        float back;  // seconds of the way back
-        std::function<void()> check;
-    };
-    const std::vector<Row> rows = {
-        {"apple", "tool 2", [this] { return static_cast<eng::Node*>(f().panel.tool(2)); }, {300, 600}, 0.2f,
-         [this] {
-             EXPECT_EQ(carried()->position(), kitchen::kParked);
-             EXPECT_EQ(carried()->tag(), -1);
-             EXPECT_FALSE(f().toolInUse);
-             EXPECT_TRUE(arrowOnTool(2));
-         }},
-        {"apple slices", "slices 0", [this] { return static_cast<eng::Node*>(view->boardSlice(kApple)); }, {300, 600},
-         0.2f,
-         [this] {
-             EXPECT_EQ(carried()->position(), kitchen::kParked);
-             EXPECT_TRUE(view->boardSlice(kApple)->isVisible());
-             EXPECT_EQ(view->armedStep(), kSlicesCarried);
-             EXPECT_TRUE(arrowAtDesign(543, 417));
-         }},
-        {"cut produce", "cut produce", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.2f,
-         [this] {
-             EXPECT_EQ(carried()->position(), Vec2(115, 327));
-             EXPECT_EQ(view->armedStep(), kCutProduce);
-             EXPECT_TRUE(arrowAtDesign(169, 395));
-         }},
-        {"orange spoon", "orange spoon", [this] { return static_cast<eng::Node*>(carried()); }, {700, 650}, 0.5f,
-         [this] {
-             EXPECT_EQ(carried()->position(), Vec2(647, 454));
-             EXPECT_EQ(Driver::pictureOf(carried()), "BurgerViewMainSpoonMix2.png");
-             EXPECT_EQ(carried()->localZ(), 0);
-             EXPECT_EQ(view->armedStep(), kOrangeSpoon);
-             EXPECT_TRUE(arrowAtDesign(748, 484));
-         }},
-        {"serving bowl", "serving bowl", [this] { return static_cast<eng::Node*>(view->servingBowlFront()); },
-         {700, 650}, 0.5f,
-         [this] {
-             EXPECT_EQ(carried()->position(), kitchen::kParked);
-             EXPECT_EQ(view->armedStep(), kServingBowl);
-             EXPECT_NE(shown("triffle_bowl_front.png"), nullptr);
-             EXPECT_NE(shown("rainbow_mix_fruit_anim_4.png"), nullptr);
-             EXPECT_TRUE(arrowAtDesign(134, 486));
-         }},
-    };
-    const Steps all = play.all();
-    for (const Row& r : rows) {
+    for (const MissedDrop& r : missedDrops()) {
         SCOPED_TRACE(r.name);
-        restart();
-        const Steps reach = before(all, r.before);
-        ASSERT_EQ(KitchenDriving::play(reach), reach.size());
-        ASSERT_TRUE(d.until([&] { return ready() && r.grab()->numberOfRunningActions() == 0; }, 600));
-        carryAndRelease(r.grab(), world(r.away));
+        size_t reached = 0;
+        ASSERT_NO_FATAL_FAILURE(missDrop(r, reached));
         EXPECT_FALSE(f().objectDrag);
         d.seconds(r.back + 0.15f);
         r.check();
         // Taken again: the dish goes on to its end.
-        const Steps rest(all.begin() + long(reach.size()), all.end());
-        ASSERT_EQ(KitchenDriving::play(rest), rest.size());
-        EXPECT_EQ(StoerString.size(), 14u);
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd(reached));
+    }
+}
+
+// Taken again on its way back, the carried item stops where it is and follows the finger; its
+// landing never runs. Let go away again, it goes back as before and the dish goes on to its end.
+TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackFollowsTheFinger) {
+    for (const MissedDrop& r : missedDrops()) {
+        SCOPED_TRACE(r.name);
+        size_t reached = 0;
+        ASSERT_NO_FATAL_FAILURE(missDrop(r, reached));
+        const int armed = view->armedStep();
+        d.seconds(r.back / 2);
+        ASSERT_GT(carried()->numberOfRunningActions(), 0u) << "on its way";
+        const Vec2 on = carried()->position();
+        d.down(Driver::tapPoint(carried()));
+        d.frame();
+        EXPECT_TRUE(f().objectDrag);
+        EXPECT_EQ(view->armedStep(), armed);
+        const Vec2 to = r.away + Vec2(40, 0);
+        d.move(world(to));
+        d.frame();
+        d.seconds(r.back + 0.15f);
+        EXPECT_EQ(carried()->position(), to) << "taken at " << on.x << ", " << on.y;
+        d.up(world(to));
+        d.frame();
+        d.seconds(r.back + 0.15f);
+        r.check();
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd(reached));
+    }
+}
+
+// Taken again on its way back and carried on to its target, the item arms the next step there as
+// the first carry would have: the dish goes on from the row after the carry to its end.
+TEST_F(SaladScreen, WhatIsTakenAgainOnItsWayBackGoesOnToItsTarget) {
+    for (const MissedDrop& r : missedDrops()) {
+        SCOPED_TRACE(r.name);
+        size_t reached = 0;
+        ASSERT_NO_FATAL_FAILURE(missDrop(r, reached));
+        d.seconds(r.back / 2);
+        ASSERT_GT(carried()->numberOfRunningActions(), 0u) << "on its way";
+        const Vec2 from = Driver::tapPoint(carried());
+        const Vec2 to = world(r.target);
+        d.down(from);
+        d.frame();
+        for (int k = 1; k <= 10 && f().objectDrag; ++k) {
+            d.move(from + (to - from) * (float(k) / 10));
+            d.frame();
+        }
+        d.up(to);
+        d.frame();
+        EXPECT_FALSE(f().objectDrag);
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd(reached + 1));
     }
 }
 
