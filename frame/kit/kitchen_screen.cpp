@@ -376,6 +376,16 @@ KitchenFrame::Done KitchenFrame::Done::keptTag(int tool) {
     return d;
 }
 
+KitchenFrame::Done KitchenFrame::Done::starOnly(int tool) {
+    Done d;
+    d.tool = tool;
+    d.burst = false;
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.lock = 0;
+    return d;
+}
+
 KitchenFrame::Done KitchenFrame::Done::stepLock(int tool, std::function<void()> advance) {
     Done d;
     d.tool = tool;
@@ -559,7 +569,7 @@ void KitchenFrame::reHint(const ReHint& r) {
 
 bool KitchenFrame::tapPaging(eng::Vec2 p) {
     const PageTurn& t = pageStyle;
-    if (toolInUse && !t.whileToolInUse) return false;
+    if (toolBusy() && !t.whileToolInUse) return false;
     bool forward = panel.nextHit(p);
     if (!forward && !panel.prevHit(p)) return false;
     eng::Sprite* button = forward ? panel.nextButton() : panel.prevButton();
@@ -589,7 +599,7 @@ bool KitchenFrame::tapPaging(eng::Vec2 p) {
 
 void KitchenFrame::tapTools(eng::Vec2 p, const std::function<void(int)>& entry) {
     for (int k = 0; k < panel.count(); ++k) {
-        if (toolInUse || !panel.answers(k)) continue;
+        if (toolBusy() || !panel.answers(k)) continue;
         eng::Sprite* tool = panel.tool(k);
         if (!(takeStyle.unconvertedHits ? tool->boundingBox().containsPoint(p) : hits(screen, tool, p))) continue;
         if (!panel.isNext(k)) {

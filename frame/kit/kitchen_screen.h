@@ -343,6 +343,9 @@ public:
         // delay runs on the screen), no lock, a praise word where the step has no rating; the
         // screen's own chain goes on to the hand-over.
         static Done nextIndex(int tool, bool praise = false);
+        // The star alone: no burst and no busy lock, the star after 1.3 s at z 250; the touch hold
+        // and the advance at their defaults (the taco and pizza screens' step ends).
+        static Done starOnly(int tool);
         // The step lock of the pani puri screens: no burst and no busy lock, the listener held off
         // for the whole lock (kStepLock) instead, the star after 1.3 s; `advance` as the lock ends.
         static Done stepLock(int tool, std::function<void()> advance = {});
@@ -498,9 +501,13 @@ public:
     // A tool's step is under way: tools and paging buttons do not answer. Screens with a taps-allowed
     // flag keep it as the opposite of this one (set it at the start until taps are allowed).
     bool toolInUse = false;
+    // A tool the screen holds without a take (the chopping board's knife): while it holds, tools
+    // and paging buttons do not answer, as while toolInUse.
+    std::function<bool()> toolHeld;
     bool objectDrag = false;
 
 private:
+    bool toolBusy() const { return toolInUse || (toolHeld && toolHeld()); }
     void useKeptTagStyles();
     void useNextIndexStyles();
 };
