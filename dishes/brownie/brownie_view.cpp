@@ -18,9 +18,9 @@
 
 using eng::Vec2;
 using kitchen::after;
-using kitchen::frameRange;
 using kitchen::frameList;
-using kitchen::hits;
+using kitchen::frameRange;
+using kitchen::park;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -48,10 +48,21 @@ const Vec2 kCocoaSpoonRest(775, 449);
 const Vec2 kCocoaDrop(490, 490);
 const Vec2 kFlourDrop(506, 500);
 const Vec2 kFlourSpoonBack(798, 441);
+// The flour bag's tag: it gives the spoon, or the spoon is out (kitchen::kFlourSpoonOut: carried or
+// on its way back), or the spoon has reached the bowl.
+constexpr int kBagGivesSpoon = 0;
+constexpr int kSpoonInBowl = -1;
 const Vec2 kEggPoints[3] = {{374, 378}, {434, 378}, {404, 362}};
 
 const char* const kMixFormats[] = {"brownie_choco_butter_mix_anim_%d.png", "brownie_coco_suger_anim_%d.png",
                                    "brownie_egg_mix_anim_%d.png", "brownie_wal_anim_%d.png"};
+
+// A timed step's meter, stopped by a tap on `n`.
+KF::MeterStart tapOn(eng::Node* n) {
+    KF::MeterStart m;
+    m.stopper = n;
+    return m;
+}
 
 float rnd() { return eng::Random::getInstance()->next01(); }
 float between(float lo, float hi) { return lo + (hi - lo) * rnd(); }
@@ -188,7 +199,7 @@ void Brownie_View::buildScene() {
     cocoaFront_ = prop(this, "brownie_cocoaP_front.png", Vec2(1691, 305));
     flourBag_ = prop(this, "MSV_move_flour.png", Vec2(751, 372));
     flourBag_->setVisible(false);
-    flourBag_->setTag(0);
+    flourBag_->setTag(kBagGivesSpoon);
 }
 
 void Brownie_View::buildBubbles() {
@@ -239,7 +250,12 @@ void Brownie_View::rate(const char* sound, kitchen::Click click, bool record) {
     showItemLabel(this, StopProgressBar(), kitchen::captionPoint(), false, record, 0);
 }
 
-void Brownie_View::park(eng::Node* n) { n->setPosition(kParked); }
+// The meter out, the carried item parked, the burst and the star, no praise.
+void Brownie_View::timedDone(int k, eng::Node* burstAt) {
+    Go_Progressbar();
+    park(f_.carrier);
+    stepDone(k, burstAt, true);
+}
 
 // ---- touches ----------------------------------------------------------------------------------
 
@@ -268,39 +284,39 @@ void Brownie_View::sceneTouch(Vec2 p) {
             if (stove_.knobHit(p)) knobOff();
             break;
         case kPourWater:
-            if (hits(this, f_.carrier, p)) pourWater();
+            if (f_.items.answers(f_.carrier, p)) pourWater();
             break;
         case kTipChocolate:
         case kTipButter:
-            if (hits(this, f_.carrier, p)) tipPieces();
+            if (f_.items.answers(f_.carrier, p)) tipPieces();
             break;
         case kMixer:
-            if (hits(this, f_.carrier, p)) mix();
+            if (f_.items.answers(f_.carrier, p)) mix();
             break;
         case kCocoaSpoon:
             pickCocoaSpoon(p);
             break;
         case kPourSugar:
-            if (hits(this, f_.carrier, p)) pourSugar();
+            if (f_.items.answers(f_.carrier, p)) pourSugar();
             break;
         case kCrackEgg:
-            if (hits(this, eggs_[size_t(eggCount_)], p)) crackEgg();
+            if (f_.items.answers(eggs_[size_t(eggCount_)], p)) crackEgg();
             break;
         case kPourVanilla:
-            if (hits(this, f_.carrier, p)) pourVanilla();
+            if (f_.items.answers(f_.carrier, p)) pourVanilla();
             break;
         case kFlourSpoon:
             takeFlourSpoon(p);
             break;
         case kPourFlour:
             // Not while the screen itself runs an action (the meter's delayed start among them).
-            if (hits(this, f_.carrier, p) && numberOfRunningActions() == 0) pourFlour();
+            if (f_.items.answers(f_.carrier, p) && numberOfRunningActions() == 0) pourFlour();
             break;
         case kShakeSalt:
-            if (hits(this, f_.carrier, p)) pressSalt();
+            if (f_.items.answers(f_.carrier, p)) pressSalt();
             break;
         case kTipWalnuts:
-            if (hits(this, f_.carrier, p)) tipWalnuts();
+            if (f_.items.answers(f_.carrier, p)) tipWalnuts();
             break;
         default:
             break;
@@ -319,7 +335,7 @@ void Brownie_View::onTouchesMoved(eng::Touch* touch, eng::Event*) {
             dragCocoaSpoon(p);
             break;
         case kFlourSpoon:
-            if (flourBag_->tag() == 1) dragFlourSpoon(p);
+            if (flourBag_->tag() == kitchen::kFlourSpoonOut) dragFlourSpoon(p);
             break;
         default:
             break;
@@ -343,7 +359,7 @@ void Brownie_View::onTouchesEnded(eng::Touch* touch, eng::Event*) {
             cocoaSpoonBack();
             break;
         case kFlourSpoon:
-            if (flourBag_->tag() == 1) flourSpoonBack();
+            if (flourBag_->tag() == kitchen::kFlourSpoonOut) flourSpoonBack();
             break;
         case kShakeSalt:
             releaseSalt();
@@ -355,173 +371,251 @@ void Brownie_View::onTouchesEnded(eng::Touch* touch, eng::Event*) {
 
 // ---- the tools ----------------------------------------------------------------------------------
 
+namespace {
+
+const Vec2 kFromLeft(1000, 0), kFromRight(-1000, 0), kFromAbove(0, -1000);
+const Vec2 kTippedBowl(590, 640);  // where the bowls of pieces come down and are tipped
+const Vec2 kWalnutBowl(591, 486);
+
+}  // namespace
+
+// A tool whose whole step is its props sliding onto the table: each moves by `by` in 0.5 s; as
+// the last one arrives, `shadow` (where given) shows, the burst at `burst`, the star and the praise;
+// 3.5 s later the next tool, or the knob's step where the row names one.
+struct Brownie_View::SlideIn {
+    int tool;
+    std::vector<eng::Node*> props;
+    Vec2 by;
+    bool ease;
+    eng::Node* burst;
+    eng::Node* shadow = nullptr;
+    int knob = kNone;
+    std::function<void()> ready = nullptr;  // what the tool readies before the move
+};
+
+// A tool whose carried item drops in over its place for a timed step: upright (mirrored for the
+// hand mixer), from 1000 above in 0.5 s; as it lands the burst at it, then the meter on it and the
+// armed step, at once or 1 s later as `when` says.
+struct Brownie_View::TimedDrop {
+    enum When { AtOnce, ArmedLater, MeterLater };
+    int tool;
+    const char* picture;
+    Vec2 at;
+    bool ease;
+    int armedAs;
+    When when;
+    int z = -1;       // the carried item's z for the drop, and under the meter
+    int meterZ = -1;  // (-1: unchanged)
+    std::function<void()> ready = nullptr;
+};
+
 void Brownie_View::toolEntry(int k) {
-    // A prop that slides in: the burst, the star and the praise once it is in, the next tool 3.5 s later.
-    auto done = [this](int tool, eng::Node* burst) { return [this, tool, burst] { stepDone(tool, burst, false); }; };
-    auto next = [this](int tool) { return [this, tool] { handOver(tool); }; };
-    if (k == 0 || k == 3 || k == 4 || k == 6 || k == 10 || k == 11) play("object entry.mp3");
+    atWork_ = k;
+    const SlideIn slides[] = {
+        {0, {board_}, kFromLeft, true, board_},
+        {3, {stove_.stove(), stove_.knob()}, kFromLeft, true, stove_.stove()},
+        // The knob comes first: taps stay off and the next tool stays the pan's.
+        {4, {panBack_, panFront_}, kFromLeft, true, panBack_, nullptr, kKnobOn},
+        {6, {meltBack_, meltFront_}, kFromAbove, false, meltFront_},
+        {10,
+         {meltBack_, batter_, meltFront_},
+         kFromLeft,
+         false,
+         meltFront_,
+         nullptr,
+         kNone,
+         [this] { batterBowlReady(); }},
+        {11, {cocoaFront_, cocoaBack_, cocoaPowder_}, kFromRight, false, cocoaPowder_, cocoaShadow_},
+    };
+    auto mixer = [this] {
+        meltFront_->setLocalZOrder(111);
+        panFront_->setLocalZOrder(111);
+        f_.carrier->setScale(-1, 1);  // mirrored
+    };
+    const TimedDrop drops[] = {
+        {5, "triffle_jug_anim_1.png", Vec2(241, 620), true, kPourWater, TimedDrop::AtOnce, 111, 100},
+        {7, "brownie_move_chocolate_bowl.png", kTippedBowl, false, kTipChocolate, TimedDrop::ArmedLater},
+        {8, "brownie_move_butter_bowl.png", kTippedBowl, false, kTipButter, TimedDrop::ArmedLater, -1, -1,
+         [this] { butterPieceReady(); }},
+        {9, "MSV_hand_mixer.png", Vec2(509, 575), false, kMixer, TimedDrop::MeterLater, -1, -1, mixer},
+        {14, "MSV_hand_mixer.png", Vec2(509, 418), false, kMixer, TimedDrop::MeterLater, -1, -1, mixer},
+        {17, "MSV_hand_mixer.png", Vec2(509, 418), false, kMixer, TimedDrop::MeterLater, -1, -1, mixer},
+        {20, "brownie_walnut_bowl_move.png", kWalnutBowl, true, kTipWalnuts, TimedDrop::AtOnce, 111, 100,
+         [this] {
+             tipFront_->setPosition(kWalnutBowl);
+             tipBack_->setPosition(kWalnutBowl);
+         }},
+        {21, "MSV_hand_mixer.png", Vec2(509, 418), false, kMixer, TimedDrop::MeterLater, -1, -1, mixer},
+    };
+    for (const SlideIn& s : slides)
+        if (s.tool == k) return slideIn(s);
+    for (const TimedDrop& d : drops)
+        if (d.tool == k) return timedDrop(d);
     switch (k) {
-        case 0:
-            kitchen::slideIn({board_}, Vec2(1000, 0), true, done(0, board_), next(0));
-            break;
         case 1:
-        case 2:
-            foodArrives(k);
-            break;
-        case 3:
-            kitchen::slideIn({stove_.stove(), stove_.knob()}, Vec2(1000, 0), true, done(3, stove_.stove()), next(3));
-            break;
-        case 4:
-            // The knob comes first: taps stay off and the next tool stays the pan's.
-            kitchen::slideIn({panBack_, panFront_}, Vec2(1000, 0), true, done(4, panBack_), [this] {
-                f_.panel.restorePlate(4);
-                ShowHint(3);
-                armed_ = kKnobOn;
-            });
-            break;
-        case 5:
-            play("object entry.mp3");
-            f_.carrier->setRotation(0);
-            f_.dropIn("triffle_jug_anim_1.png", Vec2(241, 620), true, 111, [this] {
-                KF::MeterStart m;
-                m.carrierZ = 100;
-                f_.meterStart(m);
-                armed_ = kPourWater;
-            });
-            break;
-        case 6:
-            kitchen::slideIn({meltBack_, meltFront_}, Vec2(0, -1000), false, done(6, meltFront_), next(6));
-            break;
-        case 7:
-            bowlArrives("brownie_move_chocolate_bowl.png", kTipChocolate);
-            break;
-        case 8: {
-            // The first piece becomes the butter that falls into the bowl.
-            eng::Sprite* b = pieces_[0];
-            b->setVisible(false);
-            b->setOpacity(255);
-            b->setPosition(579, 644);
-            b->setTexture("brownie_butter_5.png");
-            b->setRotation(-40);
-            bowlArrives("brownie_move_butter_bowl.png", kTipButter);
-            break;
-        }
-        case 9:
-        case 14:
-        case 17:
-        case 21:
-            mixerArrives(k);
-            break;
-        case 10:
-            batter_->setTexture("brownie_choco_butter_mix_anim_4.png");
-            batter_->setOpacity(255);
-            meltFront_->setPosition(-592, 350);
-            meltBack_->setPosition(-592, 350);
-            batter_->setPosition(-593, 371);
-            kitchen::slideIn({meltBack_, batter_, meltFront_}, Vec2(1000, 0), false, done(10, meltFront_), next(10));
-            break;
-        case 11:
-            kitchen::slideIn(
-                {cocoaFront_, cocoaBack_, cocoaPowder_}, Vec2(-1000, 0), false,
-                [this] {
-                    cocoaShadow_->setVisible(true);
-                    stepDone(11, cocoaPowder_, false);
-                },
-                next(11));
-            break;
-        case 12: {
-            eng::Sprite* spoon = f_.carrier;
-            spoon->setTexture("brownie_powder_spoon_2.png");
-            spoon->setPosition(kCocoaSpoonRest + Vec2(0, 1000));
-            cocoaFront_->setLocalZOrder(111);
-            spoon->setScale(0.9f);
-            spoon->setLocalZOrder(0);
-            spoon->runAction(eng::Sequence::create(moveBy(0.3f, Vec2(0, -1000)),
-                                                   call([this] { AddParticle(this, cocoaPowder_->position()); }),
-                                                   wait(1.0f), call([this] {
-                                                       ShowHint(4);
-                                                       armed_ = kCocoaSpoon;
-                                                   })));
-            break;
-        }
-        case 13: {
-            eng::Sprite* bowl = f_.carrier;
-            bowl->setTexture("brownie_move_suger_bowl.png");
-            bowl->setPosition(565, 1478);
-            bowl->setScale(1);
-            bowl->setLocalZOrder(0);
-            bowl->runAction(eng::Sequence::create(moveBy(0.3f, Vec2(0, -1000)),
-                                                  call([this] { AddParticle(this, f_.carrier->position()); }),
-                                                  wait(1.0f), call([this] {
-                                                      KF::MeterStart m;
-                                                      m.burst = false;
-                                                      f_.meterStart(m);
-                                                      armed_ = kPourSugar;
-                                                  })));
-            break;
-        }
-        case 15: {
-            eng::Sprite* bottle = f_.carrier;
-            bottle->setPosition(679, 1515);
-            bottle->setLocalZOrder(111);
-            bottle->setTexture("brownie_vanila.png");
-            bottle->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, Vec2(473, 556)), call([this] {
-                                                        f_.meterStart();
-                                                        armed_ = kPourVanilla;
-                                                    })));
-            break;
-        }
-        case 16:
-            eggArrives();
-            break;
-        case 18: {
-            play("object entry.mp3");
-            eng::Sprite* bag = f_.carrier;
-            bag->setTexture("MSV_move_flour.png");
-            bag->setPosition(1551, 372);
-            bag->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, flourBag_->position()), call([this] {
-                                                     AddParticle(this, f_.carrier->position());
-                                                     ShowHint(4);
-                                                     armed_ = kFlourSpoon;
-                                                     park(f_.carrier);
-                                                     flourBag_->setTag(0);
-                                                     flourBag_->setVisible(true);
-                                                 })));
-            break;
-        }
-        case 19: {
-            play("object entry.mp3");
-            eng::Sprite* shaker = f_.carrier;
-            shaker->setPosition(547, 1547);
-            shaker->setTexture("BurgerViewMainSolat.png");
-            shaker->setAnchorPoint(Vec2(1, 0));
-            shaker->runAction(
-                eng::Sequence::create(eng::Spawn::create(eng::EaseBackOut(eng::MoveTo::create(0.5, Vec2(547, 547))),
-                                                         eng::RotateTo::create(0.5, -120)),
-                                      call([this] {
-                                          KF::MeterStart m;
-                                          m.caption = "Tap and hold till the right time";
-                                          m.mode = 1;
-                                          f_.meterStart(m);
-                                          armed_ = kShakeSalt;
-                                      })));
-            break;
-        }
-        case 20:
-            play("object entry.mp3");
-            tipFront_->setPosition(591, 486);
-            tipBack_->setPosition(591, 486);
-            f_.carrier->setRotation(0);
-            f_.dropIn("brownie_walnut_bowl_move.png", Vec2(591, 486), true, 111, [this] {
-                KF::MeterStart m;
-                m.carrierZ = 100;
-                f_.meterStart(m);
-                armed_ = kTipWalnuts;
-            });
-            break;
-        default:
-            break;
+        case 2: foodArrives(k); break;
+        case 12: cocoaSpoonArrives(); break;
+        case 13: sugarBowlArrives(); break;
+        case 15: vanillaArrives(); break;
+        case 16: eggArrives(); break;
+        case 18: flourBagArrives(); break;
+        case 19: shakerArrives(); break;
+        default: break;
     }
+}
+
+void Brownie_View::slideIn(const SlideIn& s) {
+    play("object entry.mp3");
+    if (s.ready) s.ready();
+    const int k = s.tool;
+    auto arrived = [this, k, burst = s.burst, shadow = s.shadow] {
+        if (shadow) shadow->setVisible(true);
+        stepDone(k, burst, false);
+    };
+    auto released = [this, k, knob = s.knob] {
+        if (knob == kNone)
+            handOver(k);
+        else
+            knobNext(k, knob);
+    };
+    kitchen::slideIn(s.props, s.by, s.ease, arrived, released);
+}
+
+void Brownie_View::timedDrop(const TimedDrop& d) {
+    play("object entry.mp3");
+    if (d.ready) d.ready();
+    f_.carrier->setRotation(0);
+    f_.dropIn(d.picture, d.at, d.ease, d.z, [this, armedAs = d.armedAs, when = d.when, meterZ = d.meterZ] {
+        AddParticle(this, f_.carrier->position());
+        auto meter = [this, meterZ] {
+            KF::MeterStart m = tapOn(f_.carrier);
+            m.burst = false;
+            m.carrierZ = meterZ;
+            f_.meterStart(m);
+        };
+        switch (when) {
+            case TimedDrop::AtOnce:
+                meter();
+                armed_ = armedAs;
+                break;
+            case TimedDrop::ArmedLater:
+                meter();
+                after(f_.carrier, 1.0f, [this, armedAs] { armed_ = armedAs; });
+                break;
+            case TimedDrop::MeterLater:
+                after(f_.carrier, 1.0f, [this, armedAs, meter] {
+                    meter();
+                    armed_ = armedAs;
+                });
+                break;
+        }
+    });
+}
+
+// The knob's step instead of the next tool (the stove on after the pan, off after the first mix).
+void Brownie_View::knobNext(int k, int armedAs) {
+    f_.panel.restorePlate(k);
+    ShowHint(3);
+    armed_ = armedAs;
+}
+
+// The batter bowl comes back from the left, off the pan.
+void Brownie_View::batterBowlReady() {
+    batter_->setTexture("brownie_choco_butter_mix_anim_4.png");
+    batter_->setOpacity(255);
+    meltFront_->setPosition(-592, 350);
+    meltBack_->setPosition(-592, 350);
+    batter_->setPosition(-593, 371);
+}
+
+// The first chocolate piece becomes the butter that falls into the bowl.
+void Brownie_View::butterPieceReady() {
+    eng::Sprite* b = pieces_[0];
+    b->setVisible(false);
+    b->setOpacity(255);
+    b->setPosition(579, 644);
+    b->setTexture("brownie_butter_5.png");
+    b->setRotation(-40);
+}
+
+// ---- the batter's arrivals ----------------------------------------------------------------------
+
+// The cocoa spoon comes down into the cocoa bowl, no entry sound.
+void Brownie_View::cocoaSpoonArrives() {
+    eng::Sprite* spoon = f_.carrier;
+    spoon->setTexture("brownie_powder_spoon_2.png");
+    spoon->setPosition(kCocoaSpoonRest + Vec2(0, 1000));
+    cocoaFront_->setLocalZOrder(111);
+    spoon->setScale(0.9f);
+    spoon->setLocalZOrder(0);
+    spoon->runAction(eng::Sequence::create(moveBy(0.3f, Vec2(0, -1000)),
+                                           call([this] { AddParticle(this, cocoaPowder_->position()); }), wait(1.0f),
+                                           call([this] {
+                                               ShowHint(4);
+                                               armed_ = kCocoaSpoon;
+                                           })));
+}
+
+void Brownie_View::sugarBowlArrives() {
+    eng::Sprite* bowl = f_.carrier;
+    bowl->setTexture("brownie_move_suger_bowl.png");
+    bowl->setPosition(565, 1478);
+    bowl->setScale(1);
+    bowl->setLocalZOrder(0);
+    bowl->runAction(eng::Sequence::create(moveBy(0.3f, Vec2(0, -1000)),
+                                          call([this] { AddParticle(this, f_.carrier->position()); }), wait(1.0f),
+                                          call([this] {
+                                              KF::MeterStart m = tapOn(f_.carrier);
+                                              m.burst = false;
+                                              f_.meterStart(m);
+                                              armed_ = kPourSugar;
+                                          })));
+}
+
+void Brownie_View::vanillaArrives() {
+    eng::Sprite* bottle = f_.carrier;
+    bottle->setPosition(679, 1515);
+    bottle->setLocalZOrder(111);
+    bottle->setTexture("brownie_vanila.png");
+    bottle->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, Vec2(473, 556)), call([this] {
+                                                f_.meterStart(tapOn(f_.carrier));
+                                                armed_ = kPourVanilla;
+                                            })));
+}
+
+// The flour bag comes in as the carried item and is left in its place as the bag itself.
+void Brownie_View::flourBagArrives() {
+    play("object entry.mp3");
+    eng::Sprite* bag = f_.carrier;
+    bag->setTexture("MSV_move_flour.png");
+    bag->setPosition(1551, 372);
+    bag->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, flourBag_->position()), call([this] {
+                                             AddParticle(this, f_.carrier->position());
+                                             ShowHint(4);
+                                             armed_ = kFlourSpoon;
+                                             park(f_.carrier);
+                                             flourBag_->setTag(kBagGivesSpoon);
+                                             flourBag_->setVisible(true);
+                                         })));
+}
+
+// The salt shaker swings in tipped over the bowl; its meter rises while it is held.
+void Brownie_View::shakerArrives() {
+    play("object entry.mp3");
+    eng::Sprite* shaker = f_.carrier;
+    shaker->setPosition(547, 1547);
+    shaker->setTexture("BurgerViewMainSolat.png");
+    shaker->setAnchorPoint(Vec2(1, 0));
+    shaker->runAction(
+        eng::Sequence::create(eng::Spawn::create(eng::EaseBackOut(eng::MoveTo::create(0.5, Vec2(547, 547))),
+                                                 eng::RotateTo::create(0.5, -120)),
+                              call([this] {
+                                  KF::MeterStart m;
+                                  m.caption = "Tap and hold till the right time";
+                                  m.mode = 1;
+                                  f_.meterStart(m);
+                                  armed_ = kShakeSalt;
+                              })));
 }
 
 // ---- knife and brownie bowl -------------------------------------------------------------------
@@ -594,9 +688,11 @@ void Brownie_View::strokeEnds(Vec2 p) {
     });
 }
 
+// Taken at its rest, or again on its way back: it stops there and follows the finger.
 void Brownie_View::pickFood(Vec2 p) {
     eng::Sprite* food = armed_ == kDragChocolate ? chocolate_ : butter_;
-    if (!hits(this, food, p) || food->numberOfRunningActions() > 0) return;
+    if (!f_.items.answers(food, p)) return;
+    f_.items.stop(food);
     TapSound();
     f_.objectDrag = true;
     f_.hideHint();
@@ -617,26 +713,27 @@ void Brownie_View::dragFood(Vec2 p) {
     ShowOnShare();
     after(this, 0.1f, [food] { food->setLocalZOrder(1); });
     const int tool = chocolate ? 1 : 2;
-    food->runAction(eng::Sequence::create(
-        eng::JumpTo::create(0.2, S(774, chocolate ? 264 : 270), 50, 1),
-        call([this, food] { AddParticle(this, food->position()); }), wait(1.0f), call([this, food, tool] {
+    kitchen::stepChain(
+        food,
+        {eng::JumpTo::create(0.2, S(774, chocolate ? 264 : 270), 50, 1),
+         call([this, food] { AddParticle(this, food->position()); }), wait(1.0f)},
+        [this, food, tool] {
             for (eng::Node* n : {static_cast<eng::Node*>(bowlFront_), static_cast<eng::Node*>(bowlBack_),
                                  static_cast<eng::Node*>(food)})
                 n->runAction(moveBy(0.5f, Vec2(1000, 0)));
             if (tool == 2) board_->runAction(moveBy(0.5f, Vec2(1000, 0)));
             bowlShadow_->setVisible(false);
             stepDone(tool, nullptr, false);
-        }),
-        wait(kHandOverAfter), call([this, tool] { handOver(tool); })));
+        },
+        [this, tool] { handOver(tool); });
 }
 
 void Brownie_View::foodBack() {
     eng::Sprite* food = armed_ == kDragChocolate ? chocolate_ : butter_;
     f_.hideHint();
     ShowOnShare();
-    food->runAction(
-        eng::Sequence::create(eng::MoveTo::create(0.5, armed_ == kDragChocolate ? kChocolateRest : kButterRest),
-                              call([this] { ShowHint(1); })));
+    f_.items.goBack(food, armed_ == kDragChocolate ? kChocolateRest : kButterRest, kitchen::WayBack::glide(),
+                    [this] { ShowHint(1); });
 }
 
 // ---- the double boiler ------------------------------------------------------------------------
@@ -683,26 +780,17 @@ void Brownie_View::pourWater() {
         eng::Sequence::create(wait(0.8f), call([] { play("water pour.mp3"); }), eng::FadeIn::create(1.0)));
     panFront_->setLocalZOrder(111);
     eng::Animation* pour = frameList("MSV_water_jug_water_anim_%d.png", {1, 2, 3}, 0.2f, 5);
-    stream->runAction(eng::Sequence::create(wait(0.8f), eng::Show::create(), eng::Animate::create(pour),
-                                            call([this, stream] {
-                                                // The water boils from here until the double boiler leaves.
-                                                stream->setVisible(false);
-                                                stove_.startSteam();
-                                                startBubbles();
-                                                Go_Progressbar();
-                                                panFront_->setLocalZOrder(1);
-                                                park(f_.carrier);
-                                                stepDone(5, panBack_, true);
-                                            }),
-                                            wait(kHandOverAfter), call([this] { handOver(5); })));
-}
-
-void Brownie_View::bowlArrives(const char* picture, int armedAs) {
-    play("object entry.mp3");
-    f_.dropIn(picture, Vec2(590, 640), false, -1, [this, armedAs] {
-        f_.meterStart();
-        after(f_.carrier, 1.0f, [this, armedAs] { armed_ = armedAs; });
-    });
+    kitchen::stepChain(
+        stream, {wait(0.8f), eng::Show::create(), eng::Animate::create(pour)},
+        [this, stream] {
+            // The water boils from here until the double boiler leaves.
+            stream->setVisible(false);
+            stove_.startSteam();
+            startBubbles();
+            panFront_->setLocalZOrder(1);
+            timedDone(5, panBack_);
+        },
+        [this] { handOver(5); });
 }
 
 void Brownie_View::tipPieces() {
@@ -727,33 +815,17 @@ void Brownie_View::tipPieces() {
     }
     (chocolate ? batter_ : meltedButter_)->runAction(eng::Sequence::create(wait(1.0f), eng::FadeIn::create(1.0)));
     const int tool = chocolate ? 7 : 8;
-    pieces_[1]->runAction(eng::Sequence::create(wait(2.0f), call([this, tool] {
-                                                    for (eng::Sprite* b : {tipBack_, tipFront_}) {
-                                                        b->setVisible(false);
-                                                        b->setRotation(0);
-                                                    }
-                                                    Go_Progressbar();
-                                                    panFront_->setLocalZOrder(1);
-                                                    park(f_.carrier);
-                                                    stepDone(tool, panBack_, true);
-                                                }),
-                                                wait(kHandOverAfter), call([this, tool] { handOver(tool); })));
-}
-
-void Brownie_View::mixerArrives(int k) {
-    meltFront_->setLocalZOrder(111);
-    panFront_->setLocalZOrder(111);
-    play("object entry.mp3");
-    f_.carrier->setScale(-1, 1);  // mirrored
-    f_.dropIn("MSV_hand_mixer.png", Vec2(509, k == 9 ? 575 : 418), false, -1, [this] {
-        AddParticle(this, f_.carrier->position());
-        after(f_.carrier, 1.0f, [this] {
-            KF::MeterStart m;
-            m.burst = false;
-            f_.meterStart(m);
-            armed_ = kMixer;
-        });
-    });
+    kitchen::stepChain(
+        pieces_[1], {wait(2.0f)},
+        [this, tool] {
+            for (eng::Sprite* b : {tipBack_, tipFront_}) {
+                b->setVisible(false);
+                b->setRotation(0);
+            }
+            panFront_->setLocalZOrder(1);
+            timedDone(tool, panBack_);
+        },
+        [this, tool] { handOver(tool); });
 }
 
 void Brownie_View::mix() {
@@ -765,7 +837,7 @@ void Brownie_View::mix() {
         eng::RepeatForever::create(eng::Sequence::create(moveBy(1.0f, Vec2(-120, 0)), moveBy(1.0f, Vec2(0, 25)),
                                                          moveBy(1.0f, Vec2(120, 0)), moveBy(1.0f, Vec2(0, -25)))));
 
-    const int k = f_.panel.nextIndex();
+    const int k = atWork_;
     std::vector<eng::Sprite*> fading;
     eng::Animation* frames = nullptr;
     switch (k) {
@@ -791,25 +863,22 @@ void Brownie_View::mix() {
             break;
     }
     for (eng::Sprite* s : fading) s->runAction(eng::FadeOut::create(1.0));
-    batter_->runAction(eng::Sequence::create(eng::Animate::create(frames), call([this, k] {
-                                                 f_.carrier->stopAllActions();
-                                                 meltFront_->setLocalZOrder(1);
-                                                 panFront_->setLocalZOrder(1);
-                                                 Go_Progressbar();
-                                                 f_.carrier->setScale(1);
-                                                 park(f_.carrier);
-                                                 stepDone(k, batter_, true);
-                                             }),
-                                             wait(kHandOverAfter), call([this, k] { mixed(k); })));
+    kitchen::stepChain(
+        batter_, {eng::Animate::create(frames)},
+        [this, k] {
+            f_.carrier->stopAllActions();
+            meltFront_->setLocalZOrder(1);
+            panFront_->setLocalZOrder(1);
+            f_.carrier->setScale(1);
+            timedDone(k, batter_);
+        },
+        [this, k] { mixed(k); });
 }
 
 void Brownie_View::mixed(int k) {
     switch (k) {
         case 9:
-            // The stove is turned off before the next tool.
-            f_.panel.restorePlate(9);
-            ShowHint(3);
-            armed_ = kKnobOff;
+            knobNext(9, kKnobOff);  // the stove is turned off before the next tool
             break;
         case 21:
             f_.panel.restorePlate(21);
@@ -823,9 +892,11 @@ void Brownie_View::mixed(int k) {
 
 // ---- the batter -------------------------------------------------------------------------------
 
+// Taken again on its way back after a missed drop; otherwise only once it is still in the bowl
+// (not while it comes back from a spoonful).
 void Brownie_View::pickCocoaSpoon(Vec2 p) {
     eng::Sprite* spoon = f_.carrier;
-    if (!hits(this, spoon, p) || spoon->numberOfRunningActions() > 0) return;
+    if (!f_.items.retake(spoon, p) && !(f_.items.answers(spoon, p) && spoon->numberOfRunningActions() == 0)) return;
     TapSound();
     f_.hideHint();
     ShowHint(5);
@@ -885,11 +956,11 @@ void Brownie_View::cocoaSpoonBack() {
     eng::Sprite* spoon = f_.carrier;
     ShowOnShare();
     f_.hideHint();
-    spoon->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, kCocoaSpoonRest), call([this] {
-                                               f_.carrier->setLocalZOrder(0);
-                                               f_.carrier->setTexture("brownie_powder_spoon_2.png");
-                                               ShowHint(4);
-                                           })));
+    f_.items.goBack(spoon, kCocoaSpoonRest, kitchen::WayBack::glide(), [this] {
+        f_.carrier->setLocalZOrder(0);
+        f_.carrier->setTexture("brownie_powder_spoon_2.png");
+        ShowHint(4);
+    });
 }
 
 void Brownie_View::pourSugar() {
@@ -904,16 +975,16 @@ void Brownie_View::pourSugar() {
     }
     park(f_.carrier);
     bowlSugar_->runAction(eng::FadeIn::create(2.0));
-    sugarStream_->runAction(eng::Sequence::create(eng::ProgressTo::create(2.0, 0), call([this] {
-                                                      sugarParticle_->setVisible(false);
-                                                      tipFront_->setVisible(false);
-                                                      tipBack_->setVisible(false);
-                                                      Go_Progressbar();
-                                                      panFront_->setLocalZOrder(1);
-                                                      park(f_.carrier);
-                                                      stepDone(13, bowlSugar_, true);
-                                                  }),
-                                                  wait(kHandOverAfter), call([this] { handOver(13); })));
+    kitchen::stepChain(
+        sugarStream_, {eng::ProgressTo::create(2.0, 0)},
+        [this] {
+            sugarParticle_->setVisible(false);
+            tipFront_->setVisible(false);
+            tipBack_->setVisible(false);
+            panFront_->setLocalZOrder(1);
+            timedDone(13, bowlSugar_);
+        },
+        [this] { handOver(13); });
 }
 
 void Brownie_View::pourVanilla() {
@@ -925,15 +996,15 @@ void Brownie_View::pourVanilla() {
     vanillaDrop_ = prop(bottle, "brownie_vanila_anim_1.png", Vec2(-9, 19));
     vanillaDrop_->runAction(
         eng::RepeatForever::create(eng::Animate::create(frameRange("brownie_vanila_anim_%d.png", 1, 3, 0.3f))));
-    bowlVanilla_->runAction(eng::Sequence::create(eng::FadeIn::create(3.0), call([this] {
-                                                      vanillaDrop_->stopAllActions();
-                                                      vanillaDrop_->setVisible(false);
-                                                      Go_Progressbar();
-                                                      f_.carrier->setRotation(0);
-                                                      park(f_.carrier);
-                                                      stepDone(15, bowlVanilla_, true);
-                                                  }),
-                                                  wait(kHandOverAfter), call([this] { handOver(15); })));
+    kitchen::stepChain(
+        bowlVanilla_, {eng::FadeIn::create(3.0)},
+        [this] {
+            vanillaDrop_->stopAllActions();
+            vanillaDrop_->setVisible(false);
+            f_.carrier->setRotation(0);
+            timedDone(15, bowlVanilla_);
+        },
+        [this] { handOver(15); });
 }
 
 // Egg n comes down over the bowl and waits for its tap; the listener stays on.
@@ -947,7 +1018,7 @@ void Brownie_View::eggArrives() {
     egg->setScale(0.6f);
     after(this, 0.6f, [this, egg] {
         AddParticle(this, "ToolApplyParticle.plist", egg->position(), false, true, 10);
-        KF::MeterStart m;
+        KF::MeterStart m = tapOn(egg);
         m.burst = false;
         m.touchOff = 0;
         f_.meterStart(m);
@@ -981,8 +1052,10 @@ void Brownie_View::eggCracked() {
     after(this, kHandOverAfter, [this] { handOver(16); });
 }
 
+// From the bag's opening, or the spoon taken again on its way back to the bag.
 void Brownie_View::takeFlourSpoon(Vec2 p) {
-    if (flourBag_->tag() != 0 || !kFlourMouth.containsPoint(p)) return;
+    const bool fromBag = flourBag_->tag() == kBagGivesSpoon && kFlourMouth.containsPoint(p);
+    if (!fromBag && !(flourBag_->tag() == kitchen::kFlourSpoonOut && f_.items.retake(f_.carrier, p))) return;
     TapSound();
     f_.hideHint();
     f_.objectDrag = true;
@@ -996,11 +1069,11 @@ void Brownie_View::dragFlourSpoon(Vec2 p) {
     spoon->setPosition(p);
     if (!spoon->boundingBox().containsPoint(kFlourDrop)) return;
     f_.hideHint();
-    flourBag_->setTag(-1);
+    flourBag_->setTag(kSpoonInBowl);
     f_.objectDrag = false;
     ShowOnShare();
     spoon->runAction(eng::Sequence::create(eng::MoveTo::create(0.2, kFlourDrop), call([this] {
-                                               f_.meterStart();
+                                               f_.meterStart(tapOn(f_.carrier));
                                                armed_ = kPourFlour;
                                            })));
 }
@@ -1008,8 +1081,8 @@ void Brownie_View::dragFlourSpoon(Vec2 p) {
 void Brownie_View::flourSpoonBack() {
     ShowOnShare();
     f_.hideHint();
-    kitchen::jumpBack(f_.carrier, kFlourSpoonBack, 0.5f, [this] {
-        flourBag_->setTag(0);
+    f_.items.goBack(f_.carrier, kFlourSpoonBack, kitchen::WayBack::jump(), [this] {
+        flourBag_->setTag(kBagGivesSpoon);
         park(f_.carrier);
         flourBag_->setTexture("MSV_move_flour.png");
         ShowHint(4);
@@ -1018,23 +1091,23 @@ void Brownie_View::flourSpoonBack() {
 
 void Brownie_View::pourFlour() {
     rate("flour pour.mp3");
-    flourBag_->setTag(-1);
+    flourBag_->setTag(kSpoonInBowl);
     f_.hideHint();
     kitchen::tipFlourSpoon(f_.carrier, flourParticle_);
     panFront_->setLocalZOrder(111);
-    bowlFlour_->runAction(eng::Sequence::create(eng::FadeIn::create(2.0), call([this] {
-                                                    AddParticle(this, bowlFlour_->position());
-                                                    Go_Progressbar();
-                                                    flourParticle_->stopSystem();
-                                                    flourParticle_->setVisible(false);
-                                                    f_.carrier->setRotation(0);
-                                                    park(f_.carrier);
-                                                    flourBag_->setVisible(false);
-                                                    park(flourBag_);
-                                                    panFront_->setLocalZOrder(1);
-                                                    stepDone(18, nullptr, true);
-                                                }),
-                                                wait(kHandOverAfter), call([this] { handOver(18); })));
+    kitchen::stepChain(
+        bowlFlour_, {eng::FadeIn::create(2.0)},
+        [this] {
+            AddParticle(this, bowlFlour_->position());
+            flourParticle_->stopSystem();
+            flourParticle_->setVisible(false);
+            f_.carrier->setRotation(0);
+            flourBag_->setVisible(false);
+            park(flourBag_);
+            panFront_->setLocalZOrder(1);
+            timedDone(18, nullptr);
+        },
+        [this] { handOver(18); });
 }
 
 // The shaker swings over the bowl while it is held, and the meter rises.
@@ -1058,11 +1131,8 @@ void Brownie_View::releaseSalt() {
     // The release ends the step: the shaker is gone and nothing on the scene is armed.
     rate(nullptr, kitchen::Click::None);
     park(shaker);
-    runAction(eng::Sequence::create(wait(1.0f), call([this] {
-                                        Go_Progressbar();
-                                        stepDone(19, bowlSalt_, true);
-                                    }),
-                                    wait(kHandOverAfter), call([this] { handOver(19); })));
+    kitchen::stepChain(
+        this, {wait(1.0f)}, [this] { timedDone(19, bowlSalt_); }, [this] { handOver(19); });
 }
 
 void Brownie_View::tipWalnuts() {
@@ -1078,13 +1148,13 @@ void Brownie_View::tipWalnuts() {
         walnuts_[i]->setVisible(true);
         walnuts_[i]->runAction(eng::MoveTo::create(1.0, to[i]));
     }
-    walnuts_[1]->runAction(eng::Sequence::create(wait(1.0f), call([this] {
-                                                     tipBack_->setVisible(false);
-                                                     tipFront_->setVisible(false);
-                                                     Go_Progressbar();
-                                                     panFront_->setLocalZOrder(1);
-                                                     park(f_.carrier);
-                                                     stepDone(20, panBack_, true);
-                                                 }),
-                                                 wait(kHandOverAfter), call([this] { handOver(20); })));
+    kitchen::stepChain(
+        walnuts_[1], {wait(1.0f)},
+        [this] {
+            tipBack_->setVisible(false);
+            tipFront_->setVisible(false);
+            panFront_->setLocalZOrder(1);
+            timedDone(20, panBack_);
+        },
+        [this] { handOver(20); });
 }

@@ -61,20 +61,27 @@ public:
     const std::vector<eng::Sprite*>& bubbles() const { return bubbles_; }
 
 private:
+    struct SlideIn;
+    struct TimedDrop;
+
     void buildScene();
     void buildBubbles();
     void startBubbles();
     void toolEntry(int k);
+    void slideIn(const SlideIn& s);
+    void timedDrop(const TimedDrop& d);
+    void knobNext(int k, int armedAs);
     void sceneTouch(eng::Vec2 p);
 
     // A step's end: a burst at burstAt (when given), the star to tool k's check mark and the praise
     // word (none after a rating); the step's own chain goes on to the next tool 3.5 s later.
     void stepDone(int k, eng::Node* burstAt, bool rated);
+    // A timed step's end: the meter out, the carried item parked, then as stepDone after a rating.
+    void timedDone(int k, eng::Node* burstAt);
     void handOver(int k) { f_.handOver(k, k + 1); }
     // A timed step's tap: the step's own sound (if any), the click, nothing armed, the rating shown
     // (and recorded).
     void rate(const char* sound, kitchen::Click click = kitchen::Click::Button, bool record = true);
-    static void park(eng::Node* n);
 
     // The knife and the brownie bowl.
     void foodArrives(int k);
@@ -87,14 +94,19 @@ private:
     // The double boiler.
     void knobOn();
     void knobOff();
-    void bowlArrives(const char* picture, int armedAs);
     void pourWater();
+    void batterBowlReady();
+    void butterPieceReady();
     void tipPieces();
-    void mixerArrives(int k);
     void mix();
     void mixed(int k);
 
     // The batter.
+    void cocoaSpoonArrives();
+    void sugarBowlArrives();
+    void vanillaArrives();
+    void flourBagArrives();
+    void shakerArrives();
     void pickCocoaSpoon(eng::Vec2 p);
     void dragCocoaSpoon(eng::Vec2 p);
     void cocoaSpoonBack();
@@ -114,6 +126,7 @@ private:
     void tipWalnuts();
 
     int armed_ = kNone;
+    int atWork_ = kNone;  // the tool whose step runs (the one last taken)
     int cuts_ = 0;
     int spoonfuls_ = 0;
     int eggCount_ = 0;

@@ -16,7 +16,6 @@
 
 using eng::Vec2;
 using kitchen::after;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -175,7 +174,7 @@ void BrownieView4::ShowHint(int id) {
 
 void BrownieView4::rate() { kitchen::showRating(this, StopProgressBar()); }
 
-void BrownieView4::stepDone(int k, Vec2 burstAt, bool meter) {
+void BrownieView4::stepDone(int k, Vec2 burstAt, bool rated) {
     if (k <= 3)
         PlayParticleToolComplete(this, burstAt);
     else
@@ -184,9 +183,9 @@ void BrownieView4::stepDone(int k, Vec2 burstAt, bool meter) {
     f_.markDone(k, kToolDone, last ? -1 : k + 1);
     KF::Done d = KF::Done::keptTag(k);
     d.burst = false;
-    d.meter = meter;
+    d.meter = rated;
     d.lock = last ? 0 : kStepLock;
-    d.praise = !meter;
+    d.praise = !rated;
     if (!last) {
         d.advanceAfter = kStepHold;
         d.advance = [this, k] {
@@ -212,19 +211,19 @@ bool BrownieView4::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 void BrownieView4::stepTouch(Vec2 p) {
     switch (f_.stepState) {
         case 1:
-            if (hits(this, spray_, p)) spray();
+            if (f_.items.answers(spray_, p)) spray();
             break;
         case 2:
-            if (hits(this, bowl_, p)) pourBatter();
+            if (f_.items.answers(bowl_, p)) pourBatter();
             break;
         case 3:
-            if (hits(this, oven_.door(), p)) openDoor();
+            if (f_.items.answers(oven_.door(), p)) openDoor();
             break;
         case kTrayToOven:
-            if (hits(this, tray_, p)) pickTray();
+            if (f_.items.answers(tray_, p)) pickTray();
             break;
         case kTrayInside:
-            if (oven_.door()->tag() != kDoorShut && hits(this, oven_.door(), p)) closeDoor();
+            if (oven_.door()->tag() != kDoorShut && f_.items.answers(oven_.door(), p)) closeDoor();
             break;
         case kSlicing:
             strokeBegins(p);
@@ -241,11 +240,11 @@ void BrownieView4::stepTouch(Vec2 p) {
 // The oven's switch, door and baked tray answer whatever the step.
 void BrownieView4::ovenControls(Vec2 p) {
     eng::Sprite* sw = oven_.ovenSwitch();
-    if (sw->tag() == kSwitchReady && hits(this, sw, p)) switchOn();
-    if (sw->tag() == kSwitchBaked && hits(this, sw, p)) switchOff();
-    if (oven_.door()->opacity() == kDoorToReopen && hits(this, oven_.door(), p))
+    if (sw->tag() == kSwitchReady && f_.items.answers(sw, p)) switchOn();
+    if (sw->tag() == kSwitchBaked && f_.items.answers(sw, p)) switchOff();
+    if (oven_.door()->opacity() == kDoorToReopen && f_.items.answers(oven_.door(), p))
         reopenDoor();
-    else if (tray_->opacity() == kFoodToTakeOut && hits(this, tray_, p))
+    else if (tray_->opacity() == kFoodToTakeOut && f_.items.answers(tray_, p))
         pickBakedTray(p);
 }
 
@@ -281,20 +280,10 @@ void BrownieView4::ToolTouchEnd() {
     f_.hideHint();
     switch (f_.stepState) {
         case kTrayToOven:
-            f_.gate.lock(1.2f);
-            kitchen::jumpBack(tray_, S(688, 279), 0.5f, [this] {
-                f_.objectDrag = false;
-                tray_->setLocalZOrder(1);
-                ShowHint(5);
-            });
+            trayBack(S(688, 279), 5);
             break;
         case kTrayOut:
-            f_.gate.lock(1.2f);
-            kitchen::jumpBack(tray_, S(259, 447), 0.5f, [this] {
-                f_.objectDrag = false;
-                tray_->setLocalZOrder(1);
-                ShowHint(9);
-            });
+            trayBack(S(259, 447), 9);
             break;
         case kSlicing:
             strokeEnds(f_.lastTouch);
@@ -306,6 +295,17 @@ void BrownieView4::ToolTouchEnd() {
         default:
             break;
     }
+}
+
+// A tray let go short of its place jumps back under a 1.2 s lock, and the arrow points at where
+// it goes.
+void BrownieView4::trayBack(Vec2 rest, int hint) {
+    f_.gate.lock(1.2f);
+    f_.items.goBack(tray_, rest, kitchen::WayBack::jump(), [this, hint] {
+        f_.objectDrag = false;
+        tray_->setLocalZOrder(1);
+        ShowHint(hint);
+    });
 }
 
 // ---- the tools ----------------------------------------------------------------------------------
@@ -321,12 +321,16 @@ void BrownieView4::toolEntry(int k) {
             });
             break;
         case 1:
-        case 2:
-            (k == 1 ? spray_ : bowl_)
-                ->runAction(eng::EaseElasticInOut(eng::MoveBy::create(1.0, Vec2(0, k == 1 ? -900 : -1000)), 0.3));
+        case 2: {
+            // The meter rises at once; it waits on the bottle (the bowl) once that is in.
+            eng::Sprite* item = k == 1 ? spray_ : bowl_;
+            item->runAction(eng::Sequence::create(
+                eng::EaseElasticInOut(eng::MoveBy::create(1.0, Vec2(0, k == 1 ? -900 : -1000)), 0.3),
+                call([this, item] { f_.meter.stopBy(item); })));
             ComeProgressBar(0);
             f_.caption("Tap on the right time", true, false);
             break;
+        }
         case 3:
             oven_.comeIn();
             ovenButton_->runAction(
@@ -390,6 +394,7 @@ void BrownieView4::openDoor() {
 }
 
 void BrownieView4::pickTray() {
+    f_.items.stop(tray_);
     f_.objectDrag = true;
     setSettingVisible(false);
     tray_->setLocalZOrder(100);
@@ -458,6 +463,7 @@ void BrownieView4::reopenDoor() {
 }
 
 void BrownieView4::pickBakedTray(Vec2 p) {
+    f_.items.stop(tray_);
     TapButtonSound();
     f_.hideHint();
     tray_->setLocalZOrder(100);
@@ -548,11 +554,13 @@ void BrownieView4::strokeEnds(Vec2 p) {
     }
 }
 
+// A piece is taken at its place on the cut plate, or again on its way back there: it stops where
+// it is and follows the finger.
 void BrownieView4::pickPiece(Vec2 p) {
     const bool first = f_.stepState == kFirstPiece;
     const eng::Rect where(first ? 290 : 230, 280, 125, 100);
     eng::Sprite* piece = f_.carrier;
-    if (!where.containsPoint(p) || piece->numberOfRunningActions() > 0) return;
+    if (!f_.items.retake(piece, p) && (f_.items.goingBack(piece) || !where.containsPoint(p))) return;
     f_.hideHint();
     cutPlate_->setTexture(first ? "brownie_cut_plate_3.png" : "brownie_cut_plate_6.png");
     piece->setTexture("brownie_piece_move.png");
@@ -605,12 +613,11 @@ void BrownieView4::dragPiece(Vec2 p) {
 void BrownieView4::pieceBack() {
     const bool first = f_.stepState == kFirstPiece;
     f_.objectDrag = false;
-    f_.carrier->runAction(
-        eng::Sequence::create(moveTo(0.5f, first ? Vec2(360, 322) : Vec2(289, 330)), call([this, first] {
-                                  f_.carrier->setPosition(kParked);
-                                  cutPlate_->setTexture(first ? "brownie_cut_plate_2.png" : "brownie_cut_plate_5.png");
-                                  ShowHint(2);
-                              })));
+    f_.items.goBack(f_.carrier, first ? Vec2(360, 322) : Vec2(289, 330), kitchen::WayBack::glide(), [this, first] {
+        f_.carrier->setPosition(kParked);
+        cutPlate_->setTexture(first ? "brownie_cut_plate_2.png" : "brownie_cut_plate_5.png");
+        ShowHint(2);
+    });
 }
 
 void BrownieView4::cupArrives() {

@@ -58,8 +58,9 @@ private:
     void ovenControls(eng::Vec2 p);
 
     // The step-done sequence of tool k: the burst, the next tool tagged, this one dimmed, the busy
-    // lock, the star, the praise (or the meter out), and the arrow on the next tool 3.2 s later.
-    void stepDone(int k, eng::Vec2 burstAt, bool meter);
+    // lock, the star, the praise (or the meter out after a rating), and the arrow on the next tool
+    // 3.2 s later.
+    void stepDone(int k, eng::Vec2 burstAt, bool rated);
     void rate();
 
     void spray();
@@ -69,6 +70,7 @@ private:
     void openDoor();
     void pickTray();
     void dragTrayIn(eng::Vec2 p);
+    void trayBack(eng::Vec2 rest, int hint);
     void closeDoor();
     void switchOn();
     void switchOff();

@@ -12,7 +12,6 @@
 
 using eng::Vec2;
 using kitchen::ChoppingBoard;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -51,6 +50,11 @@ const kitchen::HintTable kHints = {
 };
 
 const Vec2 kPileRest(487, 344);  // where a pile falls back (the cheese's too)
+// Where the cabbage plates, the leaves and the meat rest.
+const Vec2 kPlateRest[2] = {{151, 431}, {233, 430}};
+const Vec2 kLeafRest(396, 371);
+const Vec2 kMeatRest(468, 337);
+const Vec2 kServingDrop(788, 417);  // a pile, a leaf or the mince onto the serving plate
 
 int foodOfStep(int step) {
     switch (step) {
@@ -88,7 +92,7 @@ const Vec2 kTimerAt(365, 346);
 ChoppingBoard::Food leafFood(eng::Sprite* leaf, const char* format, std::vector<Vec2> path) {
     ChoppingBoard::Pass p;
     p.cuts = 2;
-    p.at = Vec2(396, 371);
+    p.at = kLeafRest;
     p.frames = frames(format, 1, 2);
     ChoppingBoard::Food f;
     f.passes = {p};
@@ -107,6 +111,8 @@ bool BurgerView::init() {
     if (!eng::Layer::init()) return false;
     burger::begin(f_, this, "BurgerView", false);
     f_.hints = kHints;
+    // Paging and the panel wait while the knife is held.
+    f_.toolHeld = [this] { return board_.held(); };
 
     buildProps();
     f_.panel.build(this, burger::panel("BurgerPart_1_panelItme_%d.png", 6));
@@ -153,14 +159,17 @@ void BurgerView::buildFoods() {
 
     leftPlate_ = prop(this, "BurgerViewPlat.png", S(190, 406));
     leftPlate_->setVisible(false);
-    cabbagePlates_[0] = prop(this, "BurgerViewCabbageplat1.png", S(151, 431));
+    cabbagePlates_[0] = prop(this, "BurgerViewCabbageplat1.png", S(kPlateRest[0].x, kPlateRest[0].y));
     cabbagePlates_[0]->setTag(0);
-    cabbagePlates_[1] = prop(this, "BurgerViewCabbageplat2.png", S(233, 430));
-    leaves_[0] = prop(this, "BurgerViewChoiseFistCabbage.png", S(396, 371));
-    leaves_[1] = prop(this, "BurgerViewChoiseSecondCabbage.png", S(396, 371));
+    cabbagePlates_[1] = prop(this, "BurgerViewCabbageplat2.png", S(kPlateRest[1].x, kPlateRest[1].y));
+    leaves_[0] = prop(this, "BurgerViewChoiseFistCabbage.png", S(kLeafRest.x, kLeafRest.y));
+    leaves_[1] = prop(this, "BurgerViewChoiseSecondCabbage.png", S(kLeafRest.x, kLeafRest.y));
     for (eng::Sprite* s : {cabbagePlates_[0], cabbagePlates_[1], leaves_[0], leaves_[1]}) s->setVisible(false);
     leaves_[0]->setTag(0);
     leaves_[1]->setTag(0);
+    // A leaf takes touches from its last cut until it is sent to the serving plate.
+    f_.items.retire(leaves_[0]);
+    f_.items.retire(leaves_[1]);
     board_.addFood(leafFood(leaves_[0], "BurgerViewFistBabbageFram%d.png", {{437, 363}, {383, 376}}));
     board_.addFood(leafFood(leaves_[1], "BurgerViewSecondBabbageFram%d.png", {{402, 386}, {352, 359}}));
 
@@ -179,12 +188,12 @@ void BurgerView::buildFoods() {
     board_.addFood(cheese);
 
     // The meat: six cuts down, then four to the right with the second knife and a smaller grab.
-    meat_ = prop(this, "BurgerViewMaiinmeat.png", S(468, 337));
+    meat_ = prop(this, "BurgerViewMaiinmeat.png", S(kMeatRest.x, kMeatRest.y));
     meat_->setVisible(false);
     meat_->setTag(1);
     ChoppingBoard::Pass down;
     down.cuts = 6;
-    down.at = Vec2(468, 337);
+    down.at = kMeatRest;
     down.frames = frames("BurgerPartMeatFram%d.png", 1, 6);
     ChoppingBoard::Pass right = down;
     right.cuts = 4;
@@ -206,11 +215,10 @@ void BurgerView::buildFoods() {
 bool BurgerView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
     if (f_.gate.busy()) return true;
-    // Paging and the panel wait while the knife is held.
-    f_.toolInUse = board_.held();
     f_.tapPaging(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
-    f_.toolInUse = board_.held();
+    // A food carried from the panel is no tool in use: the panel answers on.
+    f_.toolInUse = false;
     touchOnBoard(p);
     return true;
 }
@@ -227,8 +235,9 @@ bool BurgerView::touchOnBoard(Vec2 p) {
     };
     for (int step : {kTomatoPile, kOnionPile, kCapsicumPile, kCheesePile}) {
         eng::Sprite* pile = board_.pile(foodOfPile(step));
-        // A pile on its way to (or waiting on) the serving plate is not taken again.
-        if (!pile->isVisible() || pile->numberOfRunningActions() > 0 || !hits(this, pile, p)) continue;
+        // A pile sent to the serving plate is retired; one on its way back is taken on from where it is.
+        if (!f_.items.answers(pile, p)) continue;
+        f_.items.stop(pile);
         f_.objectDrag = true;
         TapSound();
         f_.stepState = step;
@@ -239,7 +248,8 @@ bool BurgerView::touchOnBoard(Vec2 p) {
     }
     for (int i = 0; i < 2; ++i) {
         eng::Sprite* plate = cabbagePlates_[i];
-        if (!plate->isVisible() || !hits(this, plate, p) || cabbagePlates_[0]->tag() == kPlateTaken) continue;
+        if (!f_.items.answers(plate, p) || cabbagePlates_[0]->tag() == kPlateTaken) continue;
+        f_.items.stop(plate);
         cabbagePlates_[0]->setTag(kPlateTaken);
         f_.objectDrag = true;
         f_.stepState = i == 0 ? kCabbagePlate1 : kCabbagePlate2;
@@ -252,14 +262,14 @@ bool BurgerView::touchOnBoard(Vec2 p) {
     }
     for (int i = 0; i < 2; ++i) {
         eng::Sprite* leaf = leaves_[i];
-        if (!leaf->isVisible() || leaf->numberOfRunningActions() > 0 || !hits(this, leaf, p) ||
-            board_.knife()->isVisible())
-            continue;
+        if (!f_.items.answers(leaf, p) || board_.knife()->isVisible()) continue;
+        f_.items.stop(leaf);
         pickUp(leaf, i == 0 ? kLeaf1Carried : kLeaf2Carried, 3, i == 0 ? p + Vec2(0, 50) : p);
         TapSound();
         return true;
     }
-    if (meat_->isVisible() && hits(this, meat_, p) && meat_->tag() == kMeatCut) {
+    if (f_.items.answers(meat_, p) && meat_->tag() == kMeatCut) {
+        f_.items.stop(meat_);
         pickUp(meat_, kMinceCarried, 3, p);
         TapSound();
         return true;
@@ -298,16 +308,16 @@ void BurgerView::onTouchesMoved(eng::Touch* touch, eng::Event*) {
         case kOnionPile:
         case kCapsicumPile:
         case kCheesePile:
-            if (carried(board_.pile(foodOfPile(step)), Vec2(788, 417), 100)) pileOnPlate(step);
+            if (carried(board_.pile(foodOfPile(step)), kServingDrop, 100)) pileOnPlate(step);
             break;
         case kLeaf1Carried:
         case kLeaf2Carried: {
             const int i = step == kLeaf1Carried ? 0 : 1;
-            if (carried(leaves_[i], Vec2(788, 417), 100)) leafOnPlate(i);
+            if (carried(leaves_[i], kServingDrop, 100)) leafOnPlate(i);
             break;
         }
         case kMinceCarried:
-            if (carried(meat_, Vec2(788, 417), 100)) minceInBowl();
+            if (carried(meat_, kServingDrop, 100)) minceInBowl();
             break;
         default: break;
     }
@@ -340,6 +350,7 @@ void BurgerView::foodCleared(int food) {
     switch (food) {
         case kLeaf1:
         case kLeaf2:
+            f_.items.reuse(leaves_[food == kLeaf1 ? 0 : 1]);
             ShowHint(2);
             // The first leaf cut brings the serving plate in.
             if (leaves_[0]->tag() != kOnServingPlate && leaves_[1]->tag() != kOnServingPlate) {
@@ -368,6 +379,10 @@ void BurgerView::ToolTouchEnd() {
     f_.objectDrag = false;
     const int step = f_.stepState;
     kitchen::ToolPanel& panel = f_.panel;
+    const kitchen::WayBack jump = kitchen::WayBack::jump();
+    auto back = [this, &jump](eng::Node* n, Vec2 rest, std::function<void()> landed) {
+        f_.items.goBack(n, rest, jump, std::move(landed));
+    };
     switch (step) {
         case 0:
         case 1:
@@ -375,7 +390,7 @@ void BurgerView::ToolTouchEnd() {
         case 3:
         case 4:
             f_.hideHint();
-            kitchen::jumpBack(f_.carrier, panel.tool(step)->position(), 0.5f, [this, step] {
+            back(f_.carrier, panel.tool(step)->position(), [this, step] {
                 f_.carrier->setVisible(false);
                 ShowHint(0);
                 f_.panel.tool(step)->setOpacity(kIdle);
@@ -383,7 +398,7 @@ void BurgerView::ToolTouchEnd() {
             });
             break;
         case kMeatStep:
-            kitchen::jumpBack(f_.carrier, panel.tool(5)->position(), 0.5f, [this] {
+            back(f_.carrier, panel.tool(5)->position(), [this] {
                 f_.carrier->setVisible(false);
                 f_.panel.tool(5)->setVisible(true);
                 f_.panel.tool(5)->setOpacity(kIdle);
@@ -394,12 +409,12 @@ void BurgerView::ToolTouchEnd() {
         case kOnionPile:
         case kCapsicumPile:
         case kCheesePile:
-            kitchen::jumpBack(board_.pile(foodOfPile(step)), S(kPileRest.x, kPileRest.y), 0.5f, [this] { ShowHint(2); });
+            back(board_.pile(foodOfPile(step)), S(kPileRest.x, kPileRest.y), [this] { ShowHint(2); });
             break;
         case kCabbagePlate1:
         case kCabbagePlate2: {
             const int i = step == kCabbagePlate1 ? 0 : 1;
-            kitchen::jumpBack(cabbagePlates_[i], i == 0 ? S(151, 431) : S(233, 430), 0.5f, [this, i] {
+            back(cabbagePlates_[i], S(kPlateRest[i].x, kPlateRest[i].y), [this, i] {
                 cabbagePlates_[0]->setTag(kPlateFree);
                 cabbagePlates_[i]->setLocalZOrder(2);
                 ShowHint(4);
@@ -408,9 +423,9 @@ void BurgerView::ToolTouchEnd() {
         }
         case kLeaf1Carried:
         case kLeaf2Carried:
-            kitchen::jumpBack(leaves_[step == kLeaf1Carried ? 0 : 1], S(396, 371), 0.5f, [this] { ShowHint(2); });
+            back(leaves_[step == kLeaf1Carried ? 0 : 1], S(kLeafRest.x, kLeafRest.y), [this] { ShowHint(2); });
             break;
-        case kMinceCarried: kitchen::jumpBack(meat_, S(468, 337), 0.5f, [this] { ShowHint(2); }); break;
+        case kMinceCarried: back(meat_, S(kMeatRest.x, kMeatRest.y), [this] { ShowHint(2); }); break;
         default: break;
     }
 }
@@ -477,6 +492,7 @@ void BurgerView::pileOnPlate(int step) {
     f_.hideHint();
     setSettingVisible(true);
     eng::Sprite* pile = board_.pile(food);
+    f_.items.retire(pile);
     const int platePicture = food == kTomato ? 1 : food == kOnion ? 2 : food == kCapsicum ? 3 : 4;
     pile->runAction(eng::Sequence::create(
         eng::MoveTo::create(0.5, servingPlate_->position()), eng::CallFunc::create([this, pile, platePicture] {
@@ -496,6 +512,7 @@ void BurgerView::leafOnPlate(int i) {
     f_.hideHint();
     leaf->setScale(0.5f);
     leaf->setTag(kOnServingPlate);
+    f_.items.retire(leaf);
     const bool both = leaves_[0]->tag() == kOnServingPlate && leaves_[1]->tag() == kOnServingPlate;
     if (both) CommonPanelEntry(leftPlate_, 1);
     setSettingVisible(true);
@@ -535,6 +552,7 @@ void BurgerView::minceInBowl() {
     f_.gate.lock(2.0f);
     f_.hideHint();
     setSettingVisible(true);
+    f_.items.retire(meat_);
     meat_->runAction(eng::Sequence::create(
         eng::MoveTo::create(0.5, bowl_->position()), eng::CallFunc::create([this] {
             meat_->setVisible(false);

@@ -28,6 +28,8 @@ enum : int {
 
 const char* const kTapRightTime = "Tap on the right time";
 
+const Vec2 kSauceSpoonRest(227, 354);
+
 const kitchen::HintTable kHints = {
     {1, 221, 424, 0},  // the sauce spoon
     {2, 445, 553, 0},  // the mixing bowl, the sauce spoon in hand
@@ -74,7 +76,7 @@ bool BurgerView1::init() {
     prop(sauceBowl_, "ImgTomatoBowlpaste.png", S(113, 64))->setScale(0.9f);
     const eng::Size sb = sauceBowl_->contentSize();
     prop(sauceBowl_, "ImgTomatoBowlUpPart.png", Vec2(sb.width / 2, sb.height / 2));
-    sauceSpoon_ = prop(this, "ImgTomatoBowlspoon.png", S(227, 354));
+    sauceSpoon_ = prop(this, "ImgTomatoBowlspoon.png", S(kSauceSpoonRest.x, kSauceSpoonRest.y));
     CommonPanelExit(sauceSpoon_, 0);
     spoonSauce_ = prop(sauceSpoon_, "BurgerViewImgSpoonTomato.png", S(36, 32));
     sprinkle_ = kitchen::stoppedParticle(f_.carrier, "SugarParticle.plist", S(46, 128), 102);
@@ -137,7 +139,8 @@ void BurgerView1::stepInPlay(Vec2 p, bool paged) {
             if (hits(this, stage, p)) crackEgg();
             break;
         case 2:
-            if (!f_.objectDrag && hits(this, sauceSpoon_, p)) {
+            if (!f_.objectDrag && f_.items.answers(sauceSpoon_, p)) {
+                f_.items.stop(sauceSpoon_);
                 f_.objectDrag = true;
                 setSettingVisible(false);
                 TapSound();
@@ -158,7 +161,8 @@ void BurgerView1::stepInPlay(Vec2 p, bool paged) {
             if (f_.meter.ticking() && hits(this, stage, p)) stir();
             break;
         case kMixReady:
-            if (!f_.objectDrag && hits(this, stage, p)) {
+            if (!f_.objectDrag && f_.items.answers(stage, p)) {
+                f_.items.stop(stage);
                 f_.objectDrag = true;
                 setSettingVisible(false);
                 TapSound();
@@ -192,11 +196,12 @@ void BurgerView1::onTouchesEnded(eng::Touch* touch, eng::Event*) {
         case 4: releaseShaker(); break;
         case 2:
             f_.objectDrag = false;
-            kitchen::jumpBack(sauceSpoon_, S(227, 354), 0.5f, [this] { ShowHint(1); });
+            f_.items.goBack(sauceSpoon_, S(kSauceSpoonRest.x, kSauceSpoonRest.y), kitchen::WayBack::jump(), [this] { ShowHint(1); });
             break;
         case kMixReady:
             f_.objectDrag = false;
-            kitchen::jumpBack(f_.carrier, home_, 0.5f, [this] { after(this, 0.5f, [this] { ShowHint(3); }); });
+            f_.items.goBack(f_.carrier, home_, kitchen::WayBack::jump(),
+                            [this] { after(this, 0.5f, [this] { ShowHint(3); }); });
             break;
         default: break;
     }
@@ -216,6 +221,7 @@ void BurgerView1::toolEntry(int k) {
             if (k == 1) stage->setScale(1.5f);
             f_.caption(kTapRightTime, true, false);
             ComeProgessBar(0);
+            f_.meter.stopBy(stage);
             stage->runAction(kitchen::enterBy(Vec2(0, -500)));
             break;
         case 2:
@@ -237,6 +243,7 @@ void BurgerView1::toolEntry(int k) {
                     f_.carrier->setTexture("BurgerViewMainSpoonMix2.png");
                     f_.caption(kTapRightTime, true, false);
                     ComeProgessBar(0);
+                    f_.meter.stopBy(f_.carrier);
                 })));
             frontRim_->setScale(1);
             break;
@@ -278,6 +285,7 @@ void BurgerView1::sauceLanded() {
     f_.caption(kTapRightTime, true, false);
     setSettingVisible(true);
     ComeProgessBar(0);
+    f_.meter.stopBy(sauceSpoon_);
     f_.hideHint();
 }
 

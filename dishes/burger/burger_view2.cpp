@@ -42,6 +42,16 @@ const kitchen::HintTable kHints = {
     {7, 802, 463, 2},  // the plate, the spatula with the patty in hand
 };
 
+// Neither paging button answers from here on.
+void pagingOff(kitchen::ToolPanel& panel) {
+    panel.nextButton()->setOpacity(kNextButtonOff);
+    panel.prevButton()->setOpacity(kPrevButtonOff);
+}
+
+// Where the patty lies on the plate and the spatula rests.
+const Vec2 kPattyOnPlate(783, 415);
+const Vec2 kSpatulaRest(698, 497);
+
 // A jump into the pan's middle that turns the patty over once.
 eng::Action* flipInPan() {
     return eng::Spawn::create(eng::JumpTo::create(1.0, S(115, 54), 270, 1), eng::RotateBy::create(1.0, -360));
@@ -73,7 +83,7 @@ bool BurgerView2::init() {
     prop(pan_, "BurgerView2PanUpPart.png", S(191, 71));
     plate_ = prop(this, "BurgerViewPlat.png", S(789, 407));
     CommonPanelExit(plate_, 1);
-    platePatty_ = prop(this, "BurgerView2PlatPeti.png", S(783, 415));
+    platePatty_ = prop(this, "BurgerView2PlatPeti.png", S(kPattyOnPlate.x, kPattyOnPlate.y));
     CommonPanelExit(platePatty_, 1);
 
     // Bar and marker without the wide shift, the arrow at z 3.
@@ -86,7 +96,7 @@ bool BurgerView2::init() {
     f_.panel.build(this, burger::panel("BurgerView2PanelImg%d.png", 5));
     f_.makeCarrier(this, "BurgerViewMainSpoonMix.png");
     f_.moveImages = {"", "", "BurgerViewMainOilBottle.png", "", ""};
-    spatula_ = prop(this, "BurgerView2BigSoopn.png", S(698, 497));
+    spatula_ = prop(this, "BurgerView2BigSoopn.png", S(kSpatulaRest.x, kSpatulaRest.y));
     CommonPanelExit(spatula_, 1);
 
     f_.finish(burger::finish(), this);
@@ -119,6 +129,7 @@ bool BurgerView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
 void BurgerView2::stepInPlay(Vec2 p) {
     auto grab = [&](eng::Sprite* n, int hint) {
+        f_.items.stop(n);
         n->setPosition(p);
         f_.objectDrag = true;
         setSettingVisible(false);
@@ -132,18 +143,23 @@ void BurgerView2::stepInPlay(Vec2 p) {
             if (stove_.knobHit(p)) lightStove();
             break;
         case kPatty:
-            if (!f_.objectDrag && hits(this, platePatty_, p)) grab(platePatty_, 3);
+            if (!f_.objectDrag && f_.items.answers(platePatty_, p)) grab(platePatty_, 3);
             break;
         case kSpatula:
-            if (!f_.objectDrag && hits(this, spatula_, p)) grab(spatula_, 5);
+            if (!f_.objectDrag && f_.items.answers(spatula_, p)) grab(spatula_, 5);
             break;
         case kFlip:
             if (hits(this, panSpatula_, p)) flip();
             break;
         case kCarry:
-            if (!f_.objectDrag && hits(this, spatula_, p)) {
-                spatulaHome_ = spatula_->position();
-                pattyHome_ = platePatty_->position();
+            if (!f_.objectDrag && f_.items.answers(spatula_, p)) {
+                // Taken again on its way back, the rest stays the one it had.
+                const bool onItsWay = f_.items.stop(spatula_);
+                f_.items.stop(platePatty_);
+                if (!onItsWay) {
+                    spatulaHome_ = spatula_->position();
+                    pattyHome_ = platePatty_->position();
+                }
                 spatula_->setPosition(p + Vec2(60, 0));
                 platePatty_->setPosition(p + Vec2(160, -15));
                 ShowHint(7);
@@ -189,12 +205,13 @@ void BurgerView2::ToolTouchEnd() {
     if (!f_.objectDrag) return;
     f_.hideHint();
     f_.objectDrag = false;
+    const kitchen::WayBack jump = kitchen::WayBack::jump();
     switch (f_.stepState) {
-        case kPatty: kitchen::jumpBack(platePatty_, S(783, 415), 0.5f, [this] { ShowHint(2); }); break;
-        case kSpatula: kitchen::jumpBack(spatula_, S(698, 497), 0.5f, [this] { ShowHint(4); }); break;
+        case kPatty: f_.items.goBack(platePatty_, S(kPattyOnPlate.x, kPattyOnPlate.y), jump, [this] { ShowHint(2); }); break;
+        case kSpatula: f_.items.goBack(spatula_, S(kSpatulaRest.x, kSpatulaRest.y), jump, [this] { ShowHint(4); }); break;
         case kCarry:
-            kitchen::jumpBack(spatula_, spatulaHome_, 0.5f, [this] { ShowHint(6); });
-            platePatty_->runAction(eng::JumpTo::create(0.5, pattyHome_, 100, 1));
+            f_.items.goBack(spatula_, spatulaHome_, jump, [this] { ShowHint(6); });
+            f_.items.goBack(platePatty_, pattyHome_, jump);
             break;
         default: break;
     }
@@ -216,6 +233,7 @@ void BurgerView2::toolEntry(int k) {
         case 2:
             f_.caption("Tap on the right time", true, false);
             ComeProgessBar(0);
+            f_.meter.stopBy(f_.carrier);
             f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
             break;
         case 3:
@@ -227,9 +245,7 @@ void BurgerView2::toolEntry(int k) {
             break;
         case 4:
             CommonPanelEntry(spatula_, 1);
-            // Neither paging button answers from here on.
-            f_.panel.nextButton()->setOpacity(kNextButtonOff);
-            f_.panel.prevButton()->setOpacity(kPrevButtonOff);
+            pagingOff(f_.panel);
             f_.stepState = kSpatula;
             after(this, 0.5f, [this] { ShowHint(4); });
             break;
@@ -289,8 +305,7 @@ void BurgerView2::spatulaInPan(Vec2 p) {
     spatula_->setScale(0);
     f_.stepState = kFlip;
     after(this, 0.5f, [this] {
-        f_.panel.nextButton()->setOpacity(kNextButtonOff);
-        f_.panel.prevButton()->setOpacity(kPrevButtonOff);
+        pagingOff(f_.panel);
         ShowHint(6);
     });
 }
@@ -326,10 +341,10 @@ void BurgerView2::flip() {
 void BurgerView2::onPlate() {
     spatula_->runAction(eng::RotateTo::create(0.5, 30));
     f_.hideHint();
-    platePatty_->runAction(eng::MoveTo::create(0.5, S(783, 415)));
+    platePatty_->runAction(eng::MoveTo::create(0.5, S(kPattyOnPlate.x, kPattyOnPlate.y)));
     f_.objectDrag = false;
     setSettingVisible(false);
-    PlayParticleToolComplete(this, S(783, 415));
+    PlayParticleToolComplete(this, S(kPattyOnPlate.x, kPattyOnPlate.y));
     spatula_->runAction(eng::Sequence::create(eng::DelayTime::create(0.5),
                                               eng::CallFunc::create([this] { CommonPanelExit(spatula_, 1); })));
     kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(4);

@@ -35,7 +35,7 @@ enum : int {
     kTopBunAside = 30,
 };
 
-constexpr int kPlaced = 10;   // the cutting knife's and a placed bottle's tag
+constexpr int kPlaced = 10;   // the cutting knife's tag
 constexpr int kRubbed = 10;   // a rubbed patch's tag
 constexpr uint8_t kPoured = 250;
 
@@ -57,6 +57,12 @@ const Vec2 kPatchesAt[BurgerView3::kPatches] = {{442, 327}, {449, 343}, {482, 35
 const Vec2 kBottleRest[2] = {{725, 453}, {842, 456}};
 const Vec2 kTopBunCut(513, 424);
 const Vec2 kTopBunAsideAt(148, 411);
+
+// A bottle back at its rest: at z 4 with its picture with the shadow.
+void standBottle(eng::Sprite* b, int i) {
+    b->setLocalZOrder(4);
+    b->setTexture(getFormatedString("BurgerViewBottle%d.png", i + 1));
+}
 
 // The brush's tip: 5 in from its left edge, 30 below its middle.
 Vec2 brushTip(eng::Sprite* brush) {
@@ -166,13 +172,14 @@ bool BurgerView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
     if (f_.gate.busy()) return true;
     f_.tapPaging(p);
-    // The panel knife only while it shows (not while the knife it stands for is on its way).
-    if (knife_->tag() != kPlaced && panelKnife_->isVisible() && hits(this, panelKnife_, p)) {
+    // The panel knife only while it shows; the knife on its way back to it is taken on from where it is.
+    const bool knifeRetaken = f_.items.retake(knife_, p);
+    if (knifeRetaken || (knife_->tag() != kPlaced && f_.items.answers(panelKnife_, p))) {
         TapSound();
         ShowHint(1);
         panelKnife_->setVisible(false);
         knife_->setVisible(true);
-        knife_->setPosition(p);
+        if (!knifeRetaken) knife_->setPosition(p);
         f_.objectDrag = true;
         f_.stepState = kKnifeCarried;
         setSettingVisible(false);
@@ -192,7 +199,8 @@ bool BurgerView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 void BurgerView3::heldToolTouch(Vec2 p) {
     switch (f_.stepState) {
         case kTopBunAside:
-            if (!f_.objectDrag && hits(this, topBun_, p)) {
+            if (!f_.objectDrag && f_.items.answers(topBun_, p)) {
+                f_.items.stop(topBun_);
                 f_.objectDrag = true;
                 setSettingVisible(false);
                 ShowHint(3);
@@ -209,22 +217,24 @@ void BurgerView3::heldToolTouch(Vec2 p) {
 
 void BurgerView3::bottleAndBunTouch(Vec2 p) {
     auto take = [&](eng::Sprite* n, int code, int hint) {
+        f_.items.stop(n);
         f_.objectDrag = true;
         setSettingVisible(false);
         n->setLocalZOrder(10);
         f_.stepState = code;
         ShowHint(hint);
     };
-    if (bottles_[0]->tag() != kPlaced && hits(this, bottles_[0], p)) {
+    // A placed bottle is retired.
+    if (f_.items.answers(bottles_[0], p)) {
         bottles_[0]->setTexture("BurgerViewBottleWithOutShadow1.png");
         take(bottles_[0], kBottle1, 6);
-    } else if (hits(this, bottles_[1], p) && bottles_[1]->tag() != kPlaced && bottles_[0]->tag() == kPlaced &&
+    } else if (f_.items.answers(bottles_[1], p) && f_.items.retired(bottles_[0]) &&
                bottles_[0]->opacity() == kPoured && bottles_[0]->numberOfRunningActions() == 0) {
         // Only once bottle 1 is back: the first meter leaves with its return, and would take the
         // second one with it.
         bottles_[1]->setTexture("BurgerViewBottleWithOutShadow2.png");
         take(bottles_[1], kBottle2, 8);
-    } else if (hits(this, topBun_, p) && bottles_[1]->opacity() == kPoured) {
+    } else if (f_.items.answers(topBun_, p) && bottles_[1]->opacity() == kPoured) {
         take(topBun_, kTopBunBack, 2);
     }
 }
@@ -294,17 +304,18 @@ void BurgerView3::ToolTouchEnd() {
     if (!f_.objectDrag) return;
     f_.hideHint();
     f_.objectDrag = false;
+    const kitchen::WayBack jump = kitchen::WayBack::jump();
     switch (f_.stepState) {
         case kKnifeCarried:
-            kitchen::jumpBack(knife_, panelKnife_->position(), 0.5f, [this] {
+            f_.items.goBack(knife_, panelKnife_->position(), jump, [this] {
                 knife_->setVisible(false);
                 panelKnife_->setVisible(true);
             });
             break;
-        case kTopBunAside: kitchen::jumpBack(topBun_, S(kTopBunCut.x, kTopBunCut.y), 0.5f, [this] { ShowHint(2); }); break;
+        case kTopBunAside: f_.items.goBack(topBun_, S(kTopBunCut.x, kTopBunCut.y), jump, [this] { ShowHint(2); }); break;
         case 0:
             f_.toolInUse = false;
-            kitchen::jumpBack(brush_, f_.panel.tool(0)->position(), 0.5f, [this] {
+            f_.items.goBack(brush_, f_.panel.tool(0)->position(), jump, [this] {
                 brush_->setVisible(false);
                 ShowHint(0);
             });
@@ -312,15 +323,14 @@ void BurgerView3::ToolTouchEnd() {
         case kBottle1:
         case kBottle2: {
             const int i = f_.stepState - kBottle1;
-            kitchen::jumpBack(bottles_[i], S(kBottleRest[i].x, kBottleRest[i].y), 0.5f, [this, i] {
-                bottles_[i]->setLocalZOrder(4);
-                bottles_[i]->setTexture(getFormatedString("BurgerViewBottle%d.png", i + 1));
+            f_.items.goBack(bottles_[i], S(kBottleRest[i].x, kBottleRest[i].y), jump, [this, i] {
+                standBottle(bottles_[i], i);
                 ShowHint(i == 0 ? 5 : 7);
             });
             break;
         }
         case kTopBunBack:
-            kitchen::jumpBack(topBun_, S(kTopBunAsideAt.x, kTopBunAsideAt.y), 0.5f, [this] {
+            f_.items.goBack(topBun_, S(kTopBunAsideAt.x, kTopBunAsideAt.y), jump, [this] {
                 topBun_->setLocalZOrder(5);
                 ShowHint(3);
             });
@@ -409,6 +419,7 @@ void BurgerView3::toolEntry(int k) {
         ShowHint(4);
         f_.objectDrag = true;
         setSettingVisible(false);
+        f_.items.stop(brush_);
         brush_->setVisible(true);
         brush_->setPosition(f_.lastTouch);
         return;
@@ -450,7 +461,8 @@ void BurgerView3::bottleDropped(int i) {
     f_.hideHint();
     f_.caption("Tap on the right time", true, false);
     ComeProgessBar(0);
-    b->setTag(kPlaced);
+    f_.meter.stopBy(b);
+    f_.items.retire(b);
     f_.objectDrag = false;
     setSettingVisible(true);
     f_.toolInUse = true;
@@ -477,9 +489,8 @@ void BurgerView3::pour(int i) {
             b->runAction(eng::Sequence::create(
                 eng::DelayTime::create(0.1), eng::JumpTo::create(0.5, S(kBottleRest[i].x, kBottleRest[i].y), 100, 1),
                 eng::CallFunc::create([this, b, i] {
-                    b->setLocalZOrder(4);
+                    standBottle(b, i);
                     if (i == 1) b->setOpacity(kPoured);
-                    b->setTexture(getFormatedString("BurgerViewBottle%d.png", i + 1));
                     ShowHint(i == 0 ? 7 : 3);
                     Go_Progressbar();
                     if (i == 1) {

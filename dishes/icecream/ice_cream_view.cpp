@@ -11,6 +11,7 @@
 #include "frame/kit/kit_slide.h"
 
 using eng::Vec2;
+using icecream::forever;
 using icecream::hidden;
 using icecream::kPour;
 using icecream::kTapRightTime;
@@ -18,7 +19,6 @@ using icecream::moveAway;
 using icecream::play;
 using kitchen::after;
 using kitchen::frameRange;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -51,28 +51,12 @@ const TimedTool* timedTool(int item) {
     return nullptr;
 }
 
-// Each item's step end: the star's delay and draw order, the wait to the hand-over and the
-// finished item's opacity then.
-struct Completion {
-    float starDelay;
-    int starZ;
-    float wait;
-    uint8_t dim;
-};
-const Completion kCompletions[8] = {
-    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.3f, 250, kStepHold, kToolDone},
-    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kAdvanceAfter, kToolDoneDim},
-    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kAdvanceAfter, kToolDoneDim},
-    {1.0f, 100, kAdvanceAfter, kToolDoneDim}, {1.0f, 100, kHandOverAfter, kToolDoneDim},
-};
-
 eng::Action* dropBy(float dy) { return eng::EaseBackInOut(eng::MoveBy::create(0.5, Vec2(0, dy))); }
 // Three strokes to the left and back.
 eng::Action* strokes(float half) {
     return eng::Repeat::create(
         eng::Sequence::create(eng::MoveBy::create(half, Vec2(-200, 0)), eng::MoveBy::create(half, Vec2(200, 0))), 3);
 }
-
 
 }  // namespace
 
@@ -103,13 +87,12 @@ void IceCreamView::buildProps() {
     chocolateLayer_->setOpacity(0);
     tiltedCan_ = hidden(prop(this, "Icecream_chocanCross.png", S(533, 541)));
     chocolateStream_ = hidden(prop(this, "Icecream_chocoCross.png", S(484, 446)));
-    chocolateStream_->runAction(eng::RepeatForever::create(eng::Animate::create(frameRange("ChocoAnim%d.png", 1, 3, 0.2f))));
+    chocolateStream_->runAction(forever("ChocoAnim%d.png", 3, 0.2f));
     sauceLayer_ = prop(this, "IceCream_Sause_inpan.png", Vec2(555, 357));
     sauceLayer_->setOpacity(0);
     tiltedBottle_ = hidden(prop(this, "Icecream_SauseBottleCross.png", S(671, 498)));
     sauceStream_ = hidden(prop(this, "Icecream_SauseCross.png", S(558, 417)));
-    sauceStream_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("ChocoSauseAnim%d.png", 1, 3, 0.1f))));
+    sauceStream_->runAction(forever("ChocoSauseAnim%d.png", 3, 0.1f));
     milkLayer_ = prop(this, "Icecream_milkinbowl.png", Vec2(553, 373));
     milkLayer_->setOpacity(0);
     tiltedGlass_ = hidden(prop(this, "IceCream_milkglass_cross.png", S(656, 454)));
@@ -121,8 +104,7 @@ void IceCreamView::buildProps() {
     secondRim_ = hidden(prop(this, "IceCream1_UseBowl1_upper.png", S(548, 317)));
     tool_ = prop(this, "BurgerViewCheeseDonePart.png", kParked);
     waterStream_ = hidden(prop(this, "MSV_water_jug_water_anim_1.png", S(480, 426)));
-    waterStream_->runAction(
-        eng::RepeatForever::create(eng::Animate::create(frameRange("MSV_water_jug_water_anim_%d.png", 1, 3, 0.2f))));
+    waterStream_->runAction(forever("MSV_water_jug_water_anim_%d.png", 3, 0.2f));
 
     kitchen::TimingMeter::Config meter;
     meter.bringIn = kitchen::TimingMeter::BringIn::NoLockTick;
@@ -135,7 +117,7 @@ void IceCreamView::buildProps() {
 bool IceCreamView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
     f_.tapPaging(p);
-    if (busy && stepState >= kChocolate && stepState <= kMixer && hits(this, tool_, p)) timingTap();
+    if (busy && stepState >= kChocolate && stepState <= kMixer && f_.items.answers(tool_, p)) timingTap();
     f_.tapTools(p, [this](int k) { bringTool(k); });
     return true;
 }
@@ -182,6 +164,7 @@ void IceCreamView::bringTool(int item) {
         default: break;
     }
     ComeProgessBar(0);
+    f_.meter.stopBy(tool_);
     f_.caption(kTapRightTime, true, false);
     eng::Action* down = dropBy(-500);
     if (t.sound) down = eng::Spawn::create(CCSoundAction::create("panel entry.mp3", 0.5f, 0), down);
@@ -274,73 +257,73 @@ void IceCreamView::waterPours() {
     })));
 }
 
+// Each item's step end: the star's delay and draw order, the wait to the hand-over, the finished
+// item's opacity then, the burst (at the bowl, unless the step makes its own), whether the panel
+// stays shut until the hand-over, and the step's own part first.
+IceCreamView::StepEnd IceCreamView::stepEnd(int item) {
+    const Vec2 bowl(472, 371);
+    const StepEnd ends[8] = {
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, true, bowl, false,
+         [this] {
+             tiltedCan_->runAction(moveAway(Vec2(0, 1000)));
+             chocolateStream_->setVisible(false);
+         }},
+        {1.3f, 250, kStepHold, kToolDone, true, Vec2(486, 416), false, {}},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, true, bowl, true,
+         [this] {
+             tool_->runAction(moveAway(Vec2(0, 1000)));
+             for (eng::Sprite* s : {firstBowl_, firstRim_, waterLayer_}) s->runAction(moveAway(Vec2(-300, 0)));
+         }},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, true, bowl, true, [this] { f_.caption("Great", false, false); }},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, false, bowl, false,
+         [this] {
+             PlayParticleToolComplete(this, sauceStream_->position());
+             tiltedBottle_->runAction(moveAway(Vec2(0, 1000)));
+             sauceStream_->setVisible(false);
+         }},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, false, bowl, true,
+         [this] {
+             PlayParticleToolComplete(this, egg_->position());
+             f_.caption("Good", false, false);
+         }},
+        {1.0f, 100, kAdvanceAfter, kToolDoneDim, false, bowl, false,
+         [this] {
+             PlayParticleToolComplete(this, milkStream_->position());
+             tiltedGlass_->runAction(moveAway(Vec2(0, 1000)));
+             milkStream_->setVisible(false);
+         }},
+        {1.0f, 100, kHandOverAfter, kToolDoneDim, true, bowl, false, [this] { tool_->runAction(moveAway(Vec2(0, 1000))); }},
+    };
+    return ends[item];
+}
+
 // The step end of an item: burst, star, the input held 3.2 s, the hand-over after the wait.
 void IceCreamView::complete(int item) {
-    const Completion& c = kCompletions[item];
+    const StepEnd e = stepEnd(item);
     kitchen::KitchenFrame::Done d;
     d.tool = item;
     d.meter = timedTool(item) != nullptr;
-    d.starDelay = c.starDelay;
-    d.starZ = c.starZ;
+    d.starDelay = e.starDelay;
+    d.starZ = e.starZ;
     d.lock = 0;
-    d.advanceAfter = c.wait;
+    d.advanceAfter = e.wait;
     d.advance = [this, item] { handOver(item); };
-    d.burstAt = Vec2(472, 371);
-    switch (item) {
-        case 0:
-            d.first = [this] {
-                tiltedCan_->runAction(moveAway(Vec2(0, 1000)));
-                chocolateStream_->setVisible(false);
-            };
-            break;
-        case 1: d.burstAt = Vec2(486, 416); break;
-        case 2:
-            d.first = [this] {
-                tool_->runAction(moveAway(Vec2(0, 1000)));
-                for (eng::Sprite* s : {firstBowl_, firstRim_, waterLayer_}) s->runAction(moveAway(Vec2(-300, 0)));
-            };
-            break;
-        case 3: d.first = [this] { f_.caption("Great", false, false); }; break;
-        case 4:
-            d.burst = false;
-            d.first = [this] {
-                PlayParticleToolComplete(this, sauceStream_->position());
-                tiltedBottle_->runAction(moveAway(Vec2(0, 1000)));
-                sauceStream_->setVisible(false);
-            };
-            break;
-        case 5:
-            d.burst = false;
-            d.first = [this] {
-                PlayParticleToolComplete(this, egg_->position());
-                f_.caption("Good", false, false);
-            };
-            break;
-        case 6:
-            d.burst = false;
-            d.first = [this] {
-                PlayParticleToolComplete(this, milkStream_->position());
-                tiltedGlass_->runAction(moveAway(Vec2(0, 1000)));
-                milkStream_->setVisible(false);
-            };
-            break;
-        case 7: d.first = [this] { tool_->runAction(moveAway(Vec2(0, 1000))); }; break;
-        default: break;
-    }
+    d.burst = e.burst;
+    d.burstAt = e.burstAt;
+    d.first = e.first;
     f_.stepDone(d);
-    // The spoon, the second bowl and the egg keep the panel shut until their hand-over.
-    if (item != 2 && item != 3 && item != 5) busy = false;
+    if (!e.shutTillHandOver) busy = false;
 }
 
 void IceCreamView::handOver(int item) {
-    const uint8_t dim = kCompletions[item].dim;
+    const StepEnd e = stepEnd(item);
     if (item == 7) {
-        f_.panel.tool(7)->setOpacity(dim);
+        f_.panel.tool(7)->setOpacity(e.dim);
         f_.replaceWith(makeIceCreamView1Scene());
         return;
     }
-    if (item == 1 || item == 2 || item == 3 || item == 5) busy = false;
-    f_.markDone(item, dim, item + 1);
+    if (item == 1 || e.shutTillHandOver) busy = false;
+    f_.markDone(item, e.dim, item + 1);
     stepState = item + 1;
     if (item == 3) {
         // The sauce bottle is on the second page: the arrow waits for the page to be shown.

@@ -5,6 +5,9 @@
 // re-textured for each. The heating screen follows 6.74 s after the mixer's tap.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
@@ -42,6 +45,17 @@ private:
     void bringTool(int item);
     void timingTap();
     void waterPours();
+    struct StepEnd {
+        float starDelay;
+        int starZ;
+        float wait;
+        uint8_t dim;
+        bool burst;
+        eng::Vec2 burstAt;
+        bool shutTillHandOver;  // the spoon, the second bowl and the egg keep the panel shut
+        std::function<void()> first;
+    };
+    StepEnd stepEnd(int item);
     void complete(int item);
     void handOver(int item);
 

@@ -10,14 +10,15 @@
 #include "frame/kit/kit_slide.h"
 
 using eng::Vec2;
+using icecream::forever;
 using icecream::hidden;
 using icecream::kPour;
+using icecream::kTappable;
 using icecream::kTapRightTime;
 using icecream::moveAway;
 using icecream::play;
 using kitchen::after;
 using kitchen::frameRange;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -27,16 +28,16 @@ namespace {
 const char* const kMilkPour = "milk pour.mp3";
 const char* const kMixerLoop = "mixer sound.mp3";
 
-// The tags the table objects move through.
+// The stages the table objects move through (kTappable: a bowl, the jar lid to lift it, the
+// saucepan to drag it, the glass box lid).
 enum TableTag : int {
-    kTappable = 10,   // a bowl, the jar lid (to lift it), the saucepan (to drag it), the glass box lid
-    kPicked = 11,     // a bowl picked; a lid on its way
-    kLidBack = 15,    // the jar lid, to put it back
-    kOnTop = 20,      // the saucepan on the mixer; the switch, to start the mixer
-    kPoured = 25,     // the saucepan poured; the switch while the mixer runs or once it is off
-    kSwitchOff = 30,  // the switch, to stop the mixer
-    kJarOpen = 35,    // the jar lid, to lift it again; the handle, to drag the jar
-    kJarDone = 40,    // the jar lid lifted again; the jar on the glass box
+    kPicked = icecream::taken(icecream::kTappable),  // a bowl picked; a lid on its way
+    kLidBack = 15,                                   // the jar lid, to put it back
+    kOnTop = icecream::kSecondStage,   // the saucepan on the mixer; the switch, to start the mixer
+    kPoured = 25,                      // the saucepan poured; the switch while the mixer runs or once it is off
+    kMixerToStop = icecream::kThirdStage,  // the switch, to stop the mixer
+    kJarOpen = 35,                     // the jar lid, to lift it again; the handle, to drag the jar
+    kJarDone = icecream::kFourthStage,  // the jar lid lifted again; the jar on the glass box
 };
 
 // The milk, the cream and the spoon: where the tool sprite comes down to (from 500 above), its
@@ -54,30 +55,6 @@ const HeldTool kHeld[] = {
     {3, {583, 616}, false, 1.0f, IceCreamView1::kCream},
     {4, {580, 564}, true, 0.6f, IceCreamView1::kSpoon},
 };
-
-// Each panel item's step end: the burst (a design point; none where the step makes its own), the
-// star's delay and draw order, the busy lock and the wait to the hand-over.
-struct Completion {
-    bool burst;
-    Vec2 burstAt;
-    float starDelay;
-    int starZ;
-    float lock;
-    float wait;
-};
-const Completion kCompletions[7] = {
-    {true, {486, 416}, 1.3f, 250, kStepLock, kStepHold},
-    {true, {486, 416}, 1.3f, 250, kStepLock, kHandOverAfter},
-    {false, {}, 1.3f, 250, 0, 3.0f},
-    {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter},
-    {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter},
-    {false, {}, 1.3f, 250, kStepLock, kStepHold},
-    {true, {486, 416}, 1.3f, 1000000, 1.2f, 1.2f},
-};
-
-eng::Action* forever(const char* format, int last, float delay) {
-    return eng::RepeatForever::create(eng::Animate::create(frameRange(format, 1, last, delay)));
-}
 
 }  // namespace
 
@@ -218,14 +195,14 @@ void IceCreamView1::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     if (stepState == kPanDrag) {
         saucepan_->setLocalZOrder(0);
         saucepan_->setTag(kTappable);
-        kitchen::jumpBack(saucepan_, S(271, 308), 0.5f, [this] { ShowHint(5); });
+        f_.items.goBack(saucepan_, S(271, 308), kitchen::WayBack::jump(), [this] { ShowHint(5); });
         return;
     }
     handle_->setLocalZOrder(0);
     handle_->setTag(kJarOpen);
-    kitchen::jumpBack(handle_, Vec2(711, 300), 0.5f, [this] { ShowHint(12); });
-    kitchen::jumpBack(jar_, Vec2(713, 332), 0.5f, [] {});
-    kitchen::jumpBack(jarLiquid_, Vec2(710, 290), 0.5f, [] {});
+    f_.items.goBack(handle_, Vec2(711, 300), kitchen::WayBack::jump(), [this] { ShowHint(12); });
+    f_.items.goBack(jar_, Vec2(713, 332), kitchen::WayBack::jump());
+    f_.items.goBack(jarLiquid_, Vec2(710, 290), kitchen::WayBack::jump());
 }
 
 // The taps of the armed step states.
@@ -237,28 +214,28 @@ void IceCreamView1::armedTap(Vec2 p) {
         case kFirstBowl:
         case kSecondBowl: {
             const int k = stepState - kFirstBowl;
-            if (hits(this, bowl_[k], p)) pourBowl(k);
+            if (f_.items.answers(bowl_[k], p)) pourBowl(k);
             break;
         }
         // The milk, the cream and the spoon are rated only once their meter rises (it comes 0.6 s
         // after the panel tap).
         case kMilk:
-            if (f_.meter.ticking() && hits(this, tool(), p)) pourMilk();
+            if (f_.meter.ticking() && f_.items.answers(tool(), p)) pourMilk();
             break;
         case kCream:
-            if (f_.meter.ticking() && hits(this, tool(), p)) pourCream();
+            if (f_.meter.ticking() && f_.items.answers(tool(), p)) pourCream();
             break;
         case kSpoon:
-            if (f_.meter.ticking() && hits(this, tool(), p)) stir();
+            if (f_.meter.ticking() && f_.items.answers(tool(), p)) stir();
             break;
         case kKnobOff:
             if (stove_.knobHit(p)) knobOff();
             break;
         case kOnMixer:
-            if (saucepan_->tag() == kOnTop && hits(this, saucepan_, p)) pourIntoMixer();
+            if (saucepan_->tag() == kOnTop && f_.items.answers(saucepan_, p)) pourIntoMixer();
             break;
         case kOnBox:
-            if (hits(this, jar_, p)) pourIntoBox();
+            if (f_.items.answers(jar_, p)) pourIntoBox();
             break;
         default: break;
     }
@@ -266,14 +243,14 @@ void IceCreamView1::armedTap(Vec2 p) {
 
 // The objects on the table answer by their tags, whatever the busy flag says.
 void IceCreamView1::tableTap(Vec2 p) {
-    auto on = [this, p](eng::Sprite* s, int tag) { return s->tag() == tag && hits(this, s, p); };
+    auto on = [this, p](eng::Sprite* s, int tag) { return s->tag() == tag && f_.items.answers(s, p); };
     for (int k = 0; k < 2; ++k)
         if (on(bowl_[k], kTappable)) pickBowl(k);
     if (on(lid_, kTappable)) lidOff();
     if (on(lid_, kLidBack)) lidOn();
     if (on(saucepan_, kTappable)) startDrag(true, p);
     if (on(switch_, kOnTop)) mixerOn();
-    if (on(switch_, kSwitchOff)) mixerOff();
+    if (on(switch_, kMixerToStop)) mixerOff();
     if (on(boxLid_, kTappable)) boxLidOff();
     if (on(lid_, kJarOpen)) lidOffAgain();
     if (on(handle_, kJarOpen)) startDrag(false, p);
@@ -316,97 +293,102 @@ void IceCreamView1::pick(int item) {
         stepState = h.armed;
         after(f_.panel.tool(item), 0.6f, [this] {
             ComeProgessBar(0);
+            f_.meter.stopBy(tool());
             f_.caption(kTapRightTime, true, false);
         });
     }
 }
 
 // The step end of a panel item: burst, star, plates plain, input held 3.2 s, the busy lock, and
-// the hand-over after the wait.
+// the hand-over after the wait. Each item's row: the burst (a design point; none where the step
+// makes its own), the star's delay and draw order, the busy lock, the wait to the hand-over, and
+// the step's own parts, first and at the hand-over.
 void IceCreamView1::complete(int item) {
-    const Completion& c = kCompletions[item];
+    struct StepEnd {
+        bool burst;
+        Vec2 burstAt;
+        float starDelay;
+        int starZ;
+        float lock;
+        float wait;
+        std::function<void()> first;
+        std::function<void()> advance;
+    };
+    const StepEnd ends[7] = {
+        {true, {486, 416}, 1.3f, 250, kStepLock, kStepHold,
+         [this] {
+             busy = false;
+             f_.panel.setNext(1);
+             f_.panel.tool(0)->setTag(kTagUsedTool);
+         },
+         [this] {
+             stepState = 1;
+             ShowHint(0);
+         }},
+        {true, {486, 416}, 1.3f, 250, kStepLock, kHandOverAfter, [this] { stepState = kKnobOn; },
+         [this] {
+             ShowHint(1);
+             rim_->setVisible(true);
+         }},
+        {false, {}, 1.3f, 250, 0, 3.0f, {},
+         [this] {
+             f_.panel.tool(2)->setTag(kitchen::kTagDoneTool);
+             f_.panel.setNext(3);
+             stepState = 3;
+             ShowHint(0);
+         }},
+        {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter,
+         [this] {
+             tiltedCream_->runAction(moveAway(Vec2(0, 1000)));
+             creamStream_->setVisible(false);
+         },
+         [this] {
+             f_.panel.tool(3)->setTag(kitchen::kTagDoneTool);
+             f_.panel.setNext(4);
+             stepState = 4;
+             // The spoon is on the second page: the arrow waits for the page to be shown.
+             ViewCompletAfterHint();
+             ScaleInOutEffect(f_.panel.nextButton());
+         }},
+        {true, {472, 371}, 1.0f, 100, kStepLock, kAdvanceAfter, [this] { tool()->runAction(moveAway(Vec2(0, 1000))); },
+         [this] {
+             stepState = kKnobOff;
+             ShowHint(1);
+             busy = true;
+         }},
+        {false, {}, 1.3f, 250, kStepLock, kStepHold,
+         [this] {
+             PlayParticleToolComplete(this, jar_->position());
+             busy = false;
+             f_.panel.tool(5)->setTag(kTagUsedTool);
+         },
+         [this] {
+             ShowHint(4);
+             lid_->setTag(kTappable);
+         }},
+        {true, {486, 416}, 1.3f, 1000000, 1.2f, 1.2f,
+         [this] {
+             busy = false;
+             f_.panel.tool(6)->setTag(kTagUsedTool);
+         },
+         [this] {
+             ShowHint(8);
+             boxLid_->setTag(kTappable);
+         }},
+    };
+    const StepEnd& e = ends[item];
     kitchen::KitchenFrame::Done d;
     d.tool = item;
-    d.burst = c.burst;
-    d.burstAt = c.burstAt;
+    d.burst = e.burst;
+    d.burstAt = e.burstAt;
     d.meter = item == 3 || item == 4;
     d.plainPlate = true;
-    d.starDelay = c.starDelay;
-    d.starZ = c.starZ;
-    d.lock = c.lock;
-    d.advanceAfter = c.wait;
-    switch (item) {
-        case 0:
-            d.first = [this] {
-                busy = false;
-                f_.panel.setNext(1);
-                f_.panel.tool(0)->setTag(kTagUsedTool);
-            };
-            d.advance = [this] {
-                stepState = 1;
-                ShowHint(0);
-            };
-            break;
-        case 1:
-            d.first = [this] { stepState = kKnobOn; };
-            d.advance = [this] {
-                ShowHint(1);
-                rim_->setVisible(true);
-            };
-            break;
-        case 2:
-            d.advance = [this] {
-                f_.panel.tool(2)->setTag(kitchen::kTagDoneTool);
-                f_.panel.setNext(3);
-                stepState = 3;
-                ShowHint(0);
-            };
-            break;
-        case 3:
-            d.first = [this] {
-                tiltedCream_->runAction(moveAway(Vec2(0, 1000)));
-                creamStream_->setVisible(false);
-            };
-            d.advance = [this] {
-                f_.panel.tool(3)->setTag(kitchen::kTagDoneTool);
-                f_.panel.setNext(4);
-                stepState = 4;
-                // The spoon is on the second page: the arrow waits for the page to be shown.
-                ViewCompletAfterHint();
-                ScaleInOutEffect(f_.panel.nextButton());
-            };
-            break;
-        case 4:
-            d.first = [this] { tool()->runAction(moveAway(Vec2(0, 1000))); };
-            d.advance = [this] {
-                stepState = kKnobOff;
-                ShowHint(1);
-                busy = true;
-            };
-            break;
-        case 5:
-            d.first = [this] {
-                PlayParticleToolComplete(this, jar_->position());
-                busy = false;
-                f_.panel.tool(5)->setTag(kTagUsedTool);
-            };
-            d.advance = [this] {
-                ShowHint(4);
-                lid_->setTag(kTappable);
-            };
-            break;
-        case 6:
-            d.first = [this] {
-                busy = false;
-                f_.panel.tool(6)->setTag(kTagUsedTool);
-            };
-            d.advance = [this] {
-                ShowHint(8);
-                boxLid_->setTag(kTappable);
-            };
-            break;
-        default: break;
-    }
+    d.starDelay = e.starDelay;
+    d.starZ = e.starZ;
+    d.lock = e.lock;
+    d.advanceAfter = e.wait;
+    d.first = e.first;
+    d.advance = e.advance;
     f_.stepDone(d);
 }
 
@@ -433,6 +415,7 @@ void IceCreamView1::pickBowl(int k) {
     busy = true;
     f_.caption(kTapRightTime, true, false);
     ComeProgessBar(0);
+    f_.meter.stopBy(bowl_[k]);
     f_.hideHint();
     bowl_[k]->setTag(kPicked);
     bowl_[k]->runAction(eng::MoveTo::create(0.5, Vec2(605, 559)));
@@ -578,6 +561,10 @@ void IceCreamView1::startDrag(bool saucepan, Vec2 p) {
     TapButtonSound();
     f_.hideHint();
     dragging = true;
+    // Taken again on its way back: it stops there and follows the finger.
+    for (eng::Node* n : {static_cast<eng::Node*>(saucepan_), static_cast<eng::Node*>(handle_),
+                         static_cast<eng::Node*>(jar_), static_cast<eng::Node*>(jarLiquid_)})
+        f_.items.stop(n);
     if (saucepan) {
         ShowHint(14);
         saucepan_->setPosition(p);
@@ -616,6 +603,7 @@ void IceCreamView1::follow(Vec2 p) {
     busy = true;
     dragging = false;
     ComeProgessBar(0);
+    f_.meter.stopBy(stepState == kOnMixer ? saucepan_ : jar_);
     f_.caption(kTapRightTime, true, false);
 }
 
@@ -661,11 +649,12 @@ void IceCreamView1::mixerOn() {
     mixerSound_ = eng::Audio::getInstance()->playEffect(kMixerLoop, true);
     f_.caption(kTapRightTime, true, false);
     ComeProgessBar(0);
+    f_.meter.stopBy(switch_);
     jarLiquid_->runAction(forever("Liquid_In_Mixer%d.png", 5, 0.1f));
     HoldTouchOff(1.0f);
     after(f_.background, 2.5f, [this] {
         ShowHint(7);
-        switch_->setTag(kSwitchOff);
+        switch_->setTag(kMixerToStop);
     });
 }
 

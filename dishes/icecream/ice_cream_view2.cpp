@@ -16,7 +16,6 @@
 using eng::Vec2;
 using icecream::hidden;
 using kitchen::after;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -134,17 +133,17 @@ bool IceCreamView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
     eng::Sprite* door = fridgeDoor();
     eng::Sprite* sw = fridgeSwitch();
-    if (door->tag() == kDoorShut && hits(this, door, p)) openDoor(kDoorOpened, kBoxOnTable, kHintBoxOnTable);
-    if (door->tag() == kDoorLoaded && hits(this, door, p)) closeDoor();
-    if (glassBox_->tag() == kBoxOnTable && hits(this, glassBox_, p)) pickBox(p, kBoxIn, kHintFridgeInside);
-    if (sw->tag() == kSwitchOff && hits(this, sw, p)) switchOn();
-    if (sw->tag() == kSwitchDone && hits(this, sw, p)) switchOff();
-    if (door->tag() == kDoorFrozen && hits(this, door, p)) openDoor(kDoorReopened, kBoxFrozen, kHintBoxInFridge);
-    if (glassBox_->tag() == kBoxFrozen && hits(this, glassBox_, p)) pickBox(p, kBoxOut, kHintBoxOnTable);
+    if (door->tag() == kDoorShut && f_.items.answers(door, p)) openDoor(kDoorOpened, kBoxOnTable, kHintBoxOnTable);
+    if (door->tag() == kDoorLoaded && f_.items.answers(door, p)) closeDoor();
+    if (glassBox_->tag() == kBoxOnTable && f_.items.answers(glassBox_, p)) pickBox(p, kBoxIn, kHintFridgeInside);
+    if (sw->tag() == kSwitchOff && f_.items.answers(sw, p)) switchOn();
+    if (sw->tag() == kSwitchDone && f_.items.answers(sw, p)) switchOff();
+    if (door->tag() == kDoorFrozen && f_.items.answers(door, p)) openDoor(kDoorReopened, kBoxFrozen, kHintBoxInFridge);
+    if (glassBox_->tag() == kBoxFrozen && f_.items.answers(glassBox_, p)) pickBox(p, kBoxOut, kHintBoxOnTable);
     f_.tapTools(p, [this](int k) { useItem(k); });
-    if (glassBox_->tag() == kBoxLidOn && hits(this, glassBox_, p)) openLid();
+    if (glassBox_->tag() == kBoxLidOn && f_.items.answers(glassBox_, p)) openLid();
     const int loaded = spoon_->tag() - kSpoonLoaded;
-    if (loaded >= 1 && loaded <= kScoops && hits(this, spoon_, p)) pickSpoon(p);
+    if (loaded >= 1 && loaded <= kScoops && f_.items.answers(spoon_, p)) pickSpoon(p);
     return true;
 }
 
@@ -179,7 +178,8 @@ void IceCreamView2::onTouchesEnded(eng::Touch* touch, eng::Event*) {
 }
 
 // Released short of the target: the object jumps back where it was taken and waits for the same
-// touch again. The home button stays hidden until a later drop lands.
+// touch again (taken again on its way, it stops there). The home button stays hidden until a
+// later drop lands.
 void IceCreamView2::missedDrop() {
     dragging = false;
     busy = true;
@@ -189,19 +189,19 @@ void IceCreamView2::missedDrop() {
         case kBoxIn:
             glassBox_->setLocalZOrder(0);
             glassBox_->setTag(kBoxOnTable);
-            kitchen::jumpBack(glassBox_, S(kTable.x, kTable.y), 0.5f, [this] { ShowHint(kHintBoxOnTable); });
+            f_.items.goBack(glassBox_, S(kTable.x, kTable.y), kitchen::WayBack::jump(), [this] { ShowHint(kHintBoxOnTable); });
             break;
         case kBoxOut:
             glassBox_->setLocalZOrder(0);
             glassBox_->setTag(kBoxFrozen);
-            kitchen::jumpBack(glassBox_, S(kInFridge.x, kInFridge.y), 0.5f, [this] { ShowHint(kHintBoxInFridge); });
+            f_.items.goBack(glassBox_, S(kInFridge.x, kInFridge.y), kitchen::WayBack::jump(), [this] { ShowHint(kHintBoxInFridge); });
             break;
         case kScoop1:
         case kScoop2:
         case kScoop3:
             spoon_->setLocalZOrder(0);
             spoon_->setTag(kSpoonLoaded + scoopCount_);
-            kitchen::jumpBack(spoon_, S(kSpoonRest.x, kSpoonRest.y), 0.2f, [this] { ShowHint(kHintSpoon); });
+            f_.items.goBack(spoon_, S(kSpoonRest.x, kSpoonRest.y), kitchen::WayBack::jump(0.2f), [this] { ShowHint(kHintSpoon); });
             break;
         default: break;
     }
@@ -236,6 +236,7 @@ void IceCreamView2::closeDoor() {
 }
 
 void IceCreamView2::pickBox(Vec2 p, int state, int hint) {
+    f_.items.stop(glassBox_);
     TapButtonSound();
     glassBox_->setPosition(p);
     f_.hideHint();
@@ -372,11 +373,12 @@ void IceCreamView2::openLid() {
 }
 
 void IceCreamView2::pickSpoon(Vec2 p) {
+    f_.items.stop(spoon_);
     TapButtonSound();
     spoon_->setPosition(p);
     spoon_->setTexture("ice_cream_spoon_withicecream.png");
     f_.hideHint();
-    stepState = kScoop1 + spoon_->tag() - kSpoonLoaded - 1;
+    stepState = kScoop1 + scoopCount_ - 1;
     dragging = true;
     ShowHint(kHintCup);
 }

@@ -28,11 +28,24 @@ public:
     enum Drag : int { kBoxIn = 20, kBoxOut, kScoop1, kScoop2, kScoop3 };
     // The sub-states in the objects' tags: the fridge door, the glass box, the switch, the spoon
     // (loaded with scoop n it carries kSpoonLoaded + n).
-    enum DoorTag : int { kDoorShut = 10, kDoorOpened = 11, kDoorLoaded = 20, kDoorClosed = 21, kDoorFrozen = 30,
-                         kDoorReopened = 31 };
-    enum BoxTag : int { kBoxOnTable = 10, kBoxInside = 20, kBoxFrozen = 30, kBoxBack = 35, kBoxLidOn = 40,
-                        kBoxLidOff = 41 };
-    enum SwitchTag : int { kSwitchOff = 10, kSwitchRunning = 15, kSwitchDone = 20 };
+    // (the dish's stages: icecream_screens.h).
+    enum DoorTag : int {
+        kDoorShut = icecream::kTappable,
+        kDoorOpened = icecream::taken(kDoorShut),
+        kDoorLoaded = icecream::kSecondStage,
+        kDoorClosed = icecream::taken(kDoorLoaded),
+        kDoorFrozen = icecream::kThirdStage,
+        kDoorReopened = icecream::taken(kDoorFrozen),
+    };
+    enum BoxTag : int {
+        kBoxOnTable = icecream::kTappable,
+        kBoxInside = icecream::kSecondStage,
+        kBoxFrozen = icecream::kThirdStage,
+        kBoxBack = 35,
+        kBoxLidOn = icecream::kFourthStage,
+        kBoxLidOff = icecream::taken(kBoxLidOn),
+    };
+    enum SwitchTag : int { kSwitchOff = icecream::kTappable, kSwitchRunning = 15, kSwitchDone = icecream::kSecondStage };
     enum SpoonTag : int { kSpoonLoaded = 9, kSpoonDropped = 21 };
 
     // The panel item in use or next, or a drag state.

@@ -44,6 +44,10 @@ eng::Sprite* hidden(eng::Sprite* s) {
 
 void play(const char* file) { eng::Audio::getInstance()->playEffect(file); }
 
+eng::Action* forever(const char* format, int last, float delay) {
+    return eng::RepeatForever::create(eng::Animate::create(kitchen::frameRange(format, 1, last, delay)));
+}
+
 eng::Action* moveAway(eng::Vec2 by) { return eng::MoveBy::create(0.5, by); }
 
 }  // namespace icecream

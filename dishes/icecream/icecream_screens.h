@@ -26,8 +26,16 @@ kitchen::ToolPanel::Config panel(const char* format, int tools);
 eng::Sprite* hidden(eng::Sprite* s);
 // A sound effect played once.
 void play(const char* file);
+// Pictures 1..`last` of `format` shown `delay` s each, for ever (the streams and the mixing).
+eng::Action* forever(const char* format, int last, float delay);
 // A plain move by `by` in 0.5 s (a tool or a tipped bowl leaving, a lid lifted).
 eng::Action* moveAway(eng::Vec2 by);
+
+// The stages a prop on the heating and freezing tables goes through, kept in its tag: each names
+// the touch the prop waits for, and one past it (`taken`) that touch has been taken and the prop
+// is on its way. A screen's stages in between (15, 25, 35) are its own.
+enum Stage : int { kTappable = 10, kSecondStage = 20, kThirdStage = 30, kFourthStage = 40 };
+constexpr int taken(int stage) { return stage + 1; }
 
 // The staying caption of a timed step, and the pour of the chocolate and the mixes.
 inline const char* const kTapRightTime = "Tap At The Right Time";

@@ -11,7 +11,6 @@
 
 using eng::Vec2;
 using kitchen::after;
-using kitchen::hits;
 using kitchen::prop;
 using namespace kitchen::names;
 
@@ -69,6 +68,15 @@ bool macarani_view_2::init() {
     oven_.addTimer();
     oven_.addSwitch();
 
+    taps_.food = tray_;
+    taps_.open = [this] { openDoor("Great", 1, kFoodToLoad); };
+    taps_.load = [this](Vec2 p) { pickTray(p, kIntoOven, 2); };
+    taps_.shut = [this] { shutDoor(); };
+    taps_.switchOn = [this] { switchOn(); };
+    taps_.switchOff = [this] { switchOff(); };
+    taps_.reopen = [this] { openDoor("Good Job", 2, kFoodToTakeOut); };
+    taps_.takeOut = [this](Vec2 p) { pickTray(p, kOutOfOven, 1); };
+
     kitchen::KitchenFrame::Finish finish;
     finish.firstHintDelay = 1;
     f_.finish(
@@ -90,18 +98,9 @@ void macarani_view_2::sparkle(eng::Node* at) {
 
 // ---- touches ----------------------------------------------------------------------------------
 
-// Every check runs on every touch, in this order; a step leaves the object it acted on at 255.
+// A step leaves the object it acted on at 255.
 bool macarani_view_2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
-    const Vec2 p = f_.touchAt(touch);
-    eng::Sprite* door = this->door();
-    eng::Sprite* sw = ovenSwitch();
-    if (door->opacity() == kDoorToOpen && hits(this, door, p)) openDoor("Great", 1, kFoodToLoad);
-    if (tray_->opacity() == kFoodToLoad && f_.items.answers(tray_, p)) pickTray(p, kIntoOven, 2);
-    if (door->opacity() == kDoorToShut && hits(this, door, p)) shutDoor();
-    if (sw->opacity() == kSwitchToTurnOn && hits(this, sw, p)) switchOn();
-    if (sw->opacity() == kSwitchToTurnOff && hits(this, sw, p)) switchOff();
-    if (door->opacity() == kDoorToReopen && hits(this, door, p)) openDoor("Good Job", 2, kFoodToTakeOut);
-    if (tray_->opacity() == kFoodToTakeOut && f_.items.answers(tray_, p)) pickTray(p, kOutOfOven, 1);
+    oven_.tap(f_.touchAt(touch), f_.items, taps_);
     return true;
 }
 

@@ -45,5 +45,6 @@ private:
     int dragMode = 0;
 
     kitchen::Oven oven_;
+    kitchen::Oven::Taps taps_;
     eng::Sprite* tray_ = nullptr;
 };

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kTools = 20;
 
+const Vec2 kKnobBurst(418, 392);
+
 const kitchen::HintTable kHints = {
     {1, 351, 233, 3},  // the stove knob
     {2, 560, 435, 1},  // the wok
@@ -255,11 +257,13 @@ void Macaroni_view::dropIn(const char* picture, Vec2 at, std::function<void()> a
     f_.dropIn(picture, at, true, -1, std::move(arrived));
 }
 
-void Macaroni_view::meterArrival(int subStep, bool hold) {
+void Macaroni_view::meterArrival(int subStep, bool hold, eng::Node* stopper) {
     kitchen::KitchenFrame::MeterStart m;
     if (hold) {
         m.caption = "Tap and hold till the right time";
         m.mode = 1;
+    } else {
+        m.stopper = stopper ? stopper : f_.carrier;
     }
     f_.meterStart(m);
     f_.carrier->setTag(subStep);
@@ -286,9 +290,10 @@ bool Macaroni_view::carriedOver(Vec2 touch, Vec2 dropPoint) {
     return f_.carrier->boundingBox().containsPoint(dropPoint);
 }
 
-void Macaroni_view::settle(Vec2 at, float seconds, std::function<void()> then) {
-    f_.carrier->runAction(
-        eng::Sequence::create(eng::MoveTo::create(seconds, at), eng::CallFunc::create(std::move(then))));
+void Macaroni_view::knobTurned() {
+    f_.hideHint();
+    f_.carrier->setTag(kNoStep);
+    AddParticle(this, kKnobBurst);
 }
 
 void Macaroni_view::vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* front, int stage) {

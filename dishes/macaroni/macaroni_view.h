@@ -72,8 +72,9 @@ private:
     void toolEntry(int k);
     // The carried item takes the picture and drops in onto `at` (ease-back-out); then `arrived`.
     void dropIn(const char* picture, eng::Vec2 at, std::function<void()> arrived);
-    // A timed step's meter comes in (hold: the press starts the marker) and the sub-step is set.
-    void meterArrival(int subStep, bool hold = false);
+    // A timed step's meter comes in (hold: the press starts the marker) and the sub-step is set; a
+    // tap on `stopper` (the carried item unless given) stops it.
+    void meterArrival(int subStep, bool hold = false, eng::Node* stopper = nullptr);
     // The meter stopped: its word shown and recorded.
     void rate();
     // A step's end: the burst, the meter out (when it ran), the star to the tool's check mark, and
@@ -85,8 +86,9 @@ private:
     void park();
     // The carried item follows the finger; true when its box covers the drop point.
     bool carriedOver(eng::Vec2 touch, eng::Vec2 dropPoint);
-    // Drops the carried item at a point in `seconds`, then runs `then`.
-    void settle(eng::Vec2 at, float seconds, std::function<void()> then);
+    // The knob turned on or off (the stove lit or put out first): the arrow hidden, the sub-step
+    // over, the burst at the knob.
+    void knobTurned();
     // The wok or the pan comes onto the stove with a star and a praise word; 3.5 s later the stage
     // begins with the knob.
     void vesselOnStove(int tool, eng::Sprite* back, eng::Sprite* front, int stage);
@@ -105,13 +107,29 @@ private:
     void tipBowl(const Pieces& pieces, const std::vector<eng::Vec2>& targets, int tool);
 
     // ---- the cheese sauce (macaroni_view_sauce.cpp) ----
+    // What the finger holds on the sauce stage (a shaker: while it is pressed).
+    enum class Held { Nothing, FlourSpoon, Wok, Mixer, Pepper, Salt };
     void sauceEntry(int k);
     void sauceTouch(eng::Vec2 p);
+    enum class On;
+    bool pressOn(On on, eng::Vec2 p) const;
+    void panKnobOn();
+    void stirButter();
+    void takeSpoonful(eng::Vec2 p);
+    void pourFlour();
+    void fetchMilk(eng::Vec2 p);
+    void strainMilk();
+    void firstMix();
+    void takeMixer(eng::Vec2 p);
+    void secondMix();
+    void panKnobOff();
     void sauceDrag(eng::Vec2 p);
     void sauceRelease();
     void addSpice(int tool, eng::ParticleSystem* dust, eng::Sprite* layer, const char* drainPicture);
-    void pressShaker(eng::Sprite* layer, eng::ParticleSystem* dust);
-    void releaseShaker(int tool, eng::Sprite* layer, eng::ParticleSystem* dust);
+    void pressShaker(Held shaker);
+    void releaseShaker(int tool, eng::ParticleSystem* dust);
+    // The carried item let go at its drop point: it settles there in 0.2 s, then `then`.
+    void setDown(eng::Vec2 at, std::function<void()> then);
     void mix(const char* format, const std::vector<int>& frames, std::function<void()> then);
     void stopStir();
     void giveBack(eng::Vec2 place, bool jump, std::function<void()> then);
@@ -125,6 +143,7 @@ private:
 
     int stage_ = -1;
     unsigned stirSound_ = 0;
+    Held held_ = Held::Nothing;
 
     // In the carried item.
     eng::ParticleSystem* milkStream_ = nullptr;
@@ -145,7 +164,7 @@ private:
     eng::ParticleSystem* cayenneDust_ = nullptr;
     Pieces cheddar_, parmesan_, macaroni_, cubes_;
     eng::Sprite* bowlFront_ = nullptr;
-    eng::Sprite* setAsideWok_ = nullptr;  // tag 1 while carried to the strainer, -1 there, 0 back
+    eng::Sprite* setAsideWok_ = nullptr;
     eng::ParticleSystem* setAsideSteam_ = nullptr;
 
     // The pan.
@@ -155,11 +174,11 @@ private:
     eng::Sprite* butter_ = nullptr;
     eng::Sprite* nutmegLayer_ = nullptr;
     eng::Sprite* cayenneLayer_ = nullptr;
-    eng::Sprite* pepperLayer_ = nullptr;  // tag 10 while the shaker is held
-    eng::Sprite* saltLayer_ = nullptr;    // tag 10 while the shaker is held
+    eng::Sprite* pepperLayer_ = nullptr;
+    eng::Sprite* saltLayer_ = nullptr;
     eng::Sprite* spoon_ = nullptr;
     eng::Sprite* panFront_ = nullptr;
-    eng::Sprite* flourBag_ = nullptr;     // tag 0 waits, 1 the spoon carried, -1 in the pan
+    eng::Sprite* flourBag_ = nullptr;     // tag 0 the spoon in it, 1 the spoon out, -1 the spoon in the pan
     eng::Sprite* strainer_ = nullptr;
     eng::Sprite* strainerFront_ = nullptr;
     eng::Sprite* tiltedWokBack_ = nullptr;
@@ -167,7 +186,7 @@ private:
     eng::Sprite* onionMix_ = nullptr;
     eng::ParticleSystem* milkPour_ = nullptr;
     eng::Sprite* tiltedWokFront_ = nullptr;
-    eng::Sprite* handMixer_ = nullptr;    // tag 10 while carried back to the pan
+    eng::Sprite* handMixer_ = nullptr;
 
     // The serving bowl.
     eng::Sprite* finalShadow_ = nullptr;

@@ -21,9 +21,6 @@ using namespace kitchen::names;
 
 namespace {
 
-constexpr int kHeld = 10;  // a shaker's layer tag, and the hand mixer's, while held
-
-const Vec2 kKnobBurst(418, 392);
 const Vec2 kFlourDrop(496, 585);
 const Vec2 kFlourRest(798, 441);
 const Vec2 kStrainDrop(576, 653);
@@ -53,7 +50,7 @@ void Macaroni_view::sauceEntry(int k) {
         case 7:
             kitchen::slideIn({spoon_}, Vec2(0, -1000), false, [this] {
                 AddParticle(this, butter_->position());
-                after(spoon_, 1, [this] { meterArrival(kStirButter); });
+                after(spoon_, 1, [this] { meterArrival(kStirButter, false, spoon_); });
             }, {});
             break;
         case 8:
@@ -105,201 +102,233 @@ void Macaroni_view::sauceEntry(int k) {
     }
 }
 
-void Macaroni_view::sauceTouch(Vec2 p) {
-    eng::Sprite* c = f_.carrier;
-    auto* audio = eng::Audio::getInstance();
-    switch (c->tag()) {
-        case kKnobOn:
-            if (!stove_.knobHit(p)) return;
-            TapSound();
-            stove_.lightUp();
-            f_.hideHint();
-            c->setTag(kNoStep);
-            AddParticle(this, kKnobBurst);
-            after(stove_.knob(), 1, [this] { nextTool(5); });
-            return;
-        case kStirButter: {
-            if (!hits(this, spoon_, p)) return;
-            wokSteam_->setTotalParticles(200);
-            TapSound();
-            c->setTag(kNoStep);
-            rate();
-            after(this, 1, [this] { Go_Progressbar(); });
-            spoon_->setTexture("BurgerViewMainSpoonMix2.png");
-            spoon_->runAction(eng::RepeatForever::create(
-                eng::Sequence::create(eng::MoveBy::create(1, Vec2(-120, 0)), eng::MoveBy::create(1, Vec2(120, 0)))));
-            butter_->runAction(eng::Sequence::create(eng::MoveBy::create(4, Vec2(0, -50)), eng::FadeOut::create(1)));
-            runAction(eng::Repeat::create(
-                eng::Sequence::create(eng::CallFunc::create([] {
-                                          eng::Audio::getInstance()->playEffect("mixture add in small bowl.mp3");
-                                      }),
-                                      eng::DelayTime::create(0.97)),
-                5));
-            std::vector<std::string> melt = {"mac_butter_anim_1.png", "mac_butter_anim_2.png", "mac_butter_anim_3.png"};
-            for (int i = 0; i < 9; ++i) {
-                melt.push_back("mac_butter_anim_4.png");
-                melt.push_back("mac_butter_anim_5.png");
-            }
-            panContents_->runAction(eng::Sequence::create(
-                eng::ScaleTo::create(4, 1), eng::Animate::create(eng::Animation::create(melt, 0.3f)),
-                eng::CallFunc::create([this] {
-                    spoon_->stopAllActions();
-                    spoon_->setPosition(kParked);
-                    stepDone(7, butter_->position(), false);
-                })));
-            return;
-        }
-        case kFlourSpoon:
-            if (!(flourBag_->tag() == 0 && kFlourBagTop.containsPoint(p)) && !(flourBag_->tag() == 1 && f_.items.retake(c, p)))
-                return;
-            TapSound();
-            f_.hideHint();
-            f_.objectDrag = true;
-            HideOnShare();
-            ShowHint(5);
-            kitchen::takeFlourSpoon(flourBag_, c, p);
-            return;
-        case kPourFlour: {  // once the meter's start has run
-            if (!hits(this, c, p) || numberOfRunningActions() > 0) return;
-            TapSound();
-            c->setTag(kBusy);
-            rate();
-            flourBag_->setTag(-1);
-            f_.hideHint();
-            audio->playEffect("flour pour.mp3");
-            kitchen::tipFlourSpoon(c, flourDust_);
-            panFront_->setLocalZOrder(111);
-            flourLayer_->runAction(eng::Sequence::create(eng::FadeIn::create(2), eng::CallFunc::create([this] {
-                flourDust_->stopSystem();
-                flourDust_->setVisible(false);
-                f_.carrier->setRotation(0);
-                park();
-                flourBag_->setVisible(false);
-                flourBag_->setPosition(kParked);
-                panFront_->setLocalZOrder(1);
-                stepDone(8, flourLayer_->position(), true);
-            })));
-            return;
-        }
-        case kFetchMilk:  // or the carried wok taken again on its way back to its place
-            if (setAsideWok_->tag() == 1 ? !f_.items.retake(c, p) : !f_.items.answers(setAsideWok_, p)) return;
-            TapSound();
-            f_.hideHint();
-            setAsideWok_->setVisible(false);
-            setAsideSteam_->setVisible(false);
-            f_.objectDrag = true;
-            HideOnShare();
-            ShowHint(7);
-            setAsideWok_->setTag(1);
-            c->setScale(0.75f);
-            c->setTexture("mac_kadhai_done.png");
-            c->setPosition(p);
-            return;
-        case kStrainMilk:
-            if (!hits(this, c, p)) return;
-            c->setTag(kBusy);
-            rate();
-            TapSound();
-            f_.hideHint();
-            milkPour_->resetSystem();
-            c->setScale(1);
-            park();
-            tiltedWokBack_->setVisible(true);
-            audio->playEffect("ingredient add in milk.mp3");
-            tiltedWokFront_->setVisible(true);
-            milkDrain_->runAction(eng::ProgressTo::create(2, 0));
-            milkDrain_->setVisible(true);
-            onionMix_->setVisible(true);
-            panContents_->setTexture("mac_pan_flour_anim_1.png");
-            panContents_->setPositionY(panContents_->position().y - 7);
-            flourLayer_->runAction(eng::FadeOut::create(2));
-            onionMix_->runAction(eng::Spawn::create(eng::MoveTo::create(2, Vec2(438, 539)), eng::ScaleTo::create(2, 0.6f, 0.8f)));
-            onionMix_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(1), eng::RotateBy::create(1, 50), eng::CallFunc::create([this] {
-                    milkPour_->setVisible(false);
-                    for (eng::Node* n :
-                         {static_cast<eng::Node*>(onionMix_), static_cast<eng::Node*>(flourLayer_),
-                          static_cast<eng::Node*>(milkDrain_), static_cast<eng::Node*>(tiltedWokBack_),
-                          static_cast<eng::Node*>(tiltedWokFront_), static_cast<eng::Node*>(strainer_),
-                          static_cast<eng::Node*>(strainerFront_)})
-                        n->setPosition(kParked);
-                    stepDone(9, panContents_->position(), true);
-                })));
-            return;
-        case kFirstMix:
-            if (!hits(this, c, p)) return;
-            c->setTag(kBusy);
-            TapSound();
-            rate();
-            f_.hideHint();
-            mix("mac_pan_flour_anim_%d.png", {1, 2, 3, 4, 3, 4, 3, 4, 3, 4}, [this] {
-                handMixer_->setVisible(true);
-                f_.carrier->stopAllActions();
-                stopStir();
-                f_.carrier->setScale(1);
-                park();
-                panFront_->setLocalZOrder(1);
-                stepDone(10, panContents_->position(), true);
-            });
-            return;
-        case kNutmeg:
-            if (hits(this, c, p)) addSpice(11, nutmegDust_, nutmegLayer_, nullptr);
-            return;
-        case kCayenne:
-            if (hits(this, c, p)) addSpice(12, cayenneDust_, cayenneLayer_, "mac_bowl_cayenne.png");
-            return;
-        case kPepper:
-            if (hits(this, c, p)) pressShaker(pepperLayer_, pepperDust_);
-            return;
-        case kSalt:
-            if (hits(this, c, p)) pressShaker(saltLayer_, saltDust_);
-            return;
-        case kTakeMixer:  // from its rest, or on its way back there
-            if (!f_.items.answers(handMixer_, p) && !f_.items.retake(c, p)) return;
-            f_.hideHint();
-            f_.objectDrag = true;
-            HideOnShare();
-            c->setScale(-1, 1);
-            c->setTexture("MSV_hand_mixer.png");
-            c->setPosition(p);
-            c->setRotation(0);
-            handMixer_->setTag(kHeld);
-            handMixer_->setVisible(false);
-            ShowHint(9);
-            return;
-        case kSecondMix:  // no star
-            if (!hits(this, c, p)) return;
-            c->setTag(kBusy);
-            TapSound();
-            rate();
-            f_.hideHint();
-            for (eng::Sprite* layer : {saltLayer_, pepperLayer_, cayenneLayer_, nutmegLayer_})
-                layer->runAction(eng::FadeOut::create(0.5));
-            mix("mac_pan_last_anim_%d.png", {1, 2, 3, 4, 3, 4, 3, 4, 3, 4, 5}, [this] {
-                f_.carrier->stopAllActions();
-                AddParticle(this, panContents_->position());
-                Go_Progressbar();
-                f_.carrier->setScale(1);
-                park();
-                panFront_->setLocalZOrder(1);
-                stopStir();
-                after(panContents_, 1, [this] {
-                    ShowHint(1);
-                    f_.carrier->setTag(kSauceKnobOff);
-                });
-            });
-            return;
-        case kSauceKnobOff:  // the stove leaves and the pan moves down for the bowl stage
-            if (!stove_.knobHit(p)) return;
-            TapSound();
-            f_.hideHint();
-            c->setTag(kNoStep);
-            stove_.turnOff("ingredient add in milk.mp3");
-            AddParticle(this, kKnobBurst);
-            toTheBowlStage();
-            return;
-        default: return;
+// What a sub-step's press must land on: the knob, the carried item, the spoon in the pan, or what
+// the step tests itself.
+enum class Macaroni_view::On { Knob, Carried, Spoon, Own };
+
+bool Macaroni_view::pressOn(On on, Vec2 p) const {
+    switch (on) {
+        case On::Knob: return stove_.knobHit(p);
+        case On::Carried: return f_.items.answers(f_.carrier, p);
+        case On::Spoon: return f_.items.answers(spoon_, p);
+        case On::Own: return true;
     }
+    return false;
+}
+
+void Macaroni_view::sauceTouch(Vec2 p) {
+    // By sub-step: where its press must land and what it starts.
+    struct Tap {
+        int step;
+        On on;
+        void (*run)(Macaroni_view&, Vec2);
+    };
+    static const Tap kTaps[] = {
+        {kKnobOn, On::Knob, [](Macaroni_view& v, Vec2) { v.panKnobOn(); }},
+        {kStirButter, On::Spoon, [](Macaroni_view& v, Vec2) { v.stirButter(); }},
+        {kFlourSpoon, On::Own, [](Macaroni_view& v, Vec2 at) { v.takeSpoonful(at); }},
+        {kPourFlour, On::Carried, [](Macaroni_view& v, Vec2) { v.pourFlour(); }},
+        {kFetchMilk, On::Own, [](Macaroni_view& v, Vec2 at) { v.fetchMilk(at); }},
+        {kStrainMilk, On::Carried, [](Macaroni_view& v, Vec2) { v.strainMilk(); }},
+        {kFirstMix, On::Carried, [](Macaroni_view& v, Vec2) { v.firstMix(); }},
+        {kNutmeg, On::Carried, [](Macaroni_view& v, Vec2) { v.addSpice(11, v.nutmegDust_, v.nutmegLayer_, nullptr); }},
+        {kCayenne, On::Carried,
+         [](Macaroni_view& v, Vec2) { v.addSpice(12, v.cayenneDust_, v.cayenneLayer_, "mac_bowl_cayenne.png"); }},
+        {kPepper, On::Carried, [](Macaroni_view& v, Vec2) { v.pressShaker(Held::Pepper); }},
+        {kSalt, On::Carried, [](Macaroni_view& v, Vec2) { v.pressShaker(Held::Salt); }},
+        {kTakeMixer, On::Own, [](Macaroni_view& v, Vec2 at) { v.takeMixer(at); }},
+        {kSecondMix, On::Carried, [](Macaroni_view& v, Vec2) { v.secondMix(); }},
+        {kSauceKnobOff, On::Knob, [](Macaroni_view& v, Vec2) { v.panKnobOff(); }},
+    };
+    for (const Tap& t : kTaps) {
+        if (t.step != f_.carrier->tag()) continue;
+        if (pressOn(t.on, p)) t.run(*this, p);
+        return;
+    }
+}
+
+void Macaroni_view::panKnobOn() {
+    TapSound();
+    stove_.lightUp();
+    knobTurned();
+    after(stove_.knob(), 1, [this] { nextTool(5); });
+}
+
+void Macaroni_view::stirButter() {
+    wokSteam_->setTotalParticles(200);
+    TapSound();
+    f_.carrier->setTag(kNoStep);
+    rate();
+    after(this, 1, [this] { Go_Progressbar(); });
+    spoon_->setTexture("BurgerViewMainSpoonMix2.png");
+    spoon_->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveBy::create(1, Vec2(-120, 0)), eng::MoveBy::create(1, Vec2(120, 0)))));
+    butter_->runAction(eng::Sequence::create(eng::MoveBy::create(4, Vec2(0, -50)), eng::FadeOut::create(1)));
+    runAction(eng::Repeat::create(
+        eng::Sequence::create(eng::CallFunc::create([] {
+                                  eng::Audio::getInstance()->playEffect("mixture add in small bowl.mp3");
+                              }),
+                              eng::DelayTime::create(0.97)),
+        5));
+    std::vector<std::string> melt = {"mac_butter_anim_1.png", "mac_butter_anim_2.png", "mac_butter_anim_3.png"};
+    for (int i = 0; i < 9; ++i) {
+        melt.push_back("mac_butter_anim_4.png");
+        melt.push_back("mac_butter_anim_5.png");
+    }
+    panContents_->runAction(eng::Sequence::create(
+        eng::ScaleTo::create(4, 1), eng::Animate::create(eng::Animation::create(melt, 0.3f)),
+        eng::CallFunc::create([this] {
+            spoon_->stopAllActions();
+            spoon_->setPosition(kParked);
+            stepDone(7, butter_->position(), false);
+        })));
+}
+
+// A spoonful from the bag's opening, or the spoon taken again on its way back there.
+void Macaroni_view::takeSpoonful(Vec2 p) {
+    eng::Sprite* c = f_.carrier;
+    if (!(flourBag_->tag() == 0 && kFlourBagTop.containsPoint(p)) && !f_.items.retake(c, p)) return;
+    TapSound();
+    f_.hideHint();
+    f_.objectDrag = true;
+    HideOnShare();
+    ShowHint(5);
+    kitchen::takeFlourSpoon(flourBag_, c, p);
+    held_ = Held::FlourSpoon;
+}
+
+// Once the meter's start has run (the screen runs nothing).
+void Macaroni_view::pourFlour() {
+    if (numberOfRunningActions() > 0) return;
+    TapSound();
+    f_.carrier->setTag(kBusy);
+    rate();
+    flourBag_->setTag(-1);
+    f_.hideHint();
+    eng::Audio::getInstance()->playEffect("flour pour.mp3");
+    kitchen::tipFlourSpoon(f_.carrier, flourDust_);
+    panFront_->setLocalZOrder(111);
+    flourLayer_->runAction(eng::Sequence::create(eng::FadeIn::create(2), eng::CallFunc::create([this] {
+        flourDust_->stopSystem();
+        flourDust_->setVisible(false);
+        f_.carrier->setRotation(0);
+        park();
+        flourBag_->setVisible(false);
+        flourBag_->setPosition(kParked);
+        panFront_->setLocalZOrder(1);
+        stepDone(8, flourLayer_->position(), true);
+    })));
+}
+
+// The set-aside wok from its place, or taken again on its way back there.
+void Macaroni_view::fetchMilk(Vec2 p) {
+    eng::Sprite* c = f_.carrier;
+    if (!f_.items.retake(c, p) && !f_.items.answers(setAsideWok_, p)) return;
+    TapSound();
+    f_.hideHint();
+    setAsideWok_->setVisible(false);
+    setAsideSteam_->setVisible(false);
+    f_.objectDrag = true;
+    HideOnShare();
+    ShowHint(7);
+    held_ = Held::Wok;
+    c->setScale(0.75f);
+    c->setTexture("mac_kadhai_done.png");
+    c->setPosition(p);
+}
+
+void Macaroni_view::strainMilk() {
+    f_.carrier->setTag(kBusy);
+    rate();
+    TapSound();
+    f_.hideHint();
+    milkPour_->resetSystem();
+    f_.carrier->setScale(1);
+    park();
+    tiltedWokBack_->setVisible(true);
+    eng::Audio::getInstance()->playEffect("ingredient add in milk.mp3");
+    tiltedWokFront_->setVisible(true);
+    milkDrain_->runAction(eng::ProgressTo::create(2, 0));
+    milkDrain_->setVisible(true);
+    onionMix_->setVisible(true);
+    panContents_->setTexture("mac_pan_flour_anim_1.png");
+    panContents_->setPositionY(panContents_->position().y - 7);
+    flourLayer_->runAction(eng::FadeOut::create(2));
+    onionMix_->runAction(eng::Spawn::create(eng::MoveTo::create(2, Vec2(438, 539)), eng::ScaleTo::create(2, 0.6f, 0.8f)));
+    onionMix_->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1), eng::RotateBy::create(1, 50), eng::CallFunc::create([this] {
+            milkPour_->setVisible(false);
+            for (eng::Node* n :
+                 {static_cast<eng::Node*>(onionMix_), static_cast<eng::Node*>(flourLayer_),
+                  static_cast<eng::Node*>(milkDrain_), static_cast<eng::Node*>(tiltedWokBack_),
+                  static_cast<eng::Node*>(tiltedWokFront_), static_cast<eng::Node*>(strainer_),
+                  static_cast<eng::Node*>(strainerFront_)})
+                n->setPosition(kParked);
+            stepDone(9, panContents_->position(), true);
+        })));
+}
+
+void Macaroni_view::firstMix() {
+    f_.carrier->setTag(kBusy);
+    TapSound();
+    rate();
+    f_.hideHint();
+    mix("mac_pan_flour_anim_%d.png", {1, 2, 3, 4, 3, 4, 3, 4, 3, 4}, [this] {
+        handMixer_->setVisible(true);
+        f_.carrier->stopAllActions();
+        stopStir();
+        f_.carrier->setScale(1);
+        park();
+        panFront_->setLocalZOrder(1);
+        stepDone(10, panContents_->position(), true);
+    });
+}
+
+// The hand mixer from its rest, or taken again on its way back there.
+void Macaroni_view::takeMixer(Vec2 p) {
+    eng::Sprite* c = f_.carrier;
+    if (!f_.items.answers(handMixer_, p) && !f_.items.retake(c, p)) return;
+    f_.hideHint();
+    f_.objectDrag = true;
+    HideOnShare();
+    c->setScale(-1, 1);
+    c->setTexture("MSV_hand_mixer.png");
+    c->setPosition(p);
+    c->setRotation(0);
+    held_ = Held::Mixer;
+    handMixer_->setVisible(false);
+    ShowHint(9);
+}
+
+// No star.
+void Macaroni_view::secondMix() {
+    f_.carrier->setTag(kBusy);
+    TapSound();
+    rate();
+    f_.hideHint();
+    for (eng::Sprite* layer : {saltLayer_, pepperLayer_, cayenneLayer_, nutmegLayer_})
+        layer->runAction(eng::FadeOut::create(0.5));
+    mix("mac_pan_last_anim_%d.png", {1, 2, 3, 4, 3, 4, 3, 4, 3, 4, 5}, [this] {
+        f_.carrier->stopAllActions();
+        AddParticle(this, panContents_->position());
+        Go_Progressbar();
+        f_.carrier->setScale(1);
+        park();
+        panFront_->setLocalZOrder(1);
+        stopStir();
+        after(panContents_, 1, [this] {
+            ShowHint(1);
+            f_.carrier->setTag(kSauceKnobOff);
+        });
+    });
+}
+
+// The stove leaves and the pan moves down for the bowl stage.
+void Macaroni_view::panKnobOff() {
+    TapSound();
+    stove_.turnOff("ingredient add in milk.mp3");
+    knobTurned();
+    toTheBowlStage();
 }
 
 // The carried item mixes in the pan with the stir loop while the pan contents play their frames;
@@ -345,18 +374,20 @@ void Macaroni_view::addSpice(int tool, eng::ParticleSystem* dust, eng::Sprite* l
     })));
 }
 
-// A shaker pressed: the meter rises while it is held, and it swings over the pan.
-void Macaroni_view::pressShaker(eng::Sprite* layer, eng::ParticleSystem* dust) {
+// A shaker pressed (the pepper or the salt): the meter rises while it is held, and it swings over
+// the pan.
+void Macaroni_view::pressShaker(Held shaker) {
+    const bool pepper = shaker == Held::Pepper;
     f_.objectDrag = true;
     HideOnShare();
     panFront_->setLocalZOrder(111);
     f_.meter.startTick();
-    kitchen::shakeOver(f_.carrier, dust, f_.background, S(603, 679), S(547, 647));
-    layer->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1)));
-    layer->setTag(kHeld);
+    kitchen::shakeOver(f_.carrier, pepper ? pepperDust_ : saltDust_, f_.background, S(603, 679), S(547, 647));
+    (pepper ? pepperLayer_ : saltLayer_)->runAction(eng::Sequence::create(eng::DelayTime::create(0.2), eng::FadeIn::create(1)));
+    held_ = shaker;
 }
 
-void Macaroni_view::releaseShaker(int tool, eng::Sprite* layer, eng::ParticleSystem* dust) {
+void Macaroni_view::releaseShaker(int tool, eng::ParticleSystem* dust) {
     ShowOnShare();
     dust->stopSystem();
     eng::Sprite* c = f_.carrier;
@@ -364,7 +395,6 @@ void Macaroni_view::releaseShaker(int tool, eng::Sprite* layer, eng::ParticleSys
     c->setTag(kBusy);
     c->stopAllActions();
     c->setRotation(0);
-    layer->setTag(0);
     panFront_->setLocalZOrder(1);
     rate();
     park();
@@ -395,57 +425,65 @@ void Macaroni_view::toTheBowlStage() {
                                                   })));
 }
 
+// The carried spoon, wok or mixer is set down once it covers its drop point; its meter comes then.
 void Macaroni_view::sauceDrag(Vec2 p) {
-    if (flourBag_->tag() == 1 && carriedOver(p, kFlourDrop)) {
-        f_.hideHint();
-        flourBag_->setTag(-1);
-        f_.objectDrag = false;
-        ShowOnShare();
-        settle(kFlourDrop, 0.2f, [this] { meterArrival(kPourFlour); });
+    switch (held_) {
+        case Held::FlourSpoon:
+            if (!carriedOver(p, kFlourDrop)) return;
+            flourBag_->setTag(-1);
+            setDown(kFlourDrop, [this] { meterArrival(kPourFlour); });
+            return;
+        case Held::Wok:
+            if (carriedOver(p, kStrainDrop)) setDown(kStrainDrop, [this] { meterArrival(kStrainMilk); });
+            return;
+        case Held::Mixer:
+            if (!carriedOver(p, kMixerDrop)) return;
+            setDown(kMixerDrop, [this] {
+                panFront_->setLocalZOrder(111);
+                meterArrival(kSecondMix);
+            });
+            return;
+        default: return;
     }
-    if (setAsideWok_->tag() == 1 && carriedOver(p, kStrainDrop)) {
-        f_.hideHint();
-        setAsideWok_->setTag(-1);
-        f_.objectDrag = false;
-        ShowOnShare();
-        settle(kStrainDrop, 0.2f, [this] { meterArrival(kStrainMilk); });
-    }
-    if (handMixer_->tag() == kHeld && carriedOver(p, kMixerDrop)) {
-        f_.hideHint();
-        handMixer_->setTag(0);
-        f_.objectDrag = false;
-        ShowOnShare();
-        settle(kMixerDrop, 0.2f, [this] {
-            panFront_->setLocalZOrder(111);
-            meterArrival(kSecondMix);
-        });
-    }
+}
+
+void Macaroni_view::setDown(Vec2 at, std::function<void()> then) {
+    f_.hideHint();
+    held_ = Held::Nothing;
+    f_.objectDrag = false;
+    ShowOnShare();
+    f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.2, at), eng::CallFunc::create(std::move(then))));
 }
 
 // Let go: a carried spoon, wok or mixer short of its drop point goes back; a held shaker stops
 // its meter.
 void Macaroni_view::sauceRelease() {
-    if (flourBag_->tag() == 1)
-        giveBack(kFlourRest, true, [this] {
-            flourBag_->setTag(0);
-            flourBag_->setTexture("MSV_move_flour.png");
-            ShowHint(4);
-        });
-    if (setAsideWok_->tag() == 1)
-        giveBack(setAsideWok_->position(), true, [this] {
-            setAsideSteam_->setVisible(true);
-            setAsideWok_->setVisible(true);
-            setAsideWok_->setTag(0);
-            ShowHint(6);
-        });
-    if (pepperLayer_->tag() == kHeld) releaseShaker(13, pepperLayer_, pepperDust_);
-    if (saltLayer_->tag() == kHeld) releaseShaker(14, saltLayer_, saltDust_);
-    if (handMixer_->tag() == kHeld) {
-        handMixer_->setTag(0);
-        giveBack(handMixer_->position(), false, [this] {
-            handMixer_->setVisible(true);
-            ShowHint(8);
-        });
+    const Held held = held_;
+    held_ = Held::Nothing;
+    switch (held) {
+        case Held::FlourSpoon:
+            giveBack(kFlourRest, true, [this] {
+                flourBag_->setTag(0);
+                flourBag_->setTexture("MSV_move_flour.png");
+                ShowHint(4);
+            });
+            return;
+        case Held::Wok:
+            giveBack(setAsideWok_->position(), true, [this] {
+                setAsideSteam_->setVisible(true);
+                setAsideWok_->setVisible(true);
+                ShowHint(6);
+            });
+            return;
+        case Held::Pepper: releaseShaker(13, pepperDust_); return;
+        case Held::Salt: releaseShaker(14, saltDust_); return;
+        case Held::Mixer:
+            giveBack(handMixer_->position(), false, [this] {
+                handMixer_->setVisible(true);
+                ShowHint(8);
+            });
+            return;
+        case Held::Nothing: return;
     }
 }
 

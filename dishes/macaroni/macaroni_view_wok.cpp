@@ -19,7 +19,6 @@ namespace {
 
 const Vec2 kSetAside(146, 426);
 const Vec2 kWokRest(411, 460);
-const Vec2 kKnobBurst(418, 392);
 
 std::vector<Vec2> scaled(std::initializer_list<Vec2> at) {
     std::vector<Vec2> v;
@@ -76,10 +75,8 @@ void Macaroni_view::wokTouch(Vec2 p) {
     switch (c->tag()) {
         case kKnobOn:  // no tap sound here
             if (!stove_.knobHit(p)) return;
-            f_.hideHint();
-            c->setTag(kNoStep);
             stove_.lightUp();
-            AddParticle(this, kKnobBurst);
+            knobTurned();
             after(stove_.knob(), 1, [this] { nextTool(0); });
             return;
         case kPourMilk:
@@ -116,10 +113,8 @@ void Macaroni_view::wokTouch(Vec2 p) {
         case kWokKnobOff:
             if (!stove_.knobHit(p)) return;
             TapSound();
-            f_.hideHint();
-            c->setTag(kNoStep);
             stove_.turnOff();
-            AddParticle(this, kKnobBurst);
+            knobTurned();
             after(stove_.knob(), 1, [this] {
                 ShowHint(2);
                 f_.carrier->setTag(kLiftWok);

@@ -110,7 +110,8 @@ void milkshakeview::releaseLid() {
     f_.hideHint();
     lid_->setTag(kAtRest);
     const bool fromBeside = tag == kLidCarriedOn;
-    kitchen::jumpBack(lid_, fromBeside ? kLidBeside : kLidOnBlender, 1, [this, fromBeside] { ShowHint(fromBeside ? 5 : 8); });
+    f_.items.goBack(lid_, fromBeside ? kLidBeside : kLidOnBlender, kitchen::WayBack::jump(1),
+                    [this, fromBeside] { ShowHint(fromBeside ? 5 : 8); });
 }
 
 // ---- tools 7 to 11: into the blender ----------------------------------------------------------
@@ -190,6 +191,7 @@ void milkshakeview::pressBlenderSugar() {
     handle_->setLocalZOrder(111);
     jarSugar_->runAction(eng::FadeIn::create(1));
     ComeProgressBar(0);
+    f_.meter.stopBy(f_.carrier);
 }
 
 // A release within that second rates the marker at its start and drops its pending rise.
@@ -223,7 +225,7 @@ void milkshakeview::switchOn() {
     blend_->runAction(eng::Animate::create(blending()));  // once: it keeps its last frame
     for (eng::Node* n : std::vector<eng::Node*>{jarNuts_, jarStraws_, jarSugar_, jarVanilla_, jarMilk_})
         n->runAction(eng::FadeOut::create(1));
-    meterStart(kBlending, false);
+    meterStart(kBlending, false, switch_);
 }
 
 void milkshakeview::switchOff() {

@@ -59,7 +59,7 @@ void milkshakeview::bowlTool(int k) {
             handMixer_->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, kMixerAt), eng::CallFunc::create([this] {
                                                             AddParticle(this, handMixer_->position());
                                                             ShowHint(10);
-                                                            meterStart(kMixer, false);
+                                                            meterStart(kMixer, false, handMixer_);
                                                         })));
             break;
         default: break;
@@ -89,7 +89,9 @@ void milkshakeview::dragFlour(Vec2 p) {
     flourJar_->setTag(kJarDone);
     f_.carrier->setPosition(kFlourOverBowl);
     f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.2, kFlourOverBowl), eng::CallFunc::create([this] {
-                                                    f_.meterStart();
+                                                    kitchen::KitchenFrame::MeterStart m;
+                                                    m.stopper = f_.carrier;
+                                                    f_.meterStart(m);
                                                     flourJar_->setTag(kSpoonOverBowl);
                                                 })));
 }

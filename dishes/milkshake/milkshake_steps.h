@@ -8,7 +8,7 @@ namespace milkshake {
 
 using kitchen::kParked;
 
-// The scene state: the carried item's tag (the engine's default tag -1 at the start).
+// The scene state: what the table waits for (kNothing at the start).
 enum State : int {
     kNothing = -1,
     kBusy = 0,           // an animation runs; nothing to do on the scene

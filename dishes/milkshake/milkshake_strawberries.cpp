@@ -70,7 +70,7 @@ void milkshakeview::dragStrawberry(eng::Sprite* taken, Vec2 p) {
 void milkshakeview::releaseStrawberry(eng::Sprite* taken) {
     showSettingOnShare();
     taken->setTag(kAtRest);
-    kitchen::jumpBack(f_.carrier, taken->position(), 0.5f, [this, taken] {
+    f_.items.goBack(f_.carrier, taken->position(), kitchen::WayBack::jump(), [this, taken] {
         park(f_.carrier);
         taken->setVisible(true);
         setState(kPlate);
@@ -183,7 +183,7 @@ void milkshakeview::releaseSliced() {
     showSettingOnShare();
     f_.hideHint();
     setState(kBusy);
-    kitchen::jumpBack(f_.carrier, kSlicedAt, 0.5f, [this] {
+    f_.items.goBack(f_.carrier, kSlicedAt, kitchen::WayBack::jump(), [this] {
         park(f_.carrier);
         sliced_->setVisible(true);
         setState(kSliced);

@@ -165,15 +165,18 @@ void milkshakeview::ToolTouchEnd() {}
 
 // ---- touches ----------------------------------------------------------------------------------
 
-int milkshakeview::sceneState() const { return f_.carrier->tag(); }
-
-void milkshakeview::setState(int s) { f_.carrier->setTag(s); }
+void milkshakeview::setState(int s) { sceneState_ = s; }
 
 bool milkshakeview::idle() const { return numberOfRunningActions() == 0; }
 
 bool milkshakeview::onNode(eng::Node* n, Vec2 p) { return kitchen::hits(this, n, p); }
 
 bool milkshakeview::onCarrier(Vec2 p) { return onNode(f_.carrier, p); }
+
+// The lid at rest once its drop has settled, or on its way back taken again.
+bool milkshakeview::lidAnswers(Vec2 p) {
+    return f_.items.retake(lid_, p) || (onNode(lid_, p) && lid_->numberOfRunningActions() == 0);
+}
 
 // Every test is made on every touch, in this order; a branch that fires does not end the touch.
 bool milkshakeview::onTouchesBegan(eng::Touch* touch, eng::Event*) {
@@ -190,12 +193,15 @@ bool milkshakeview::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (sceneState() == kWater && idle() && onCarrier(p)) pourWater();
     if (sceneState() == kCream && idle() && onCarrier(p)) pourCream();
     if (sceneState() == kMixer && idle() && kMixerHead.containsPoint(p)) mix(p);
-    if (sceneState() == kPlate && kPlatePick.containsPoint(p) && f_.carrier->numberOfRunningActions() == 0)
+    // A strawberry from the plate once the carrier is still, or the one on its way back taken again.
+    if (sceneState() == kPlate && ((kPlatePick.containsPoint(p) && f_.carrier->numberOfRunningActions() == 0) ||
+                                   f_.items.retake(f_.carrier, p)))
         pickStrawberry(p);
     strokeBegins(p);
     if (sceneState() == kSliced && onNode(sliced_, p) && f_.carrier->numberOfRunningActions() == 0) pickSliced(p);
-    if (sceneState() == kLidOff && onNode(lid_, p) && lid_->numberOfRunningActions() == 0)
-        pickLid(p, kLidCarriedOff, 9);
+    // The sliced strawberry taken again on its way back to the board.
+    if (sceneState() == kBusy && !sliced_->isVisible() && f_.items.retake(f_.carrier, p)) pickSliced(p);
+    if (sceneState() == kLidOff && lidAnswers(p)) pickLid(p, kLidCarriedOff, 9);
 
     f_.tapTools(p, [this](int k) { takeTool(k); });
 
@@ -203,8 +209,7 @@ bool milkshakeview::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (sceneState() == kBlenderSugar && onCarrier(p)) pressBlenderSugar();
     for (int s : {kStrawberries, kBlenderMilk, kVanilla})
         if (sceneState() == s && idle() && onCarrier(p)) pourIntoBlender(s);
-    if (sceneState() == kLidOn && onNode(lid_, p) && lid_->numberOfRunningActions() == 0)
-        pickLid(p, kLidCarriedOn, 8);
+    if (sceneState() == kLidOn && lidAnswers(p)) pickLid(p, kLidCarriedOn, 8);
     // The touch that switches the blender on does not reach the switch-off.
     bool switchedOn = false;
     if (sceneState() == kSwitchOn && onNode(switch_, p)) {
@@ -212,8 +217,7 @@ bool milkshakeview::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         switchedOn = true;
     }
     if (!switchedOn && sceneState() == kBlending && idle() && onNode(switch_, p)) switchOff();
-    if (sceneState() == kLidOffAgain && onNode(lid_, p) && lid_->numberOfRunningActions() == 0)
-        pickLid(p, kLidCarriedOffAgain, 9);
+    if (sceneState() == kLidOffAgain && lidAnswers(p)) pickLid(p, kLidCarriedOffAgain, 9);
     // The jar at rest, or the carried one taken again on its way back (the one at rest is hidden then).
     if (sceneState() == kLiftJar && (f_.items.answers(jar_, p) || f_.items.retake(f_.carrier, p))) liftJar(p);
     if (sceneState() == kPourJar && idle() && onCarrier(p)) pourJar();
@@ -265,9 +269,10 @@ void milkshakeview::bringIn(const std::string& picture, Vec2 from, Vec2 to, std:
     f_.carrier->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, to), eng::CallFunc::create(std::move(arrived))));
 }
 
-void milkshakeview::meterStart(int state, bool burst) {
+void milkshakeview::meterStart(int state, bool burst, eng::Node* stopper) {
     KF::MeterStart m;
     m.burst = burst;
+    m.stopper = stopper ? stopper : f_.carrier;
     f_.meterStart(m);
     setState(state);
 }

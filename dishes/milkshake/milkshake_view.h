@@ -4,8 +4,8 @@
 // meter (tools 7 to 11, milkshake_blender.cpp), and the glass filled from the jar and topped
 // (tools 12 and 13, milkshake_glass.cpp), then the score board.
 //
-// There is no armed step: the carried item's tag is the scene state (milkshake_steps.h), and a few
-// props keep their drag state in their own tags. The touch handlers make their tests in a fixed
+// There is no armed step: the scene state (milkshake_steps.h) says what the table waits for, and a
+// few props keep their drag state in their own tags. The touch handlers make their tests in a fixed
 // order (milkshake_view.cpp); many scene taps also wait until the layer runs no action.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "dishes/milkshake/milkshake_steps.h"
 #include "engine/widgets.h"
 #include "frame/kit/kitchen_layer.h"
 
@@ -31,8 +32,8 @@ public:
     // Acts only while a tool is held, which no step of this screen does.
     void ToolTouchEnd();
 
-    // The scene state: the carried item's tag.
-    int sceneState() const;
+    // The scene state (milkshake::State).
+    int sceneState() const { return sceneState_; }
     // The layer runs no action (the gate of many scene taps).
     bool idle() const;
     int strawberries() const { return strawberries_; }
@@ -60,6 +61,7 @@ private:
     void takeTool(int k);
     void setState(int s);
     bool onCarrier(eng::Vec2 p);
+    bool lidAnswers(eng::Vec2 p);
     bool onNode(eng::Node* n, eng::Vec2 p);
 
     // The forms the steps share.
@@ -67,8 +69,9 @@ private:
     // The carried item takes the picture at `from` and moves to `to` in 0.5 s; then `arrived`.
     void bringIn(const std::string& picture, eng::Vec2 from, eng::Vec2 to, std::function<void()> arrived);
     // A timed step's start: the burst at the carried item (unless none), the staying caption, the
-    // meter rising 1 s later, the listener off for that second; then the scene state.
-    void meterStart(int state, bool burst = true);
+    // meter rising 1 s later and stopped by a tap on `stopper` (null: the carried item), the
+    // listener off for that second; then the scene state.
+    void meterStart(int state, bool burst = true, eng::Node* stopper = nullptr);
     // The stopped meter's word, shown and recorded.
     void rate();
     // The meter leaves, the carried item stands upright again, parked.
@@ -134,6 +137,7 @@ private:
     void pourJar();
     void endOfDish();
 
+    int sceneState_ = milkshake::kNothing;
     int strawberries_ = 0;
     eng::Vec2 strokeStart_;
 

@@ -15,7 +15,6 @@
 using eng::Vec2;
 using kitchen::after;
 using kitchen::frameRange;
-using kitchen::hits;
 using kitchen::prop;
 using namespace kitchen::names;
 
@@ -128,20 +127,20 @@ void PaniPuriStart1::buildPanel() {
 bool PaniPuriStart1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     Vec2 p = f_.touchAt(touch);
     f_.tapPaging(p);
-    if (f_.toolInUse && f_.stepState == kShakerWaits && !f_.objectDrag && hits(this, f_.carrier, p)) holdShaker();
+    if (f_.toolInUse && f_.stepState == kShakerWaits && !f_.objectDrag && f_.items.answers(f_.carrier, p)) holdShaker();
     f_.tapTools(p, [this](int k) {
         HoldTouchOff(1.2f);
         toolEntry(k);
     });
-    if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
+    if (f_.items.answers(flourSpoon_, p))
         takeSpoon(p);
-    else if (spoonInUse_->opacity() == kSetDown && hits(this, spoonInUse_, p))
+    else if (spoonInUse_->opacity() == kSetDown && f_.items.answers(spoonInUse_, p))
         pourFlour();
-    if (jug_->opacity() == kArmed && hits(this, jug_, p)) pourWater();
-    if (whisk_->opacity() == kArmed && hits(this, whisk_, p)) stir();
-    if (bowl_->tag() == kBowlTips && hits(this, bowl_, p)) tipDough();
-    if (roller_->opacity() == kArmed && hits(this, roller_, p)) takeRoller(p);
-    if (machine_->opacity() == kArmed && hits(this, machine_, p)) takeMachine(p);
+    if (jug_->opacity() == kArmed && f_.items.answers(jug_, p)) pourWater();
+    if (whisk_->opacity() == kArmed && f_.items.answers(whisk_, p)) stir();
+    if (bowl_->tag() == kBowlTips && f_.items.answers(bowl_, p)) tipDough();
+    if (roller_->opacity() == kArmed && f_.items.answers(roller_, p)) takeRoller(p);
+    if (machine_->opacity() == kArmed && f_.items.answers(machine_, p)) takeMachine(p);
     return true;
 }
 
@@ -179,13 +178,13 @@ void PaniPuriStart1::ToolTouchEnd() {
             spoonInUse_->setLocalZOrder(0);
             flourSpoon_->setVisible(true);
             // The flour tool stays taken: the panel waits for the flour step.
-            kitchen::jumpBack(flourSpoon_, kSpoonRest, 0.2f, [this] { ShowHint(1); });
+            f_.items.goBack(flourSpoon_, kSpoonRest, kitchen::WayBack::jump(0.2f), [this] { ShowHint(1); });
             break;
         case kMachineCarried:
             f_.hideHint();
             kitchen::showRings(rings_, false);
             machine_->setVisible(true);
-            kitchen::jumpBack(machine_, kMachineRest, 0.2f, [this] {
+            f_.items.goBack(machine_, kMachineRest, kitchen::WayBack::jump(0.2f), [this] {
                 machine_->setOpacity(kArmed);
                 ShowHint(5);
             });
@@ -196,26 +195,48 @@ void PaniPuriStart1::ToolTouchEnd() {
 
 // ---- the dough: bowl, flour, salt, water, whisk ----------------------------------------------
 
+// A tool whose prop comes onto the table and is done once it is there, its word shown 0.5 s on.
+// The bowl and the board end their step by the step lock, plate plain, `ready` as its hold ends;
+// the roller and the machine hold the touch off for half a second and are ready `readyAfter` s on.
+struct PaniPuriStart1::Arrival {
+    int tool;
+    eng::Sprite* prop;
+    const char* word;
+    bool stepLock;
+    bool plainPlate;
+    float readyAfter;
+    std::function<void()> ready;  // after the tool is no longer in use
+};
+
 void PaniPuriStart1::toolEntry(int k) {
+    const Arrival arrivals[] = {
+        {0, bowl_, "Great", true, true, kStepHold,
+         [this] {
+             f_.stepState = 1;
+             ShowHint(0);
+             f_.markDone(0, f_.panel.tool(0)->opacity(), 1);
+             bowlFront_->setVisible(true);
+         }},
+        {5, board_, "Great", true, true, kStepHold,
+         [this] {
+             ShowHint(4);
+             bowl_->setTag(kBowlTips);
+         }},
+        {6, roller_, "Great", false, true, 0.5f,
+         [this] {
+             f_.caption("Move The Roller", false, false);
+             rollerArrow_->setVisible(true);
+             roller_->setOpacity(kArmed);
+         }},
+        {7, machine_, "Nice", false, false, 0.7f,
+         [this] {
+             ShowHint(5);
+             machine_->setOpacity(kArmed);
+         }},
+    };
+    for (const Arrival& a : arrivals)
+        if (a.tool == k) return arrive(a);
     switch (k) {
-        case 0:
-            CommonPanelEntry(bowl_, 1);
-            f_.hideHint();
-            f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
-            after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, bowl_->position());
-                f_.caption("Great", false, false);
-                f_.panel.restorePlate(0);
-                f_.stepDone(kitchen::KitchenFrame::Done::stepLock(0));
-                after(this, kStepHold, [this] {
-                    f_.toolInUse = false;
-                    f_.stepState = 1;
-                    ShowHint(0);
-                    f_.markDone(0, f_.panel.tool(0)->opacity(), 1);
-                    bowlFront_->setVisible(true);
-                });
-            });
-            break;
         case 1:
             f_.objectDrag = true;
             CommonPanelEntry(flourSpoon_, 1);
@@ -240,82 +261,60 @@ void PaniPuriStart1::toolEntry(int k) {
             f_.stepState = kShakerWaits;
             break;
         case 3:
-            f_.hideHint();
-            jug_->runAction(kitchen::enterBy(Vec2(0, -1000)));
+            toMeter(3, jug_, kitchen::enterBy(Vec2(0, -1000)));
             jug_->setOpacity(kArmed);
-            after(f_.panel.tool(3), 0.6f, [this] {
-                applyBurst(this, jug_->position());
-                ComeProgessBar(0);
-                f_.caption(kTapRightTime, true, false);
-            });
             break;
         case 4:
-            f_.hideHint();
-            whisk_->runAction(eng::Sequence::create(
-                eng::DelayTime::create(0.2),
-                eng::EaseBackInOut(eng::MoveTo::create(0.5, Vec2(289 + float(I5_Width), 454))),
-                eng::CallFunc::create([this] { whisk_->setOpacity(kArmed); })));
-            after(f_.panel.tool(4), 0.6f, [this] {
-                applyBurst(this, whisk_->position());
-                ComeProgessBar(0);
-                f_.caption(kTapRightTime, true, false);
-            });
-            break;
-        case 5:
-            CommonPanelEntry(board_, 1);
-            f_.hideHint();
-            f_.panel.tool(5)->setTag(kitchen::kTagDoneTool);
-            after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, board_->position());
-                f_.caption("Great", false, false);
-                f_.panel.restorePlate(5);
-                f_.stepDone(kitchen::KitchenFrame::Done::stepLock(5));
-                after(this, kStepHold, [this] {
-                    f_.toolInUse = false;
-                    ShowHint(4);
-                    bowl_->setTag(kBowlTips);
-                });
-            });
-            break;
-        case 6:
-            CommonPanelEntry(roller_, 1);
-            f_.hideHint();
-            f_.panel.tool(6)->setTag(kitchen::kTagDoneTool);
-            after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, roller_->position());
-                f_.caption("Great", false, false);
-                f_.panel.restorePlate(6);
-                HoldTouchOff(0.5f);
-                after(this, 0.5f, [this] {
-                    f_.toolInUse = false;
-                    f_.panel.tool(6)->setTag(kitchen::kTagDoneTool);
-                    f_.caption("Move The Roller", false, false);
-                    rollerArrow_->setVisible(true);
-                    roller_->setOpacity(kArmed);
-                });
-            });
-            break;
-        case 7:
-            CommonPanelEntry(machine_, 1);
-            f_.hideHint();
-            f_.panel.tool(7)->setTag(kitchen::kTagDoneTool);
-            after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, machine_->position());
-                f_.caption("Nice", false, false);
-                HoldTouchOff(0.5f);  // the step lock's hold, cut short to half a second
-                after(this, 0.7f, [this] {
-                    f_.toolInUse = false;
-                    ShowHint(5);
-                    f_.panel.tool(7)->setTag(kitchen::kTagDoneTool);
-                    machine_->setOpacity(kArmed);
-                });
-            });
+            toMeter(4, whisk_,
+                    eng::Sequence::create(kitchen::enterTo(Vec2(289 + float(I5_Width), 454)),
+                                          eng::CallFunc::create([this] { whisk_->setOpacity(kArmed); })));
             break;
         default: break;
     }
 }
 
+void PaniPuriStart1::arrive(const Arrival& a) {
+    CommonPanelEntry(a.prop, 1);
+    f_.hideHint();
+    f_.panel.tool(a.tool)->setTag(kitchen::kTagDoneTool);
+    after(this, 0.5f, [this, a] {
+        PlayParticleToolComplete(this, a.prop->position());
+        f_.caption(a.word, false, false);
+        if (a.stepLock) {
+            kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::stepLock(a.tool, [this, a] {
+                f_.toolInUse = false;
+                a.ready();
+            });
+            d.plainPlate = a.plainPlate;
+            d.advanceAfter = a.readyAfter;
+            f_.stepDone(d);
+            return;
+        }
+        if (a.plainPlate) f_.panel.restorePlate(a.tool);
+        HoldTouchOff(0.5f);  // the step lock's hold, cut short to half a second
+        after(this, a.readyAfter, [this, a] {
+            f_.toolInUse = false;
+            f_.panel.tool(a.tool)->setTag(kitchen::kTagDoneTool);
+            a.ready();
+        });
+    });
+}
+
+// The jug and the whisk come over the bowl; 0.6 s on, the meter rises for their tap.
+void PaniPuriStart1::toMeter(int k, eng::Sprite* prop, eng::Action* entry) {
+    f_.hideHint();
+    prop->runAction(entry);
+    after(f_.panel.tool(k), 0.6f, [this, prop] {
+        applyBurst(this, prop->position());
+        ComeProgessBar(0);
+        f_.meter.stopBy(prop);
+        f_.caption(kTapRightTime, true, false);
+    });
+}
+
+// The spoon and the machine, taken again on their hop back, go on from where they are.
 void PaniPuriStart1::takeSpoon(Vec2 p) {
+    f_.items.stop(flourSpoon_);
     f_.stepState = kSpoonCarried;
     f_.objectDrag = true;
     TapButtonSound();
@@ -334,6 +333,7 @@ void PaniPuriStart1::carrySpoon(Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     ComeProgessBar(0);
+    f_.meter.stopBy(spoonInUse_);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
     spoonInUse_->setOpacity(kSetDown);
@@ -532,6 +532,7 @@ void PaniPuriStart1::rolled() {
 }
 
 void PaniPuriStart1::takeMachine(Vec2 p) {
+    f_.items.stop(machine_);
     TapButtonSound();
     f_.objectDrag = true;
     machine_->setPosition(p);

@@ -51,7 +51,10 @@ private:
     void buildProps();
     void buildPanel();
 
+    struct Arrival;
     void toolEntry(int k);
+    void arrive(const Arrival& a);
+    void toMeter(int k, eng::Sprite* prop, eng::Action* entry);
 
     void takeSpoon(eng::Vec2 p);
     void carrySpoon(eng::Vec2 p);

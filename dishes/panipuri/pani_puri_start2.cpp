@@ -15,7 +15,6 @@
 using eng::Vec2;
 using kitchen::after;
 using kitchen::frameRange;
-using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
@@ -141,19 +140,19 @@ bool PaniPuriStart2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     Vec2 p = f_.touchAt(touch);
     f_.tapPaging(p);
     if (f_.toolInUse) {
-        if (f_.stepState == kBottleWaits && hits(this, oilBottle_, p))
+        if (f_.stepState == kBottleWaits && f_.items.answers(oilBottle_, p))
             pourOil();
         else if (f_.stepState == kKnobWaits && stove_.knobHit(p))
             knobOn();
     }
     f_.tapTools(p, [this](int k) { toolEntry(k); });
     for (int k = 0; k < 5; ++k) {
-        if (puris_[size_t(k)]->tag() == kPuriReady && hits(this, puris_[size_t(k)], p)) {
+        if (puris_[size_t(k)]->tag() == kPuriReady && f_.items.answers(puris_[size_t(k)], p)) {
             pickPuri(k, p);
             break;
         }
     }
-    if (!f_.objectDrag && hits(this, strainer_, p)) pickStrainer(p);
+    if (!f_.objectDrag && f_.items.answers(strainer_, p)) pickStrainer(p);
     return true;
 }
 
@@ -180,13 +179,14 @@ void PaniPuriStart2::ToolTouchEnd() {
     HoldTouchOff(1);
     if (selectedPuri_ >= 0) {
         f_.hideHint();
-        kitchen::jumpBack(puris_[size_t(selectedPuri_)], dragOrigin_, 0.5f, [this] { kitchen::showRings(rings_, true); });
+        f_.items.goBack(puris_[size_t(selectedPuri_)], dragOrigin_, kitchen::WayBack::jump(),
+                        [this] { kitchen::showRings(rings_, true); });
     }
     if (f_.stepState == kStrainerFull || f_.stepState == kStrainerHeld) {
         const bool full = f_.stepState == kStrainerFull;
         if (full) HoldTouchOff(1);
         f_.hideHint();
-        kitchen::jumpBack(strainer_, dragOrigin_, 0.5f, [this, full] {
+        f_.items.goBack(strainer_, dragOrigin_, kitchen::WayBack::jump(), [this, full] {
             strainer_->setLocalZOrder(0);
             ShowHint(full ? 6 : 8);
         });
@@ -241,6 +241,7 @@ void PaniPuriStart2::toolEntry(int k) {
                 f_.panel.setDone(2, kToolDone);
                 f_.caption("Tap At The Right Time", true, false);
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 after(this, 1.0f, [this] {
                     f_.toolInUse = true;
                     f_.stepState = kBottleWaits;
@@ -351,8 +352,10 @@ void PaniPuriStart2::lighter() {
 
 // ---- the second stage: five puris fried, lifted and served -------------------------------------
 
+// A puri or the strainer taken again on its jump back goes on from where it is.
 void PaniPuriStart2::pickPuri(int k, Vec2 p) {
     eng::Sprite* puri = puris_[size_t(k)];
+    f_.items.stop(puri);
     TapButtonSound();
     dragOrigin_ = puri->position();
     f_.hideHint();
@@ -421,6 +424,7 @@ void PaniPuriStart2::friedAll() {
 void PaniPuriStart2::pickStrainer(Vec2 p) {
     const int tag = strainer_->tag();
     if (tag != kStrainerEmpty && tag != kStrainerCarrying) return;
+    f_.items.stop(strainer_);
     dragOrigin_ = strainer_->position();
     TapButtonSound();
     f_.hideHint();
@@ -467,10 +471,11 @@ void PaniPuriStart2::carryToPlate(Vec2 p) {
     strainer_->setLocalZOrder(0);
     f_.objectDrag = false;
     f_.hideHint();
-    // On its way to the plate it carries its puri still, but cannot be taken up again.
-    strainer_->setTag(0);
+    // On its way to the plate it carries its puri still, but takes no touch until it rests again.
+    f_.items.retire(strainer_);
     const Vec2 to = S(kPlatePoints[servedCount_].x, kPlatePoints[servedCount_].y) + kServeOffset;
     strainer_->runAction(eng::Sequence::create(eng::MoveTo::create(0.5, to), eng::CallFunc::create([this] {
+        f_.items.reuse(strainer_);
         servedPuris_[size_t(servedCount_)]->setVisible(true);
         strainer_->setPosition(S(kStrainerRest.x, kStrainerRest.y));
         strainer_->setTexture("SamosaView_handle.png");

@@ -15,7 +15,6 @@
 
 using eng::Vec2;
 using kitchen::after;
-using kitchen::hits;
 using kitchen::prop;
 using namespace kitchen::names;
 
@@ -61,6 +60,7 @@ const std::vector<Vec2>& PeelEraser::allCheckpoints() {
 
 void PeelEraser::build(eng::Node* screen, eng::Sprite* peeler, eng::Node* soundGate, Hooks hooks, int z) {
     screen_ = screen;
+    items_.attach(screen);
     peeler_ = peeler;
     soundGate_ = soundGate;
     hooks_ = std::move(hooks);
@@ -84,8 +84,10 @@ void PeelEraser::prepare(eng::Sprite* skin, eng::Sprite* peeled) {
     peeled->setVisible(true);
 }
 
+// Taken again on its way home, the peeler stops where it is and the way's landing does not come.
 bool PeelEraser::grab(Vec2 p) {
-    if (points_.empty() || !hits(screen_, peeler_, p)) return false;
+    if (!items_.answers(peeler_, p)) return false;
+    items_.stop(peeler_);
     TapButtonSound();
     hooks_.showHint(2);
     peeler_->setPosition(p);
@@ -148,6 +150,7 @@ void PeelEraser::complete() {
     held_ = false;
     peeler_->stopAllActions();
     peeler_->setOpacity(kPeelerDone);
+    items_.retire(peeler_);
     const Vec2 at = peeler_->position();
     peeler_->runAction(eng::Sequence::create(eng::EaseBackIn(eng::MoveTo::create(0.5, Vec2(at.x - 1300, at.y))),
                                              eng::CallFunc::create([this] { hooks_.gone(); })));
@@ -159,14 +162,17 @@ void PeelEraser::complete() {
                                              eng::CallFunc::create([this] { hooks_.peeled(); })));
 }
 
+// Until the peeler is home it counts as held (moves on the way still rub). A release by a finger
+// that did not take it again leaves the way alone.
 void PeelEraser::release() {
-    peeler_->runAction(eng::Sequence::create(eng::MoveTo::create(0.3, home()), eng::CallFunc::create([this] {
-                                                 hooks_.showHint(1);
-                                                 held_ = false;
-                                                 dropPiece();
-                                                 strip_->setScaleX(0);
-                                             }),
-                                             eng::FadeIn::create(0.1)));
+    if (items_.goingBack(peeler_)) return;
+    items_.goBack(peeler_, home(), kitchen::WayBack::glide(0.3f), [this] {
+        hooks_.showHint(1);
+        held_ = false;
+        dropPiece();
+        strip_->setScaleX(0);
+        peeler_->runAction(eng::FadeIn::create(0.1));
+    });
 }
 
 // ---- the screen -------------------------------------------------------------------------------
@@ -355,21 +361,21 @@ void PanipuriView1::tapObject(Vec2 p) {
     switch (f_.stepState) {
         case 1: eraser_.grab(p); break;
         case 3:
-            if (hits(this, masher_, p)) mash();
+            if (f_.items.answers(masher_, p)) mash();
             break;
         case kPlateRaised:
-            if (hits(this, plate_, p)) tipIntoPan();
+            if (f_.items.answers(plate_, p)) tipIntoPan();
             break;
         case 4:
         case 6:
-            if (hits(this, bowl(f_.stepState), p)) pourBowl(f_.stepState);
+            if (f_.items.answers(bowl(f_.stepState), p)) pourBowl(f_.stepState);
             break;
         case 5:
         case 7:
-            if (hits(this, bowl(f_.stepState), p)) tipBowl(f_.stepState);
+            if (f_.items.answers(bowl(f_.stepState), p)) tipBowl(f_.stepState);
             break;
         case 8:
-            if (hits(this, spoon_, p)) mix();
+            if (f_.items.answers(spoon_, p)) mix();
             break;
         default: break;
     }
@@ -378,15 +384,9 @@ void PanipuriView1::tapObject(Vec2 p) {
 // ---- the tools --------------------------------------------------------------------------------
 
 void PanipuriView1::toolDone(int k, bool burst, Vec2 burstAt, int next, float lock, std::function<void()> then) {
-    f_.panel.restorePlate(k);
-    kitchen::KitchenFrame::Done d;
-    d.tool = k;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::keptTag(k);
     d.burst = burst;
     d.burstAt = burstAt;
-    d.holdOff = 0;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
     f_.stepDone(d);
     f_.markDone(k, kToolDone, next);
     after(f_.background, lock, std::move(then));
@@ -429,6 +429,7 @@ void PanipuriView1::toolEntry(int k) {
         case 3:
             CommonPanelEntry(masher_, 1);
             ComeProgessBar(0);
+            f_.meter.stopBy(masher_);
             f_.caption(kPrompt, true, false);
             break;
         case 4:
@@ -437,12 +438,14 @@ void PanipuriView1::toolEntry(int k) {
         case 7:
             CommonPanelEntry(bowl(k), 1);
             ComeProgessBar(0);
+            f_.meter.stopBy(bowl(k));
             f_.caption(kPrompt, true, false);
             break;
         case 8:
             spoon_->runAction(eng::Sequence::create(eng::EaseBackIn(eng::MoveBy::create(0.3, Vec2(0, -900))),
                                                     eng::CallFunc::create([this] {
                                                         ComeProgessBar(0);
+                                                        f_.meter.stopBy(spoon_);
                                                         f_.caption(kPrompt, true, false);
                                                     })));
             break;

@@ -31,11 +31,12 @@ public:
     void build(eng::Node* screen, eng::Sprite* peeler, eng::Node* soundGate, Hooks hooks, int z = 5);
     // The skin drawn into the skin layer where it stands; then it is hidden and the peeled potato shown.
     void prepare(eng::Sprite* skin, eng::Sprite* peeled);
-    // A touch on the peeler takes it, while the potato is not yet peeled. True when it did.
+    // A touch on the peeler takes it (on its way home too), while the potato is not yet peeled.
+    // True when it did.
     bool grab(eng::Vec2 p);
     // A move of the held peeler from `previous` to `p` (the screen's space).
     void rub(eng::Vec2 p, eng::Vec2 previous);
-    // The finger lifted: the peeler goes home and the strip drops.
+    // The finger lifted: the peeler goes home (the kit's way back) and the strip drops.
     void release();
 
     bool held() const { return held_; }
@@ -62,6 +63,7 @@ private:
     eng::Sprite* strip_ = nullptr;
     eng::Sprite* skinPotato_ = nullptr;
     Hooks hooks_;
+    kitchen::TableItems items_;  // the peeler's touch gate (retired once peeled) and way home
     std::vector<eng::Vec2> points_;
     bool held_ = false;
 };

@@ -15,7 +15,6 @@
 
 using eng::Vec2;
 using kitchen::after;
-using kitchen::hits;
 using kitchen::prop;
 using namespace kitchen::names;
 
@@ -36,10 +35,11 @@ struct ChutneyLook {
     const char* liquid;
     const char* carried;  // the spoon's picture while it is carried
     const char* onSpoon;  // the dollop that drops onto the puri
+    const char* onPuri;   // the chutney on a puri
 };
 const ChutneyLook kLooks[2] = {
-    {"puri_chatani_bowlchatani.png", "panipuri_Spoon_move.png", "chatani_on_spoon.png"},
-    {"puri_chatani_bowlchatani1.png", "panipuri_Spoon_move2.png", "chatani1_on_spoon.png"},
+    {"puri_chatani_bowlchatani.png", "panipuri_Spoon_move.png", "chatani_on_spoon.png", "PanipuriView2Chatani.png"},
+    {"puri_chatani_bowlchatani1.png", "panipuri_Spoon_move2.png", "chatani1_on_spoon.png", "PanipuriView2Chatani1.png"},
 };
 
 }  // namespace
@@ -97,8 +97,11 @@ void PanipuriView2::buildProps() {
     CommonPanelExit(plate_, 1);
     for (const Vec2& at : kHomes) {
         eng::Sprite* puri = prop(this, "PanipuriView2Pakodi.png", at);
-        for (const char* dollop : {"PanipuriView2Chatani.png", "PanipuriView2Chatani1.png"})
-            prop(puri, dollop, Vec2(44, 41))->setScale(0);
+        for (int c = 0; c < 2; ++c) {
+            eng::Sprite* chutney = prop(puri, kLooks[c].onPuri, Vec2(44, 41));
+            chutney->setScale(0);
+            chutneys_[c].onPuris.push_back(chutney);
+        }
         CommonPanelExit(puri, 1);
         puris_.push_back(puri);
         homes_.push_back(at);
@@ -127,9 +130,9 @@ bool PanipuriView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (f_.gate.busy()) return true;
     f_.tapTools(p, [this](int k) { toolEntry(k); });
     for (int c = 0; c < 2; ++c)
-        if (!f_.objectDrag && spoon(c)->tag() == kSpoonReady && hits(this, spoon(c), p)) pickSpoon(c, p);
+        if (!f_.objectDrag && spoon(c)->tag() == kSpoonReady && f_.items.answers(spoon(c), p)) pickSpoon(c, p);
     for (int i = 0; i < 5 && !f_.objectDrag; ++i)
-        if (puris_[size_t(i)]->tag() == kPuriReady && hits(this, puris_[size_t(i)], p)) pickPuri(i, p);
+        if (puris_[size_t(i)]->tag() == kPuriReady && f_.items.answers(puris_[size_t(i)], p)) pickPuri(i, p);
     return true;
 }
 
@@ -160,7 +163,8 @@ void PanipuriView2::ToolTouchEnd() {
         case kSecondSpoonHeld: {
             const int c = f_.stepState - kFirstSpoonHeld;
             kitchen::showRings(chutneys_[c].rings, false);
-            kitchen::jumpBack(spoon(c), kSpoonRest, 0.2f, [this, c] {
+            // It keeps the picture it was carried with.
+            f_.items.goBack(spoon(c), kSpoonRest, kitchen::WayBack::jump(0.2f), [this, c] {
                 spoon(c)->setTag(kSpoonReady);
                 ShowHint(1);
             });
@@ -168,7 +172,7 @@ void PanipuriView2::ToolTouchEnd() {
         }
         case kPuriHeld: {
             const int i = carriedPuri_ - 1;
-            kitchen::jumpBack(puris_[size_t(i)], homes_[size_t(i)], 0.2f, [this, i] {
+            f_.items.goBack(puris_[size_t(i)], homes_[size_t(i)], kitchen::WayBack::jump(0.2f), [this, i] {
                 puris_[size_t(i)]->setTag(kPuriReady);
                 paniArrow_->setVisible(true);
             });
@@ -225,7 +229,10 @@ void PanipuriView2::arrived(int k) {
 
 // ---- the chutneys -----------------------------------------------------------------------------
 
+// Taken again on its hop home, a spoon or a puri is carried on from where it is; the hop's landing
+// (the arrow at the bowl, the pani arrow) does not come.
 void PanipuriView2::pickSpoon(int c, Vec2 p) {
+    f_.items.stop(spoon(c));
     if (c == 1 && !secondChutneyStarted_) {
         chutneyCount_ = 0;
         secondChutneyStarted_ = true;
@@ -259,7 +266,7 @@ void PanipuriView2::spoonOnPuri(int c, int i) {
     s->setPosition(kSpoonPoints[i]);
     eng::Sprite* dollop = prop(s, kLooks[c].onSpoon, Vec2(30, 20));
     dollop->setRotation(90);
-    eng::Node* onPuri = puris_[size_t(i)]->children()[size_t(c)];
+    eng::Sprite* onPuri = chutneys_[c].onPuris[size_t(i)];
     dollop->runAction(eng::Spawn::create(eng::MoveBy::create(0.5, Vec2(0, -10)), eng::CallFunc::create([onPuri] {
         onPuri->setScale(1);
         eng::Audio::getInstance()->playEffect("spice on puri.mp3");
@@ -296,6 +303,7 @@ void PanipuriView2::spoonBack(int c, int i) {
 // ---- the pani ---------------------------------------------------------------------------------
 
 void PanipuriView2::pickPuri(int i, Vec2 p) {
+    f_.items.stop(puris_[size_t(i)]);
     f_.objectDrag = true;
     paniArrow_->setVisible(false);
     puris_[size_t(i)]->setPosition(p);

@@ -37,6 +37,7 @@ public:
     eng::Sprite* puri(int i) const { return puris_[size_t(i)]; }
     eng::Sprite* spoon(int c) const { return chutneys_[size_t(c)].spoon; }
     eng::Sprite* pani() const { return pani_.liquid; }
+    eng::Sprite* paniArrow() const { return paniArrow_; }
     const std::vector<eng::Sprite*>& rings(int c) const { return chutneys_[size_t(c)].rings; }
 
 private:
@@ -46,7 +47,8 @@ private:
         eng::Sprite* liquid = nullptr;
         eng::Sprite* spoon = nullptr;
         eng::Sprite* front = nullptr;
-        std::vector<eng::Sprite*> rings;  // one per puri, for the chutney spoon
+        std::vector<eng::Sprite*> rings;    // one per puri, for the chutney spoon
+        std::vector<eng::Sprite*> onPuris;  // its chutney on each puri (shown by the spoon)
         void enter() const;
         void leave() const;
     };

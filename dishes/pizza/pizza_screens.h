@@ -10,6 +10,8 @@
 namespace pizza {
 
 constexpr int kDish = 11;
+// A step's end: the next item this long after the star's start.
+constexpr float kNextItemAfter = 3.0f;
 
 class PizzaLayer : public kitchen::KitchenLayer {
 public:

@@ -46,9 +46,6 @@ const PileRow kPiles[5] = {
     {"Nice", "PizzaViewPlatItme5.png", {585, 411}},
 };
 
-// A pile that has landed on the plate carries this tag: it is not picked up again.
-constexpr int kPileServed = 1;
-
 ChoppingBoard::Pass cutPass(const char* timer, Vec2 at, float percent, int cuts, const char* slice,
                             std::vector<Vec2> to) {
     ChoppingBoard::Pass p;
@@ -169,7 +166,7 @@ void PizzaView::takeItem(int k) {
 bool PizzaView::takePile(Vec2 p) {
     for (int k = 0; k < 5; ++k) {
         eng::Sprite* pile = pileOfItem(k);
-        if (pile->tag() == kPileServed || !f_.items.answers(pile, p)) continue;
+        if (!f_.items.answers(pile, p)) continue;
         // Taken again on its way back, it stops there and follows the finger.
         f_.items.stop(pile);
         TapButtonSound();
@@ -268,7 +265,8 @@ void PizzaView::bowlOnBoard() {
 
 void PizzaView::pileOnPlate(int k) {
     eng::Sprite* pile = pileOfItem(k);
-    pile->setTag(kPileServed);
+    // On the plate it is not picked up again.
+    f_.items.retire(pile);
     itemHeld = false;
     setSettingVisible(true);
     f_.hideHint();
@@ -284,18 +282,13 @@ void PizzaView::pileOnPlate(int k) {
 // The plate leaves with the food, the panel comes back, the star flies to the item's check mark,
 // and the next item is due.
 void PizzaView::foodDone(int k) {
-    kitchen::KitchenFrame::Done d;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::starOnly(k);
     d.first = [this, k] {
         CommonPanelExit(pileOfItem(k), 0);
         CommonPanelExit(servingPlate_, 0);
         CommonPanelEntry(f_.panel.layer(), 1);
     };
-    d.tool = k;
-    d.burst = false;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
-    d.advanceAfter = 3.0f;
+    d.advanceAfter = pizza::kNextItemAfter;
     d.advance = [this, k] { nextItem(k); };
     f_.stepDone(d);
     f_.markDone(k, kToolDone, k + 1);

@@ -134,7 +134,7 @@ void PizzaView1::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     // The spoon lands at the bowl: the meter for the flour.
     held = false;
     setSettingVisible(true);
-    meterIn();
+    meterIn(spoonInHand_);
     f_.hideHint();
     spoonInHand_->setOpacity(kSetDown);
     spoonInHand_->setPosition(S(536, 647));
@@ -175,8 +175,9 @@ void PizzaView1::pickSpoon(Vec2 p) {
 
 // ---- the tools --------------------------------------------------------------------------------
 
-void PizzaView1::meterIn() {
+void PizzaView1::meterIn(eng::Node* stopper) {
     ComeProgessBar(0);
+    f_.meter.stopBy(stopper);
     f_.caption("Tap At The Right Time", true, false);
 }
 
@@ -204,7 +205,7 @@ void PizzaView1::toolEntry(int k) {
             after(item, 0.6f, [this, tool] {
                 pizza::burst(this, tool->position());
                 tool->setOpacity(kArmed);
-                meterIn();
+                meterIn(tool);
             });
             break;
         }
@@ -215,7 +216,7 @@ void PizzaView1::toolEntry(int k) {
             after(item, 0.6f, [this, whisk] {
                 pizza::burst(this, S(kWhiskBurst.x, kWhiskBurst.y));
                 whisk->setOpacity(kArmed);
-                meterIn();
+                meterIn(whisk);
             });
             break;
         }
@@ -232,7 +233,7 @@ void PizzaView1::toolEntry(int k) {
             after(item, 0.6f, [this] {
                 pizza::burst(this, S(446, 645));
                 egg_->setOpacity(kArmed);
-                meterIn();
+                meterIn(egg_);
             });
             break;
         default: break;
@@ -351,8 +352,8 @@ void PizzaView1::endStep(int k) {
     endPartB(k);
 }
 
+// The tool's own part of the step end, then the meter out and the burst at the bowl.
 void PizzaView1::endPartA(int k) {
-    const Vec2 bowlBurst = S(kBowlBurst.x, kBowlBurst.y);
     switch (k) {
         case 0:
             flourStream_->stopSystem();
@@ -364,42 +365,29 @@ void PizzaView1::endPartA(int k) {
         case 1:
             waterStream_->stopAllActions();
             waterStream_->setVisible(false);
+            jug_->setRotation(0);
+            jug_->setPosition(kParked);
             break;
         case 2:
             CommonPanelExit(whisk1_, 1);
             whisk1_->setPosition(S(1478, 1605));
             break;
         case 3: milk_->setPosition(milk_->position() + Vec2(1000, 0)); break;
-        case 5:
-            pizza::burst(this, bowlBurst);
-            Go_Progressbar();
-            return;
         case 6:
             CommonPanelExit(whisk2_, 1);
-            Go_Progressbar();
             whisk2_->setVisible(false);
             egg_->setVisible(false);
             cheese_->setVisible(false);
-            pizza::burst(this, bowlBurst);
-            return;
+            break;
         default: break;
     }
     Go_Progressbar();
-    pizza::burst(this, bowlBurst);
-    if (k == 1) {
-        jug_->setRotation(0);
-        jug_->setPosition(kParked);
-    }
+    pizza::burst(this, S(kBowlBurst.x, kBowlBurst.y));
 }
 
 void PizzaView1::endPartB(int k) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = k;
-    d.burst = false;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
-    d.advanceAfter = k == 6 ? kHandOverAfter : 3.0f;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::starOnly(k);
+    d.advanceAfter = k == 6 ? kHandOverAfter : pizza::kNextItemAfter;
     d.advance = [this, k] {
         if (k == 6) {
             f_.panel.setDone(6, kIdle);

@@ -45,7 +45,8 @@ private:
     void buildProps();
 
     void toolEntry(int k);
-    void meterIn();
+    // The meter for the tool's timed tap, stopped by a tap on `stopper`.
+    void meterIn(eng::Node* stopper);
     void pickSpoon(eng::Vec2 p);
     void armedTaps(eng::Vec2 p);
     void rate();

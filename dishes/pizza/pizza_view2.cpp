@@ -45,10 +45,10 @@ struct ToppingRow {
     float wait;
 };
 const ToppingRow kToppings[4] = {
-    {"PizzaPart_use_capsicum.png", {502, 406}, {488, 496}, true, "Well Done", 3.0f},
-    {"PizzaPart_use_onion.png", {498, 426}, {576, 476}, true, "Nice", 3.0f},
-    {"PizzaPart_use_meat.png", {531, 436}, {540, 374}, false, "Good Job", 3.0f},
-    {"PizzaPart_use_chese.png", {424, 386}, {422, 417}, true, "Great", 3.5f},
+    {"PizzaPart_use_capsicum.png", {502, 406}, {488, 496}, true, "Well Done", pizza::kNextItemAfter},
+    {"PizzaPart_use_onion.png", {498, 426}, {576, 476}, true, "Nice", pizza::kNextItemAfter},
+    {"PizzaPart_use_meat.png", {531, 436}, {540, 374}, false, "Good Job", pizza::kNextItemAfter},
+    {"PizzaPart_use_chese.png", {424, 386}, {422, 417}, true, "Great", kHandOverAfter},
 };
 
 const char* const kPanelEntry = "panel entry.mp3";
@@ -178,7 +178,7 @@ void PizzaView2::toolEntry(int k) {
                 pizza::burst(this, Vec2(209, 215));
                 pizza::burst(this, Vec2(573, 381));
                 f_.caption("Great", false, false);
-                after(this, 0.5f, [this] { stepDone(0, 3.0f); });
+                after(this, 0.5f, [this] { stepDone(0, pizza::kNextItemAfter); });
             });
             break;
         case 1:
@@ -233,22 +233,19 @@ void PizzaView2::toolEntry(int k) {
 }
 
 void PizzaView2::stepDone(int k, float wait, std::function<void()> then) {
-    kitchen::KitchenFrame::Done d;
-    d.tool = k;
-    d.burst = false;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::starOnly(k);
     d.advanceAfter = wait;
     d.advance = then ? std::move(then) : [this, k] { nextItem(k); };
     f_.stepDone(d);
     held = false;
 }
 
+// The next item on the same page: its arrow, but not on a slot of the other page where the player
+// turned to (the turn back's re-hint points then).
 void PizzaView2::nextItem(int k) {
     f_.markDone(k, f_.panel.tool(k)->opacity(), k + 1);
     toolCode = k + 1;
-    ShowHint(0);
+    f_.showStepHintOnView();
 }
 
 // ---- the dough --------------------------------------------------------------------------------
@@ -366,7 +363,7 @@ void PizzaView2::moveBase(Vec2 p) {
     dough_->setOpacity(kIdle);
     board_->runAction(eng::MoveBy::create(0.5, Vec2(-500, 0)));
     f_.hideHint();
-    after(this, 0.5f, [this] { stepDone(2, 3.0f); });
+    after(this, 0.5f, [this] { stepDone(2, pizza::kNextItemAfter); });
 }
 
 void PizzaView2::takeSpreader(Vec2 p) {
@@ -397,7 +394,7 @@ void PizzaView2::moveSpreader(Vec2 p) {
     f_.caption("Outstanding", false, false);
     sauceBowl_->runAction(eng::MoveBy::create(0.5, Vec2(-500, 0)));
     spreader_->setOpacity(kIdle);
-    stepDone(3, 3.0f, [this] {
+    stepDone(3, pizza::kNextItemAfter, [this] {
         f_.markDone(3, kIdle, 4);
         toolCode = 4;
         // The capsicum waits on page 2: the down button pulses until the page is turned.

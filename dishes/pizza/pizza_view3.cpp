@@ -9,7 +9,6 @@
 
 using eng::Vec2;
 using kitchen::after;
-using kitchen::hits;
 using kitchen::S;
 using namespace kitchen::names;
 
@@ -59,6 +58,15 @@ bool PizzaView3::init() {
     oven_.addTimer();
     oven_.addSwitch();
 
+    taps_.food = pizza_;
+    taps_.open = [this] { openDoor("Great", 1, kFoodToLoad); };
+    taps_.load = [this](Vec2 p) { pickPizza(p, kIntoOven, 2); };
+    taps_.shut = [this] { shutDoor(); };
+    taps_.switchOn = [this] { switchOn(); };
+    taps_.switchOff = [this] { switchOff(); };
+    taps_.reopen = [this] { openDoor("Good Job", 2, kFoodToTakeOut); };
+    taps_.takeOut = [this](Vec2 p) { pickPizza(p, kOutOfOven, 1); };
+
     // No start lock: nothing answers before the door is armed at 1 s.
     kitchen::KitchenFrame::Finish finish;
     finish.firstHintDelay = 1;
@@ -71,19 +79,10 @@ bool PizzaView3::init() {
 
 // ---- touches ----------------------------------------------------------------------------------
 
-// Every check runs on every touch, in this order; a step leaves the object it acted on at 255.
+// A step leaves the object it acted on at 255.
 bool PizzaView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
-    if (f_.gate.busy()) return true;
-    eng::Sprite* door = this->door();
-    eng::Sprite* sw = ovenSwitch();
-    if (door->opacity() == kDoorToOpen && hits(this, door, p)) openDoor("Great", 1, kFoodToLoad);
-    if (pizza_->opacity() == kFoodToLoad && f_.items.answers(pizza_, p)) pickPizza(p, kIntoOven, 2);
-    if (door->opacity() == kDoorToShut && hits(this, door, p)) shutDoor();
-    if (sw->opacity() == kSwitchToTurnOn && hits(this, sw, p)) switchOn();
-    if (sw->opacity() == kSwitchToTurnOff && hits(this, sw, p)) switchOff();
-    if (door->opacity() == kDoorToReopen && hits(this, door, p)) openDoor("Good Job", 2, kFoodToTakeOut);
-    if (pizza_->opacity() == kFoodToTakeOut && f_.items.answers(pizza_, p)) pickPizza(p, kOutOfOven, 1);
+    if (!f_.gate.busy()) oven_.tap(p, f_.items, taps_);
     return true;
 }
 

@@ -44,6 +44,7 @@ private:
     void theEnd();
 
     kitchen::Oven oven_;
+    kitchen::Oven::Taps taps_;
     eng::Sprite* pizza_ = nullptr;
     bool dragging_ = false;
     int pizzaStep_ = 0;

@@ -4,6 +4,7 @@
 #include "dishes/samosa/samosa_view2.h"
 #include "dishes/samosa/samosa_view3.h"
 #include "engine/store.h"
+#include "frame/kit/timing_meter.h"
 
 namespace samosa {
 
@@ -20,6 +21,31 @@ kitchen::TimingMeter::Config guidedMeter() {
     meter.guided = [] { return eng::Store::getInstance()->getBoolForKey(kGuidedKey); };
     return meter;
 }
+
+void rate(kitchen::KitchenLayer* screen) {
+    if (!screen->frame().meter.guided()) kitchen::showRating(screen, screen->StopProgressBar());
+}
+
+kitchen::KitchenFrame::Done propIn(int tool) {
+    kitchen::KitchenFrame::Done d;
+    d.tool = tool;
+    d.burstAt = kTableMiddle;
+    d.starDelay = kStarDelay;
+    return d;
+}
+
+void meterToolIn(kitchen::KitchenFrame& f, kitchen::KitchenLayer* screen, float x, float y, int state) {
+    f.carrier->setPosition(above(x, y, 500));
+    screen->ComeProgessBar(0);
+    f.meter.stopBy(f.carrier);
+    f.hideHint();
+    f.toolInUse = true;
+    f.caption(kTapRightTime, true, false);
+    f.carrier->runAction(kitchen::enterBy(eng::Vec2(0, -500)));
+    f.stepState = state;
+}
+
+eng::Vec2 above(float x, float y, float lift) { return eng::Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
 
 }  // namespace samosa
 

@@ -20,10 +20,11 @@ using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
 using eng::Vec2;
+using samosa::above;
+using samosa::kStarDelay;
+using samosa::kTapRightTime;
 
 namespace {
-
-const char* const kTapRightTime = "Tap At The Right Time";
 
 // Step states beyond the tool indices.
 enum : int {
@@ -34,6 +35,7 @@ enum : int {
     kShakerHeld = 16,
     kKnobOffWaits = 20,
     kPanWaits = 21,
+    kPanCarried = 22,
 };
 
 const kitchen::HintTable kHints = {
@@ -114,7 +116,7 @@ void SamosaView::buildProps() {
     pan_ = pan.pan;
     panOil_ = pan.oil;
     oilBubbles_ = pan.bubbles;
-    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
+    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", above(604, 595, 500));
     fryBurst_ = kitchen::stoppedParticle(this, "FryPanThrowVeg.plist", S(503, 491), 2);
     cornerBubbles_ = kitchen::stoppedParticle(this, "FryPanCornerBubbleCont.plist", S(490, 467));
 
@@ -159,7 +161,7 @@ void SamosaView::buildPanel() {
 }
 
 void SamosaView::rate() {
-    if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
+    samosa::rate(this);
 }
 
 void SamosaView::advanceFrom(int tool) { f_.advance(tool, dimOf(tool), tool + 1); }
@@ -168,6 +170,12 @@ void SamosaView::advanceFrom(int tool) { f_.advance(tool, dimOf(tool), tool + 1)
 
 bool SamosaView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     Vec2 p = f_.touchAt(touch);
+    // The busy lock of a missed drop takes one press: the item taken again on its way back.
+    eng::Sprite* back = carriedItem();
+    if (back && f_.items.retake(back, p)) {
+        carry(back, p);
+        return true;
+    }
     if (f_.gate.busy()) return true;
 
     kitchen::ToolPanel& panel = f_.panel;
@@ -195,13 +203,13 @@ bool SamosaView::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
 void SamosaView::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     Vec2 p = f_.touchAt(touch);
-    if (!f_.objectDrag) return;
-    switch (f_.stepState) {
-        case kRedSpoonCarried: dragSpoon(7, p); break;
-        case kSugarSpoonCarried: dragSpoon(8, p); break;
-        case kPanWaits: dragPan(p); break;
-        default: break;
-    }
+    eng::Sprite* item = carriedItem();
+    // A finger that did not take it again leaves it on its way back.
+    if (!f_.objectDrag || !item || f_.items.goingBack(item)) return;
+    if (item == pan_)
+        dragPan(p);
+    else
+        dragSpoon(item == redSpoon_ ? 7 : 8, p);
 }
 
 void SamosaView::onTouchesEnded(eng::Touch* touch, eng::Event*) {
@@ -263,15 +271,7 @@ void SamosaView::tapObject(Vec2 p) {
         case 6:
         case 8: {
             eng::Sprite* spoon = f_.stepState == 6 ? redSpoon_ : sugarSpoon_;
-            if (hits(this, spoon, p)) {
-                TapButtonSound();
-                f_.objectDrag = true;
-                f_.toolInUse = false;
-                f_.hideHint();
-                ShowHint(10);
-                f_.stepState = f_.stepState == 6 ? kRedSpoonCarried : kSugarSpoonCarried;
-                spoon->setPosition(p);
-            }
+            if (f_.items.answers(spoon, p)) carry(spoon, p);
             break;
         }
         case 7:
@@ -288,45 +288,62 @@ void SamosaView::tapObject(Vec2 p) {
             if (stove_.knobHit(p)) knobOff();
             break;
         case kPanWaits:
-            if (hits(this, pan_, p)) {
-                TapButtonSound();
-                Tap_Sound();
-                f_.objectDrag = true;
-                f_.toolInUse = false;
-                f_.hideHint();
-                ShowHint(14);
-                panZ_ = pan_->localZ();
-                pan_->setPosition(p);
-            }
+            if (f_.items.answers(pan_, p)) carry(pan_, p);
             break;
         default: break;
     }
 }
 
+// The item the carried state moves (null in the other states).
+eng::Sprite* SamosaView::carriedItem() const {
+    switch (f_.stepState) {
+        case kRedSpoonCarried: return redSpoon_;
+        case kSugarSpoonCarried: return sugarSpoon_;
+        case kPanCarried: return pan_;
+        default: return nullptr;
+    }
+}
+
+// A spoon or the pan taken up, at its rest or on its way back to it: it follows the finger.
+void SamosaView::carry(eng::Sprite* item, Vec2 p) {
+    const bool pan = item == pan_;
+    f_.items.stop(item);
+    TapButtonSound();
+    if (pan) Tap_Sound();
+    f_.objectDrag = true;
+    f_.toolInUse = false;
+    f_.hideHint();
+    ShowHint(pan ? 14 : 10);
+    if (pan) panZ_ = pan_->localZ();
+    f_.stepState = pan ? kPanCarried : item == redSpoon_ ? kRedSpoonCarried : kSugarSpoonCarried;
+    item->setPosition(p);
+}
+
+// Let go short of its target, the carried item jumps back to its rest and waits there in `state`
+// with the arrow at `hint`; a release while it is on its way leaves the jump alone.
 void SamosaView::missedDrop() {
+    eng::Sprite* item = carriedItem();
+    if (item && f_.items.goingBack(item)) return;
     f_.hideHint();
     f_.gate.lock(1.0f);
+    auto waitAtRest = [this](int state, int hint) {
+        return [this, state, hint] {
+            f_.objectDrag = false;
+            f_.stepState = state;
+            f_.toolInUse = true;
+            ShowHint(hint);
+        };
+    };
     switch (f_.stepState) {
         case kRedSpoonCarried:
-        case kSugarSpoonCarried: {
-            bool red = f_.stepState == kRedSpoonCarried;
+        case kSugarSpoonCarried:
             // Both spoons go back to the red chilli spoon's rest point.
-            kitchen::jumpBack(red ? redSpoon_ : sugarSpoon_, S(250, 432), 0.2f, [this, red] {
-                f_.objectDrag = false;
-                f_.stepState = red ? 6 : 8;
-                f_.toolInUse = true;
-                ShowHint(12);
-            });
+            f_.items.goBack(item, S(250, 432), kitchen::WayBack::jump(0.2f),
+                            waitAtRest(item == redSpoon_ ? 6 : 8, 12));
             break;
-        }
-        case kPanWaits:
+        case kPanCarried:
             pan_->setLocalZOrder(panZ_);
-            kitchen::jumpBack(pan_, S(193, 355), 0.2f, [this] {
-                f_.objectDrag = false;
-                f_.stepState = kPanWaits;
-                f_.toolInUse = true;
-                ShowHint(13);
-            });
+            f_.items.goBack(pan_, S(193, 355), kitchen::WayBack::jump(0.2f), waitAtRest(kPanWaits, 13));
             break;
         case kShakerHeld: releaseShaker(); break;
         default: break;
@@ -345,10 +362,7 @@ void SamosaView::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(0);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 0;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(0);
                 d.advance = [this] {
                     f_.toolInUse = false;
                     advanceFrom(0);
@@ -363,10 +377,7 @@ void SamosaView::toolEntry(int k) {
                 f_.panel.restorePlate(1);
                 f_.panel.tool(1)->setOpacity(dimOf(1));
                 f_.caption("Good", false, false);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 1;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(1);
                 d.advance = [this] {
                     // The tags stay: the knob comes first.
                     f_.toolInUse = true;
@@ -384,6 +395,7 @@ void SamosaView::toolEntry(int k) {
                 f_.panel.restorePlate(2);
                 f_.panel.tool(2)->setOpacity(kToolDone);
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 after(this, 1.0f, [this] {
                     f_.stepState = 1;
                     f_.toolInUse = true;
@@ -397,7 +409,7 @@ void SamosaView::toolEntry(int k) {
         case 7:
         case 8: takeSpoon(k); break;
         case 9:
-            f_.carrier->setPosition(687 * kitchen::sx(), 648 * kitchen::sy() + 500);
+            f_.carrier->setPosition(above(687, 648, 500));
             f_.hideHint();
             f_.caption("Tap And Hold", true, false);
             f_.meter.setHold(true);
@@ -408,15 +420,7 @@ void SamosaView::toolEntry(int k) {
             f_.carrier->runAction(eng::RotateTo::create(0.5, -120));
             f_.stepState = kShakerWaits;
             break;
-        case 10:
-            f_.carrier->setPosition(773 * kitchen::sx(), 434 * kitchen::sy() + 500);
-            ComeProgessBar(0);
-            f_.hideHint();
-            f_.toolInUse = true;
-            f_.caption(kTapRightTime, true, false);
-            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
-            f_.stepState = kMixerWaits;
-            break;
+        case 10: samosa::meterToolIn(f_, this, 773, 434, kMixerWaits); break;
         default: break;
     }
 }
@@ -435,15 +439,7 @@ void SamosaView::knobOn() {
     });
 }
 
-void SamosaView::takeBowl(int tool) {
-    f_.carrier->setPosition(341 * kitchen::sx(), 550 * kitchen::sy() + 500);
-    ComeProgessBar(0);
-    f_.hideHint();
-    f_.toolInUse = true;
-    f_.caption(kTapRightTime, true, false);
-    f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
-    f_.stepState = tool - 1;
-}
+void SamosaView::takeBowl(int tool) { samosa::meterToolIn(f_, this, 341, 550, tool - 1); }
 
 void SamosaView::pourBowl(int tool) {
     const float keep = std::nanf("");
@@ -511,7 +507,7 @@ void SamosaView::pourBowl(int tool) {
 void SamosaView::takeSpoon(int tool) {
     bool red = tool == 7;
     eng::Sprite* spoon = red ? redSpoon_ : sugarSpoon_;
-    f_.carrier->setPosition(213 * kitchen::sx(), 378 * kitchen::sy() + 500);
+    f_.carrier->setPosition(above(213, 378, 500));
     f_.hideHint();
     f_.toolInUse = true;
     f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
@@ -529,6 +525,7 @@ void SamosaView::dragSpoon(int tool, Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     ComeProgessBar(0);
+    f_.meter.stopBy(spoon);
     PlayParticleToolComplete(this, S(619, 573));
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
@@ -577,7 +574,7 @@ void SamosaView::releaseShaker() {
     kitchen::KitchenFrame::Done d;
     d.tool = 9;
     d.burst = false;
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.starZ = 250;
     d.advanceAfter = kStepHold;
     d.advance = [this] { advanceFrom(9); };

@@ -30,6 +30,8 @@ private:
 
     void toolEntry(int k);
     void tapObject(eng::Vec2 p);
+    eng::Sprite* carriedItem() const;
+    void carry(eng::Sprite* item, eng::Vec2 p);
     void rate();
     void advanceFrom(int tool);
 

@@ -18,10 +18,12 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using samosa::above;
+using samosa::kStarDelay;
+using samosa::kTableMiddle;
+using samosa::kTapRightTime;
 
 namespace {
-
-const char* const kTapRightTime = "Tap At The Right Time";
 
 // Step states beyond the tool indices.
 enum : int {
@@ -37,9 +39,6 @@ const kitchen::HintTable kHints = {
 
 const Vec2 kSpoonRest(233, 511);  // fixed, not scaled
 const Vec2 kSpoonDrop(636, 525);
-
-// A point `lift` design units above a scaled one (the lift is not scaled).
-Vec2 above(float x, float y, float lift) { return Vec2(x * kitchen::sx(), y * kitchen::sy() + lift); }
 
 }  // namespace
 
@@ -112,7 +111,7 @@ void SamosaView1::buildPanel() {
 }
 
 void SamosaView1::rate() {
-    if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
+    samosa::rate(this);
 }
 
 // ---- touches ----------------------------------------------------------------------------------
@@ -128,10 +127,10 @@ bool SamosaView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (f_.toolInUse) tapObject(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
-    // The flour spoon answers whatever the flags say.
-    if (flourSpoon_->isVisible() && hits(this, flourSpoon_, p))
+    // The flour spoon answers whatever the flags say, on its hop back too.
+    if (f_.items.answers(flourSpoon_, p))
         pickSpoon(p);
-    else if (loadedSpoon_->opacity() == kSetDown && hits(this, loadedSpoon_, p))
+    else if (loadedSpoon_->opacity() == kSetDown && f_.items.answers(loadedSpoon_, p))
         pourFlour();
     return true;
 }
@@ -158,7 +157,7 @@ void SamosaView1::ToolTouchEnd() {
             loadedSpoon_->setVisible(false);
             flourSpoon_->setVisible(true);
             loadedSpoon_->setLocalZOrder(0);
-            kitchen::jumpBack(flourSpoon_, kSpoonRest, 0.2f, [this] { ShowHint(1); });
+            f_.items.goBack(flourSpoon_, kSpoonRest, kitchen::WayBack::jump(0.2f), [this] { ShowHint(1); });
             break;
         case kShakerHeld: releaseShaker(); break;
         default: break;
@@ -209,14 +208,14 @@ void SamosaView1::toolEntry(int k) {
             CommonPanelEntry(bowl_, 1);
             f_.hideHint();
             after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, S(486, 416));
+                PlayParticleToolComplete(this, S(kTableMiddle.x, kTableMiddle.y));
                 f_.caption("Great", false, false);
                 f_.panel.restorePlate(0);
                 kitchen::KitchenFrame::Done d;
                 d.tool = 0;
                 d.burst = false;
                 d.holdOff = 0;
-                d.starDelay = 1.3f;
+                d.starDelay = kStarDelay;
                 d.advance = [this] {
                     f_.toolInUse = false;
                     f_.advance(0, kToolDone, 1);
@@ -229,6 +228,7 @@ void SamosaView1::toolEntry(int k) {
             f_.carrier->setScaleX(-1);
             f_.carrier->setPosition(above(408, 510, 500));
             ComeProgessBar(0);
+            f_.meter.stopBy(f_.carrier);
             f_.caption(kTapRightTime, true, false);
             bowlRim_->setVisible(true);
             f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
@@ -249,6 +249,7 @@ void SamosaView1::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.panel.tool(2)->setOpacity(kToolDone);
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 f_.gate.lock(1.0f);
                 after(this, 1.0f, [this] {
                     f_.toolInUse = true;
@@ -272,13 +273,7 @@ void SamosaView1::toolEntry(int k) {
             break;
         case 5:
             // The carrier keeps the anchor the shaker gave it.
-            f_.carrier->setPosition(above(526, 286, 500));
-            ComeProgessBar(0);
-            f_.hideHint();
-            f_.toolInUse = true;
-            f_.caption(kTapRightTime, true, false);
-            f_.carrier->runAction(kitchen::enterBy(Vec2(0, -500)));
-            f_.stepState = 5;
+            samosa::meterToolIn(f_, this, 526, 286, 5);
             break;
         default: break;
     }
@@ -302,8 +297,8 @@ void SamosaView1::pourWater() {
                     Go_Progressbar();
                     kitchen::KitchenFrame::Done d;
                     d.tool = 1;
-                    d.burstAt = Vec2(486, 416);
-                    d.starDelay = 1.3f;
+                    d.burstAt = kTableMiddle;
+                    d.starDelay = kStarDelay;
                     d.starZ = 250;
                     d.lock = 0;
                     f_.stepDone(d);
@@ -317,7 +312,9 @@ void SamosaView1::pourWater() {
     })));
 }
 
+// Taken again on its hop back, the spoon stops there and its landing's arrow never comes.
 void SamosaView1::pickSpoon(Vec2 p) {
+    f_.items.stop(flourSpoon_);
     f_.objectDrag = true;
     TapButtonSound();
     f_.stepState = kSpoonCarried;
@@ -336,6 +333,7 @@ void SamosaView1::dragSpoon(Vec2 p) {
     f_.objectDrag = false;
     showSettingOnShare();
     ComeProgessBar(0);
+    f_.meter.stopBy(loadedSpoon_);
     f_.caption(kTapRightTime, true, false);
     f_.hideHint();
     loadedSpoon_->setOpacity(kSetDown);
@@ -364,7 +362,7 @@ void SamosaView1::pourFlour() {
         kitchen::KitchenFrame::Done d;
         d.tool = 2;
         d.burst = false;
-        d.starDelay = 1.3f;
+        d.starDelay = kStarDelay;
         d.starZ = 250;
         d.lock = 0;
         d.advanceAfter = 3.0f;
@@ -417,7 +415,7 @@ void SamosaView1::releaseShaker() {
     d.tool = 4;
     d.burst = false;
     d.holdOff = 0;
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.starZ = 250;
     d.advanceAfter = kStepHold;
     d.advance = [this] {

@@ -16,6 +16,8 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using samosa::kStarDelay;
+using samosa::kTableMiddle;
 
 namespace {
 
@@ -42,9 +44,6 @@ constexpr float kSwipeMin = 10;
 constexpr int kRollsToDo = 5;     // the roll count at which the rolling is complete
 constexpr int kRollCountMax = 7;  // contacts count up to this roll count
 constexpr int kRollCountCut = 15; // the ball's tag once the knife comes
-
-// Opacities of the objects.
-// Finished tools stay at full look: 254 keeps them apart from the waiting ones.
 
 }  // namespace
 
@@ -133,7 +132,7 @@ void SamosaView2::buildPanel() {
 }
 
 void SamosaView2::starTo(int tool, int z) {
-    Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(tool)->position(), f_.panel.mark(tool), z);
+    Star_Particle(this, kStarDelay, kitchen::windowCentre(), f_.panel.tool(tool)->position(), f_.panel.mark(tool), z);
 }
 
 // ---- touches ----------------------------------------------------------------------------------
@@ -143,24 +142,10 @@ bool SamosaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     // No busy lock here: each test acts on its own.
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
-    if (ball_->opacity() == kArmed && hits(this, ball_, p)) {
-        f_.objectDrag = true;
-        TapButtonSound();
-        f_.stepState = kBallCarried;
-        f_.hideHint();
-        ShowHint(2);
-        ball_->setPosition(p);
-    }
-    if (spoon_->opacity() == kArmed && hits(this, spoon_, p)) {
-        f_.hideHint();
-        ShowHint(10);
-        TapButtonSound();
-        f_.stepState = kSpoonCarried;
-        spoon_->setLocalZOrder(100);
-        f_.objectDrag = true;
-        spoon_->setPosition(p);
-    }
-    if (pin_->opacity() == kArmed && hits(this, pin_, p)) {
+    // A carried item taken again on its way back stops there and follows the finger.
+    if (ball_->opacity() == kArmed && f_.items.answers(ball_, p)) pickBall(p);
+    if (spoon_->opacity() == kArmed && f_.items.answers(spoon_, p)) pickSpoon(p);
+    if (pin_->opacity() == kArmed && f_.items.answers(pin_, p)) {
         TapButtonSound();
         f_.hideHint();
         upDown_->setVisible(false);
@@ -173,8 +158,29 @@ bool SamosaView2::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         f_.stepState = kSwipeArmed;
         swipeStart_ = knife_->position();
     }
-    if (hits(this, sheet_, p)) tapSheet(p);
+    if (f_.items.answers(sheet_, p)) tapSheet(p);
     return true;
+}
+
+void SamosaView2::pickBall(Vec2 p) {
+    f_.items.stop(ball_);
+    f_.objectDrag = true;
+    TapButtonSound();
+    f_.stepState = kBallCarried;
+    f_.hideHint();
+    ShowHint(2);
+    ball_->setPosition(p);
+}
+
+void SamosaView2::pickSpoon(Vec2 p) {
+    f_.items.stop(spoon_);
+    f_.hideHint();
+    ShowHint(10);
+    TapButtonSound();
+    f_.stepState = kSpoonCarried;
+    spoon_->setLocalZOrder(100);
+    f_.objectDrag = true;
+    spoon_->setPosition(p);
 }
 
 void SamosaView2::tapSheet(Vec2 p) {
@@ -199,6 +205,7 @@ void SamosaView2::tapSheet(Vec2 p) {
             ShowHint(6);
         });
     } else if (stage == kClosed) {
+        f_.items.stop(sheet_);
         f_.hideHint();
         TapButtonSound();
         f_.stepState = kPieceCarried;
@@ -216,10 +223,7 @@ void SamosaView2::shapeTapDone(int stage) {
     }
     // The fourth tap: the serving plate is next.
     sheet_->setTag(kShaped);
-    f_.stepState = 2;
-    ShowHint(0);
-    f_.panel.setNext(2);
-    f_.panel.setDone(1, kToolDone);
+    f_.advance(1, kToolDone, 2);
 }
 
 void SamosaView2::onTouchesMoved(eng::Touch* touch, eng::Event*) {
@@ -247,11 +251,11 @@ void SamosaView2::ToolTouchEnd() {
         case kBallCarried:
             f_.toolInUse = true;
             f_.hideHint();
-            kitchen::jumpBack(ball_, S(214, 390), 0.5f, [this] { ShowHint(1); });
+            f_.items.goBack(ball_, S(214, 390), kitchen::WayBack::jump(), [this] { ShowHint(1); });
             break;
         case kSpoonCarried:
             f_.hideHint();
-            kitchen::jumpBack(spoon_, S(829, 559), 0.2f, [this] {
+            f_.items.goBack(spoon_, S(829, 559), kitchen::WayBack::jump(0.2f), [this] {
                 spoon_->setLocalZOrder(0);
                 ShowHint(7);
             });
@@ -259,7 +263,7 @@ void SamosaView2::ToolTouchEnd() {
         case kPieceCarried:
             sheet_->setTag(kClosed);
             f_.toolInUse = false;
-            kitchen::jumpBack(sheet_, S(526, 325), 0.5f, [this] { ShowHint(6); });
+            f_.items.goBack(sheet_, S(526, 325), kitchen::WayBack::jump(), [this] { ShowHint(6); });
             break;
         default:
             // The rolling pin stays where it was let go.
@@ -277,13 +281,13 @@ void SamosaView2::toolEntry(int k) {
             CommonPanelEntry(ball_, 0);
             f_.hideHint();
             after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, S(486, 416));
+                PlayParticleToolComplete(this, S(kTableMiddle.x, kTableMiddle.y));
                 f_.caption("Great", false, false);
                 PlayParticleToolComplete(this, S(214, 395));
                 kitchen::KitchenFrame::Done d;
                 d.tool = 0;
                 d.burst = false;
-                d.starDelay = 1.3f;
+                d.starDelay = kStarDelay;
                 d.advance = [this] {
                     ball_->setOpacity(kArmed);
                     f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
@@ -297,7 +301,7 @@ void SamosaView2::toolEntry(int k) {
             CommonPanelEntry(pin_, 1);
             f_.hideHint();
             after(this, 0.5f, [this] {
-                PlayParticleToolComplete(this, S(486, 416));
+                PlayParticleToolComplete(this, S(kTableMiddle.x, kTableMiddle.y));
                 f_.toolInUse = false;
                 f_.panel.setDone(1, kToolDone);
                 after(this, 0.5f, [this] {
@@ -317,13 +321,10 @@ void SamosaView2::toolEntry(int k) {
                 d.burst = false;
                 PlayParticleToolComplete(this, servingPlate_->position());
                 f_.caption("Great", false, false);
-                d.starDelay = 1.3f;
+                d.starDelay = kStarDelay;
                 d.advance = [this] {
-                    f_.stepState = 3;
                     f_.toolInUse = false;
-                    f_.panel.setDone(2, kToolDone);
-                    f_.panel.setNext(3);
-                    ShowHint(0);
+                    f_.advance(2, kToolDone, 3);
                 };
                 f_.stepDone(d);
             });
@@ -360,11 +361,9 @@ void SamosaView2::dragBall(Vec2 p) {
     ball_->setOpacity(kSetDown);
     ball_->setPosition(S(527, 324));
     PlayParticleToolComplete(this, S(527, 324));
-    f_.stepState = 1;
-    ShowHint(0);
     f_.toolInUse = false;
-    f_.panel.setNext(1);
-    f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
+    // Tool 0 keeps its look.
+    f_.advance(0, f_.panel.tool(0)->opacity(), 1);
 }
 
 // ---- rolling ------------------------------------------------------------------------------------

@@ -58,6 +58,8 @@ private:
     void buildPanel();
 
     void toolEntry(int k);
+    void pickBall(eng::Vec2 p);
+    void pickSpoon(eng::Vec2 p);
     void tapSheet(eng::Vec2 p);
     void shapeTapDone(int stage);
 

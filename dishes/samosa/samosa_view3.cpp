@@ -21,6 +21,7 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
+using samosa::above;
 
 namespace {
 
@@ -78,7 +79,7 @@ void SamosaView3::buildProps() {
 
     pan_ = prop(this, "Samosa3_FryingPan.png", S(500, 468));
     CommonPanelExit(pan_, 1);
-    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", Vec2(604 * kitchen::sx(), 595 * kitchen::sy() + 500));
+    oilBottle_ = prop(this, "BurgerViewMainOilBottle.png", above(604, 595, 500));
     oilStream_ = prop(this, "oilpouranim1.png", S(515, 536));
     oilStream_->runAction(
         eng::RepeatForever::create(eng::Animate::create(frameRange("oilpouranim%d.png", 1, 3, 0.2f))));
@@ -113,7 +114,7 @@ void SamosaView3::buildPanel() {
 void SamosaView3::StopProgressBar2() { f_.meter.halt(); }
 
 void SamosaView3::rate() {
-    if (!f_.meter.guided()) kitchen::showRating(this, StopProgressBar());
+    samosa::rate(this);
 }
 
 void SamosaView3::stopStove() { stove_.stopLoop(); }
@@ -126,9 +127,9 @@ bool SamosaView3::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     if (f_.toolInUse) tapObject(p);
     f_.tapTools(p, [this](int k) { toolEntry(k); });
 
-    // The samosa and the ladle answer whatever the flags say.
-    if (samosa_->opacity() == kArmed && hits(this, samosa_, p)) pickSamosa(p);
-    if (ladle_->tag() == kLadleReady && hits(this, ladle_, p)) pickLadle(p);
+    // The samosa and the ladle answer whatever the flags say, on their hop back too.
+    if (samosa_->opacity() == kArmed && f_.items.answers(samosa_, p)) pickSamosa(p);
+    if (ladle_->tag() == kLadleReady && f_.items.answers(ladle_, p)) pickLadle(p);
     return true;
 }
 
@@ -150,14 +151,14 @@ void SamosaView3::onTouchesEnded(eng::Touch* touch, eng::Event*) {
             f_.toolInUse = true;
             f_.hideHint();
             samosa_->setLocalZOrder(0);
-            kitchen::jumpBack(samosa_, S(kSamosaRest.x, kSamosaRest.y), 0.2f, [this] { ShowHint(8); });
+            f_.items.goBack(samosa_, S(kSamosaRest.x, kSamosaRest.y), kitchen::WayBack::jump(0.2f), [this] { ShowHint(8); });
             break;
         case kLadleCarried:
             f_.objectDrag = false;
             f_.toolInUse = true;
             f_.hideHint();
             ladle_->setLocalZOrder(0);
-            kitchen::jumpBack(ladle_, kLadleRest, 0.2f, [this] { ShowHint(2); });
+            f_.items.goBack(ladle_, kLadleRest, kitchen::WayBack::jump(0.2f), [this] { ShowHint(2); });
             break;
         default: break;
     }
@@ -187,10 +188,7 @@ void SamosaView3::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.caption("Great", false, false);
                 f_.panel.tool(0)->setTag(kitchen::kTagDoneTool);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 0;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(0);
                 d.lock = 0;
                 d.advance = [this] {
                     f_.toolInUse = false;
@@ -205,10 +203,7 @@ void SamosaView3::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.panel.setDone(1, kToolDone);
                 f_.caption("Good", false, false);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 1;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(1);
                 d.lock = 0;
                 d.advance = [this] {
                     // The knob comes before the next tool.
@@ -222,12 +217,13 @@ void SamosaView3::toolEntry(int k) {
             break;
         case 2:
             oilBottle_->runAction(kitchen::enterBy(Vec2(0, -500), kitchen::Entry::waiting(0)));
-            f_.caption("Tap At The Right Time", true, false);
+            f_.caption(samosa::kTapRightTime, true, false);
             f_.hideHint();
             after(this, 0.5f, [this] {
                 f_.panel.restorePlate(2);
                 f_.panel.setDone(2, kToolDone);
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 after(this, 1.0f, [this] {
                     f_.toolInUse = true;
                     f_.stepState = 1;
@@ -240,10 +236,7 @@ void SamosaView3::toolEntry(int k) {
             after(this, 0.5f, [this] {
                 f_.caption("Good", false, false);
                 f_.panel.tool(3)->setTag(kitchen::kTagDoneTool);
-                kitchen::KitchenFrame::Done d;
-                d.tool = 3;
-                d.burstAt = Vec2(486, 416);
-                d.starDelay = 1.3f;
+                kitchen::KitchenFrame::Done d = samosa::propIn(3);
                 d.lock = 0;
                 d.advance = [this] {
                     // The tool-in-use flag stays set: the ladle is dragged, not a tool.
@@ -305,7 +298,9 @@ void SamosaView3::pourOil() {
         })));
 }
 
+// Taken again on its hop back, the samosa stops there and its landing's arrow never comes.
 void SamosaView3::pickSamosa(Vec2 p) {
+    f_.items.stop(samosa_);
     TapButtonSound();
     samosa_->setPosition(p);
     f_.stepState = kSamosaCarried;
@@ -349,6 +344,7 @@ void SamosaView3::fry() {
 }
 
 void SamosaView3::pickLadle(Vec2 p) {
+    f_.items.stop(ladle_);
     TapButtonSound();
     f_.hideHint();
     ladle_->setPosition(p);
@@ -356,7 +352,8 @@ void SamosaView3::pickLadle(Vec2 p) {
     f_.objectDrag = true;
     ShowHint(3);
     samosa_->setVisible(false);
-    ladleSamosa_ = prop(ladle_, "Samosa_Anim5.png", S(139, 46));
+    // The samosa scooped onto the ladle once, however often the ladle is taken.
+    if (!ladleSamosa_) ladleSamosa_ = prop(ladle_, "Samosa_Anim5.png", S(139, 46));
 }
 
 void SamosaView3::dragLadle(Vec2 p) {
@@ -368,8 +365,8 @@ void SamosaView3::dragLadle(Vec2 p) {
 
 void SamosaView3::serve() {
     f_.objectDrag = false;
-    // Served once: the ladle cannot be picked up again while it leaves.
-    ladle_->setTag(-1);
+    // Served once: the ladle takes no touch while it leaves.
+    f_.items.retire(ladle_);
     showSettingOnShare();
     f_.hideHint();
     ladle_->setPosition(S(166, 264));

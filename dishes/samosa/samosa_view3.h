@@ -53,8 +53,8 @@ private:
     eng::Sprite* oilBottle_ = nullptr;
     eng::Sprite* oilStream_ = nullptr;
     eng::Sprite* plate_ = nullptr;
-    eng::Sprite* ladle_ = nullptr;    // tag 5: may be picked up
-    eng::Sprite* samosa_ = nullptr;   // opacity 254: may be picked up from the plate
+    eng::Sprite* ladle_ = nullptr;    // tagged kLadleReady while it may be picked up
+    eng::Sprite* samosa_ = nullptr;   // kArmed while it may be picked up from the plate
     eng::Sprite* panOil_ = nullptr;
     eng::Sprite* panRim_ = nullptr;
     eng::Sprite* ladleSamosa_ = nullptr;

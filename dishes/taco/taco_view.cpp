@@ -45,15 +45,39 @@ const char* const kCarried[12] = {
     "MSV_water_jug_1.png",        "BurgerViewMainSolat.png",    "TacoView_SauseBottle.png",
 };
 
-// Where a pan addition comes down (slots 4..11), from 500 above.
-const Vec2 kDropSpot[12] = {{}, {}, {}, {}, {662, 551}, {662, 551}, {629, 533}, {664, 684},
-                            {662, 551}, {630, 607}, {664, 684}, {622, 588}};
-
-bool isHold(int slot) { return slot == 7 || slot == 10; }
+// The props tipped over the pan at an addition's tap (TacoView::tilted_).
+enum Tilted : int { kNoTilt = -1, kTiltedBowl, kTiltedPowder, kTiltedSauce };
 
 // The touch off at the end of a tipped addition (the first and the last a little longer).
 constexpr float kLongTippedHold = 3.5f;
-float tippedHold(int slot) { return slot == 4 || slot == 11 ? kLongTippedHold : kStepHold; }
+
+// The pan additions, slots 4..11: where the carried item comes down (from 500 above), whether its
+// meter is a hold (the shakers), and, for those tipped in by a tap, how their end goes: the prop
+// tipped over the pan (hidden at the end; the sauce bottle rises instead), the splash in the oil
+// with the fry sound, the corner bubbles, the touch off.
+struct Addition {
+    Vec2 dropSpot;
+    bool hold = false;
+    int tilted = kNoTilt;
+    bool splash = false;
+    bool bubbles = true;
+    float endHold = kStepHold;
+};
+constexpr int kFirstAddition = 4;
+constexpr int kMeatSlot = 8;
+const Addition kAdditions[8] = {
+    {{662, 551}, false, kTiltedBowl, true, false, kLongTippedHold},  // the onion bowl
+    {{662, 551}, false, kTiltedBowl, true},                          // the chilli bowl
+    {{629, 533}, false, kTiltedPowder},                              // the red powder
+    {{664, 684}, true},                                              // the oregano
+    {{662, 551}, false, kTiltedBowl, true},                          // the meat bowl
+    {{630, 607}},                                                    // the water jug
+    {{664, 684}, true},                                              // the salt
+    {{622, 588}, false, kTiltedSauce, false, true, kLongTippedHold}, // the sauce bottle
+};
+const Addition& addition(int slot) { return kAdditions[slot - kFirstAddition]; }
+// A pan addition's armed step is its slot plus this.
+constexpr int kArmedFromSlot = TacoView::kOnionBowl - kFirstAddition;
 
 // Where the shaker swings to and back while held.
 const Vec2 kShakeTo(687, 697);
@@ -152,10 +176,10 @@ void TacoView::buildPanItems() {
         s->setVisible(false);
         return s;
     };
-    tiltedBowl_ = hidden("Taco_View_Crossplate.png", Vec2(662, 551));
-    tiltedSauce_ = hidden("TacoView_SauseBottle_Cross.png", Vec2(622, 558));
-    tiltedPowder_ = hidden("Taco_Move_Redpowder_Cross.png", Vec2(629, 533));
-    tiltedPowder_->setRotation(-25);
+    tilted_[kTiltedBowl] = hidden("Taco_View_Crossplate.png", Vec2(662, 551));
+    tilted_[kTiltedSauce] = hidden("TacoView_SauseBottle_Cross.png", Vec2(622, 558));
+    tilted_[kTiltedPowder] = hidden("Taco_Move_Redpowder_Cross.png", Vec2(629, 533));
+    tilted_[kTiltedPowder]->setRotation(-25);
     for (Vec2 at : {Vec2(650, 542), Vec2(700, 572)}) onionPieces_.push_back(hidden("Taco_bowl_onion.png", S(at.x, at.y)));
     for (Vec2 at : {Vec2(619, 524), Vec2(663, 535), Vec2(644, 540), Vec2(677, 581), Vec2(703, 559), Vec2(716, 596)})
         chilliPieces_.push_back(hidden("Taco_bowl_chilli.png", S(at.x, at.y)));
@@ -203,7 +227,8 @@ void TacoView::handOver(int finished, int next) {
     f_.markDone(finished, f_.panel.tool(finished)->opacity(), next);
     stepId = next;
     if (f_.panel.pageOf(next) == f_.panel.pageOf(finished)) {
-        ShowHint(0);
+        // Not on a slot of another page turned to during the step's end: its re-hint points then.
+        f_.showStepHintOnView();
         return;
     }
     ScaleInOutEffect(f_.panel.nextButton());
@@ -241,14 +266,15 @@ void TacoView::armedTap(Vec2 p, bool paged) {
             if (!dragging && !paged && !f_.gate.busy()) pressShaker();
             break;
         case kWaterJug:
-            if (!jugTapped_ && hits(this, f_.carrier, p)) pourWater();
+            // The jug pours once: it takes no tap again while its step stays armed.
+            if (f_.items.answers(f_.carrier, p)) pourWater();
             break;
         case kOnionBowl:
         case kChilliBowl:
         case kRedPowder:
         case kMeatBowl:
         case kSauce:
-            if (hits(this, f_.carrier, p)) tipIn(stepId - 14);
+            if (f_.items.answers(f_.carrier, p)) tipIn(stepId - kArmedFromSlot);
             break;
         default: break;
     }
@@ -279,7 +305,7 @@ bool TacoView::clearBoard(Vec2 p) {
 void TacoView::pickUpPile(Vec2 p) {
     for (int food : {kOnion, kChilli}) {
         eng::Sprite* pile = board_.pile(food);
-        if (plated_[food] || !f_.items.answers(pile, p)) continue;
+        if (!f_.items.answers(pile, p)) continue;
         // Taken again on its way back, it stops there and follows the finger.
         f_.items.stop(pile);
         dragging = true;
@@ -375,6 +401,7 @@ void TacoView::pick(int k) {
             f_.caption(kTapRightTime, true, false);
             after(this, 0.5f, [this] {
                 ComeProgessBar(0);
+                f_.meter.stopBy(oilBottle_);
                 after(f_.background, 1.0f, [this] {
                     armed = true;
                     stepId = kOil;
@@ -382,6 +409,7 @@ void TacoView::pick(int k) {
             });
             break;
         default: {
+            const Addition& a = addition(k);
             if (k == 8 || k == 11) {
                 carried->setAnchorPoint(Vec2(0.5f, 0.5f));
                 carried->setRotation(0);
@@ -391,17 +419,18 @@ void TacoView::pick(int k) {
                 carried->setRotation(0);
             }
             carried->setVisible(true);
-            carried->setPosition(S(kDropSpot[k].x, kDropSpot[k].y) + Vec2(0, 500));
-            ComeProgessBar(isHold(k) ? 1 : 0);
+            carried->setPosition(S(a.dropSpot.x, a.dropSpot.y) + Vec2(0, 500));
+            ComeProgessBar(a.hold ? 1 : 0);
+            if (!a.hold) f_.meter.stopBy(carried);
             f_.hideHint();
             armed = true;
-            f_.caption(isHold(k) ? "Tap And Hold" : kTapRightTime, true, false);
+            f_.caption(a.hold ? "Tap And Hold" : kTapRightTime, true, false);
             carried->runAction(comeDown(Vec2(0, -500), 0.2));
-            if (isHold(k)) {
+            if (a.hold) {
                 carried->setAnchorPoint(Vec2(1, 0));
                 carried->runAction(eng::RotateTo::create(0.5, -120));
             }
-            stepId = 14 + k;
+            stepId = kArmedFromSlot + k;
             break;
         }
     }
@@ -450,7 +479,8 @@ void TacoView::foodCleared(int) {
 
 void TacoView::pileOnPlate(int food) {
     dragging = false;
-    plated_[food] = true;
+    // On the plate it is not picked up again.
+    f_.items.retire(board_.pile(food));
     ShowOnShare();
     f_.caption("Good Job", false, false);
     AddParticle(this, "ToolApplyParticle.plist", servingPlate_->position(), false, true, 10);
@@ -467,13 +497,8 @@ void TacoView::plated(int food) {
     CommonPanelExit(pile, 0);
     CommonPanelExit(servingPlate_, 0);
     CommonPanelEntry(f_.panel.layer(), 1);
-    kitchen::KitchenFrame::Done d;
-    d.tool = food;
-    d.burst = false;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::starOnly(food);
     d.holdOff = 3.15f;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
     d.advanceAfter = 3.0f;
     d.advance = [this, food] {
         stepId = food + 1;
@@ -565,7 +590,7 @@ void TacoView::tipIn(int slot) {
         case 4:
         case 5: {
             const bool onion = slot == 4;
-            tiltedBowl_->setVisible(true);
+            tilted_[kTiltedBowl]->setVisible(true);
             play(kAddSound);
             const std::vector<Vec2> onionTo = {{470, 457}, {526, 458}};
             const std::vector<Vec2> chilliTo = {{440, 460}, {481, 449}, {479, 483}, {525, 451}, {470, 457}, {525, 485}};
@@ -580,19 +605,19 @@ void TacoView::tipIn(int slot) {
             break;
         }
         case 6:
-            tiltedPowder_->setVisible(true);
+            tilted_[kTiltedPowder]->setVisible(true);
             pour(powderBottle_, Vec2(505, 476), 50);
             play(kAddSound);
             break;
         case 8:
-            tiltedBowl_->setVisible(true);
+            tilted_[kTiltedBowl]->setVisible(true);
             meatLayer_->setVisible(true);
             meatLayer_->runAction(eng::RotateTo::create(2.0, 0));
             meatLayer_->runAction(eng::MoveTo::create(1.0, Vec2(503, 450)));
             play(kAddSound);
             break;
         case 11:
-            tiltedSauce_->setVisible(true);
+            tilted_[kTiltedSauce]->setVisible(true);
             play("bottle sauce add.mp3");
             sauceLayer_->runAction(eng::FadeTo::create(0.5, 255));
             break;
@@ -602,27 +627,30 @@ void TacoView::tipIn(int slot) {
 }
 
 void TacoView::tipped(int slot) {
+    const Addition& a = addition(slot);
     kitchen::KitchenFrame::Done d;
-    d.first = [this, slot] {
-        if (slot == 8) {
+    d.first = [this, slot, a] {
+        if (slot == kMeatSlot) {
+            // The meat covers the chilli pieces and simmers.
             for (eng::Sprite* s : chilliPieces_) s->setVisible(false);
             meatLayer_->runAction(wobble(Vec2(0, 2), 0.03f));
         }
-        if (slot == 4 || slot == 5 || slot == 8) {
+        if (a.splash) {
             vegSplash_->resetSystem();
             play(kFrySound);
-            tiltedBowl_->setVisible(false);
         }
-        if (slot == 6) tiltedPowder_->setVisible(false);
-        if (slot == 11) tiltedSauce_->runAction(eng::MoveBy::create(0.5, Vec2(0, 1000)));
-        if (slot != 4) {
+        if (a.tilted == kTiltedSauce)
+            tilted_[kTiltedSauce]->runAction(eng::MoveBy::create(0.5, Vec2(0, 1000)));
+        else if (a.tilted != kNoTilt)
+            tilted_[a.tilted]->setVisible(false);
+        if (a.bubbles) {
             cornerBubbles_->resetSystem();
             cornerBubbles_->setLocalZOrder(25);
         }
     };
     d.tool = slot;
     d.meter = true;
-    d.holdOff = tippedHold(slot);
+    d.holdOff = a.endHold;
     if (slot == 11)
         d.advance = [this] { sauceDone(); };
     else
@@ -652,11 +680,8 @@ void TacoView::releaseShaker() {
     const int slot = stepId == kOreganoHeld ? 7 : 10;
     rate();
     HoldTouchOff(1.5f);
-    kitchen::KitchenFrame::Done d;
-    d.tool = slot;
-    d.burst = false;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::starOnly(slot);
+    d.lock = kStepLock;
     d.advanceAfter = kStepHold;
     d.advance = [this, slot] { handOver(slot, slot + 1); };
     f_.releaseShaker(sprinkle_, d);
@@ -664,7 +689,7 @@ void TacoView::releaseShaker() {
 
 // The jug tips, pours for 1.93 s, waits as long with the stream gone, and rises.
 void TacoView::pourWater() {
-    jugTapped_ = true;
+    f_.items.retire(f_.carrier);
     rate();
     HoldTouchOff(2.5f);
     TapButtonSound();
@@ -698,6 +723,8 @@ void TacoView::waterDone() {
     d.lock = kStepHold;
     d.advanceAfter = kStepHold;
     d.advance = [this] {
+        // The carried item serves the next additions.
+        f_.items.reuse(f_.carrier);
         f_.markDone(9, f_.panel.tool(9)->opacity(), 10);
         stepId = 10;
         armed = false;

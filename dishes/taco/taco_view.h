@@ -61,7 +61,7 @@ public:
     eng::Sprite* bigSpoon() const { return bigSpoon_; }
     eng::ParticleSystem* cornerBubbles() const { return cornerBubbles_; }
     // The food's pile has landed on the serving plate.
-    bool pilePlated(int food) const { return plated_[food]; }
+    bool pilePlated(int food) const { return f_.items.retired(board_.pile(food)); }
     // The sizzle of the oil in the pan (0 before the oil's tap).
     unsigned oilLoop() const { return oilLoop_; }
 
@@ -111,9 +111,8 @@ private:
     std::vector<eng::ParticleSystem*> oilBubbles_;
     eng::Sprite* panWater_ = nullptr;
     eng::ParticleSystem* sprinkle_ = nullptr;
-    eng::Sprite* tiltedBowl_ = nullptr;
-    eng::Sprite* tiltedSauce_ = nullptr;
-    eng::Sprite* tiltedPowder_ = nullptr;
+    // Tipped over the pan at a tap: the bowl, the powder bottle, the sauce bottle.
+    eng::Sprite* tilted_[3] = {nullptr, nullptr, nullptr};
     std::vector<eng::Sprite*> onionPieces_, chilliPieces_;
     eng::Sprite* powderBottle_ = nullptr;
     eng::Sprite* oreganoLayer_ = nullptr;
@@ -123,8 +122,4 @@ private:
     eng::Sprite* sauceLayer_ = nullptr;
     eng::Sprite* bigSpoon_ = nullptr;
     unsigned oilLoop_ = 0;
-    // A pile that has landed on the serving plate is not picked up again.
-    bool plated_[2] = {false, false};
-    // The jug pours once: its step stays armed until the hand-over.
-    bool jugTapped_ = false;
 };

@@ -126,11 +126,18 @@ bool TacoView1::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     return true;
 }
 
+// A tortilla on its hop back follows only the finger that takes it again.
+eng::Sprite* TacoView1::inHand() const {
+    if (!held_ || stepId < 10 || stepId > 15) return nullptr;
+    eng::Sprite* t = tortillas_[(stepId - 10) % 3];
+    return f_.items.goingBack(t) ? nullptr : t;
+}
+
 void TacoView1::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     const Vec2 p = f_.touchAt(touch);
-    if (!held_ || stepId < 10 || stepId > 15) return;
+    eng::Sprite* t = inHand();
+    if (!t) return;
     const int step = stepId;
-    eng::Sprite* t = tortillas_[(step - 10) % 3];
     t->setPosition(p);
     HideOnShare();
     t->setLocalZOrder(step <= 12 ? 100 : 200);
@@ -140,9 +147,9 @@ void TacoView1::onTouchesMoved(eng::Touch* touch, eng::Event*) {
 // A missed drop: the tortilla hops back; it stays in hand, so that every later release hops it again.
 void TacoView1::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     f_.touchAt(touch);
-    if (!held_ || stepId < 10 || stepId > 15) return;
+    eng::Sprite* t = inHand();
+    if (!t) return;
     const int step = stepId;
-    eng::Sprite* t = tortillas_[(step - 10) % 3];
     const Way& w = kWays[step - 10];
     f_.items.goBack(t, S(w.back.x, w.back.y), kitchen::WayBack::jump(0.2f), [this, t, step] {
         t->setTag(step <= 12 ? kOiled : kBaked);

@@ -48,6 +48,8 @@ public:
     int canVisits() const { return canVisits_; }
 
 private:
+    // The tortilla a move or a release acts on (null: none, or it is on its way back).
+    eng::Sprite* inHand() const;
     void touchOff(float t, bool dropPending);
     void choose(int k);
     void starToMark(int k);

@@ -95,6 +95,7 @@ void TacoView2::dropped(int k) {
             stepId = 1;
             f_.caption("Tap At The Right Time", true, false);
             ComeProgessBar(0);
+            f_.meter.stopBy(gravyPan_);
             panWaits_ = true;
         });
         return;
@@ -102,12 +103,9 @@ void TacoView2::dropped(int k) {
     const char* const words[4] = {"", "Good", "Superb", "Good"};
     PlayParticleToolComplete(this, foods_[k]->position());
     f_.caption(words[k], false, false);
-    kitchen::KitchenFrame::Done d;
-    d.tool = k;
-    d.burst = false;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::starOnly(k);
     d.holdOff = 0;
-    d.starDelay = 1.3f;
-    d.lock = 0;
+    d.starZ = 100;
     if (k < 3) {
         d.advance = [this, k] {
             armed = false;
@@ -153,12 +151,7 @@ void TacoView2::pour() {
 
 void TacoView2::poured() {
     f_.caption("Great", false, false);
-    kitchen::KitchenFrame::Done d;
-    d.tool = 0;
-    d.burst = false;
-    d.starDelay = 1.3f;
-    d.starZ = 250;
-    d.lock = 0;
+    kitchen::KitchenFrame::Done d = kitchen::KitchenFrame::Done::starOnly(0);
     d.advanceAfter = kStepHold;
     d.advance = [this] {
         stepId = 1;

@@ -15,7 +15,7 @@
 #include "frame/kit/stove.h"
 
 using eng::Vec2;
-using kitchen::hits;
+using kitchen::park;
 using kitchen::prop;
 using namespace kitchen::names;
 
@@ -48,8 +48,6 @@ enum Armed : int {
 
 // The carried item's tag while the spatula stirs the white chocolate (no rating).
 constexpr int kWhiteStirTag = 10;
-// The action tag of a missed spoon's glide back to its rest.
-constexpr int kSpoonGlideTag = 9441;
 
 const kitchen::HintTable kHints = {
     {1, 371, 373, 1},  // the spoon, waiting to be picked up
@@ -227,15 +225,13 @@ void Triffle_View::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     f_.objectDrag = false;
     if (armed_ != kPickSpoon) return;
     showSettingOnShare();
-    eng::Action* glide = eng::Sequence::create(eng::MoveTo::create(0.5, kSpoonRest), eng::CallFunc::create([this] {
-                                                   ShowHint(1);
-                                                   liquidBowlFront_->setLocalZOrder(111);
-                                               }));
-    glide->setTag(kSpoonGlideTag);
-    f_.carrier->runAction(glide);
+    f_.items.goBack(f_.carrier, kSpoonRest, kitchen::WayBack::glide(), [this] {
+        ShowHint(1);
+        liquidBowlFront_->setLocalZOrder(111);
+    });
 }
 
-bool Triffle_View::onCarrier(Vec2 p) { return hits(this, f_.carrier, p); }
+bool Triffle_View::onCarrier(Vec2 p) { return f_.items.answers(f_.carrier, p); }
 
 void Triffle_View::touchArmed(Vec2 p) {
     switch (armed_) {
@@ -264,7 +260,7 @@ void Triffle_View::touchArmed(Vec2 p) {
             if (stove_.knobHit(p)) burnerOff();
             break;
         case kTipPan:
-            if (hits(this, panFront_, p)) tipPan();
+            if (f_.items.answers(panFront_, p)) tipPan();
             break;
         case kCreamIntoPan:
             if (onCarrier(p)) creamIntoPan();
@@ -313,6 +309,7 @@ void Triffle_View::starWithoutPraise(int tool, eng::Node* at) {
 
 void Triffle_View::meterStart(int armed, bool carrierTo100) {
     KF::MeterStart m;
+    m.stopper = f_.carrier;
     if (carrierTo100) m.carrierZ = 100;
     f_.meterStart(m);
     armed_ = armed;
@@ -325,28 +322,25 @@ void Triffle_View::rate() {
     kitchen::showRating(this, StopProgressBar());
 }
 
-void Triffle_View::park(eng::Node* n) { n->setPosition(kParked); }
-
-void Triffle_View::release(int tool, int next) { f_.handOver(tool, next); }
-
 // ---- the tools --------------------------------------------------------------------------------
 
-int Triffle_View::current() const { return f_.panel.nextIndex(); }
-
 void Triffle_View::takeTool(int k) {
+    atWork_ = k;
     play("object entry.mp3");
     switch (k) {
         case 0:
         case 20:
-            slideIn({bowlBack_, bowlFront_}, [this, k] { arriveWithPraise(k, bowlFront_, bowlShadow_); },
-                    [this, k] { release(k, k + 1); });
+            slideIn(
+                {bowlBack_, bowlFront_}, [this, k] { arriveWithPraise(k, bowlFront_, bowlShadow_); },
+                [this, k] { f_.handOver(k, k + 1); });
             break;
         case 1:
             f_.dropIn("triffle_brownie_move_bowl.png", Vec2(309, 532), true, 111, [this] { meterStart(kTipBrownies, true); });
             break;
         case 2:
-            slideIn({liquidBowlBack_, liquidBowlLiquid_, liquidBowlFront_},
-                    [this] { arriveWithPraise(2, liquidBowlBack_, liquidBowlShadow_); }, [this] { release(2, 3); });
+            slideIn(
+                {liquidBowlBack_, liquidBowlLiquid_, liquidBowlFront_},
+                [this] { arriveWithPraise(2, liquidBowlBack_, liquidBowlShadow_); }, [this] { f_.handOver(2, 3); });
             break;
         case 3:
             liquidBowlFront_->setLocalZOrder(111);
@@ -395,8 +389,9 @@ void Triffle_View::takeTool(int k) {
         case 24:
             brownieLayer_->setVisible(true);
             brownieLayer_->setOpacity(255);
-            slideIn({brownieLayer_, bowlBack_, bowlFront_}, [this] { arriveWithPraise(24, bowlFront_, bowlShadow_); },
-                    [this] { release(24, 25); });
+            slideIn(
+                {brownieLayer_, bowlBack_, bowlFront_}, [this] { arriveWithPraise(24, bowlFront_, bowlShadow_); },
+                [this] { f_.handOver(24, 25); });
             break;
         case 25: bowlDropIn("triffle_move_liquid_choco.png", kLiquidChocolate); break;
         case 26: bowlDropIn("triffle_mix_move_bowl.png", kWhiteMix); break;
@@ -435,20 +430,21 @@ void Triffle_View::tipBrowniePieces() {
     }
     brownieLayer_->runAction(eng::FadeIn::create(1.0));
     browniePieces_[7]->setVisible(true);
-    browniePieces_[7]->runAction(eng::Sequence::create(
-        eng::MoveTo::create(1.0, kBrownieLanding[7]), eng::CallFunc::create([this] {
+    kitchen::stepChain(
+        browniePieces_[7], {eng::MoveTo::create(1.0, kBrownieLanding[7])},
+        [this] {
             for (eng::Sprite* piece : browniePieces_) piece->setVisible(false);
             smallBowl(false);
             starWithoutPraise(1, bowlFront_);
             random_appreciation();  // this rated step also praises
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { release(1, 2); })));
+        },
+        [this] { f_.handOver(1, 2); });
 }
 
 // A spoon taken again on its way back stops there: it follows the finger, and its glide's end no
 // longer brings the rest's arrow back.
 void Triffle_View::pickSpoon(Vec2 p) {
-    f_.carrier->stopActionByTag(kSpoonGlideTag);
+    f_.items.stop(f_.carrier);
     TapSound();
     f_.objectDrag = true;
     hideSettingOnShare();
@@ -478,10 +474,11 @@ void Triffle_View::spoonOverBowl() {
 void Triffle_View::emptySpoon() {
     rate();
     play(kGlassBowl);
-    spoonLiquid_->runAction(eng::Sequence::create(
-        eng::Spawn::create(eng::MoveTo::create(0.5, Vec2(516, 374)), eng::ScaleTo::create(0.5, 0.4f, 1)),
-        eng::Spawn::create(eng::MoveTo::create(0.5, Vec2(516, 364)), eng::ScaleTo::create(0.5, 1, 0.2f)),
-        eng::CallFunc::create([this] {
+    kitchen::stepChain(
+        spoonLiquid_,
+        {eng::Spawn::create(eng::MoveTo::create(0.5, Vec2(516, 374)), eng::ScaleTo::create(0.5, 0.4f, 1)),
+         eng::Spawn::create(eng::MoveTo::create(0.5, Vec2(516, 364)), eng::ScaleTo::create(0.5, 1, 0.2f))},
+        [this] {
             spoonLiquid_->setTexture("triffle_liquid_spoon_2.png");
             spoonLiquid_->setScale(1);
             bowlFront_->setLocalZOrder(1);
@@ -489,20 +486,21 @@ void Triffle_View::emptySpoon() {
             for (eng::Sprite* s : {liquidBowlFront_, liquidBowlBack_, liquidBowlLiquid_, liquidBowlShadow_})
                 s->setVisible(false);
             starWithoutPraise(3, spoonLiquid_);
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] {
+        },
+        [this] {
             for (eng::Node* n : std::vector<eng::Node*>{bowlFront_, bowlBack_, brownieLayer_, spoonLiquid_})
                 n->runAction(eng::MoveBy::create(0.5, kSlideOut));
             bowlShadow_->setVisible(false);
-            release(3, 4);
-        })));
+            f_.handOver(3, 4);
+        });
 }
 
 // ---- the stove cycles -------------------------------------------------------------------------
 
 void Triffle_View::stoveIn(int k) {
-    slideIn({stove_.stove(), stove_.knob()}, [this, k] { arriveWithPraise(k, stove_.stove()); },
-            [this, k] { release(k, k + 1); });
+    slideIn(
+        {stove_.stove(), stove_.knob()}, [this, k] { arriveWithPraise(k, stove_.stove()); },
+        [this, k] { f_.handOver(k, k + 1); });
 }
 
 // The pan comes in; the knob then lights the burner, and a second later the next tool may be taken.
@@ -522,13 +520,13 @@ void Triffle_View::burnerOn() {
     f_.hideHint();
     f_.carrier->setTag(0);
     AddParticle(this, kBurner);
-    const int k = current();
-    kitchen::after(stove_.knob(), 1.0f, [this, k] { release(k, k + 1); });
+    const int k = atWork_;
+    kitchen::after(stove_.knob(), 1.0f, [this, k] { f_.handOver(k, k + 1); });
 }
 
 void Triffle_View::pourWater() {
     rate();
-    const int k = current();
+    const int k = atWork_;
     f_.carrier->runAction(eng::Animate::create(kitchen::frameRange("triffle_jug_anim_%d.png", 1, 3, 0.4f)));
     eng::Sprite* stream = hidden(prop(this, "MSV_water_jug_water_anim_1.png", kWaterStream, 100));
     stream->setScaleX(-1);
@@ -539,17 +537,18 @@ void Triffle_View::pourWater() {
                                                  eng::CallFunc::create([] { play("water pour.mp3"); }),
                                                  eng::FadeIn::create(1.0)));
     panFront_->setLocalZOrder(111);
-    stream->runAction(eng::Sequence::create(
-        eng::DelayTime::create(0.8), eng::Show::create(),
-        eng::Animate::create(kitchen::frameList("MSV_water_jug_water_anim_%d.png", {1, 2, 3}, 0.2f, 5)),
-        eng::CallFunc::create([this, stream, k] {
+    kitchen::stepChain(
+        stream,
+        {eng::DelayTime::create(0.8), eng::Show::create(),
+         eng::Animate::create(kitchen::frameList("MSV_water_jug_water_anim_%d.png", {1, 2, 3}, 0.2f, 5))},
+        [this, stream, k] {
             stream->setVisible(false);
             stove_.startSteam();
             panFront_->setLocalZOrder(1);
             park(f_.carrier);
             starWithoutPraise(k, panBack_);
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+        },
+        [this, k] { f_.handOver(k, k + 1); });
 }
 
 void Triffle_View::tipChocolate() {
@@ -562,14 +561,15 @@ void Triffle_View::tipChocolate() {
         chocolatePieces_[i]->setVisible(true);
         chocolatePieces_[i]->runAction(eng::MoveTo::create(1.0, kChocolatePan[i]));
     }
-    chocolatePieces_[1]->runAction(eng::Sequence::create(
-        eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
+    kitchen::stepChain(
+        chocolatePieces_[1], {eng::DelayTime::create(1.0)},
+        [this] {
             smallBowl(false);
             panFront_->setLocalZOrder(1);
             park(f_.carrier);
             starWithoutPraise(7, panBack_);
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { release(7, 8); })));
+        },
+        [this] { f_.handOver(7, 8); });
 }
 
 // The spatula comes down into the pan, behind its rim: on the meter for the chocolate and the
@@ -589,8 +589,8 @@ void Triffle_View::spatulaIn(bool rated) {
 
 void Triffle_View::stir() {
     for (eng::Sprite* piece : chocolatePieces_) piece->runAction(eng::FadeOut::create(1.0));
-    const bool white = f_.carrier->tag() == kWhiteStirTag;
-    const int k = current();
+    const int k = atWork_;
+    const bool white = k == 18;  // the white chocolate's stir has no meter
     armed_ = kNone;
     TapSound();
     f_.hideHint();
@@ -606,8 +606,9 @@ void Triffle_View::stir() {
     else
         frames = kitchen::frameList("triffle_chocolate_anim_%d.png", {1, 2, 3, 4, 3, 4, 5, 4, 5, 6}, 0.3f);
     if (!white) kitchen::showRating(this, StopProgressBar());
-    panContent_->runAction(eng::Sequence::create(
-        eng::Animate::create(frames), eng::CallFunc::create([this, spatula, white, k] {
+    kitchen::stepChain(
+        panContent_, {eng::Animate::create(frames)},
+        [this, spatula, white, k] {
             eng::Audio::getInstance()->stopEffect(stirSound_);
             spatula->stopAllActions();
             if (!white) Go_Progressbar();
@@ -616,8 +617,8 @@ void Triffle_View::stir() {
             park(spatula);
             panFront_->setLocalZOrder(1);
             if (!white) star(k, false);
-        }),
-        eng::DelayTime::create(white ? 1.0f : kHandOverAfter), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+        },
+        [this, k] { f_.handOver(k, k + 1); }, white ? 1.0f : kHandOverAfter);
 }
 
 void Triffle_View::creamIntoPan() {
@@ -633,21 +634,22 @@ void Triffle_View::creamIntoPan() {
     panContent_->setTexture("triffle_pan_cream.png");
     panContent_->setScale(1.2f, 1);
     panContent_->setPosition(412, 496);
-    panContent_->runAction(eng::Sequence::create(eng::FadeIn::create(2.0), eng::CallFunc::create([this, stream] {
-                                                     stream->setVisible(false);
-                                                     stove_.steam()->setVisible(true);
-                                                     smallBowl(false);
-                                                     starWithoutPraise(12, panFront_);
-                                                 }),
-                                                 eng::DelayTime::create(kHandOverAfter),
-                                                 eng::CallFunc::create([this] { release(12, 13); })));
+    kitchen::stepChain(
+        panContent_, {eng::FadeIn::create(2.0)},
+        [this, stream] {
+            stream->setVisible(false);
+            stove_.steam()->setVisible(true);
+            smallBowl(false);
+            starWithoutPraise(12, panFront_);
+        },
+        [this] { f_.handOver(12, 13); });
 }
 
 // The white chocolate pieces fly from the small bowl into the pan (tool 18) or into the trifle bowl
 // (tool 21); the pan's spatula then comes by itself.
 void Triffle_View::tipWhiteChocolate() {
     rate();
-    const int k = current();
+    const int k = atWork_;
     park(f_.carrier);
     smallBowl(true);
     const Vec2* to = k == 18 ? kWhitePan : kTrifleChocolate;
@@ -658,22 +660,23 @@ void Triffle_View::tipWhiteChocolate() {
         piece->setOpacity(255);
         piece->runAction(eng::MoveTo::create(1.0, to[i]));
     }
-    chocolatePieces_[1]->runAction(eng::Sequence::create(
-        eng::DelayTime::create(1.0), eng::CallFunc::create([this, k] {
+    kitchen::stepChain(
+        chocolatePieces_[1], {eng::DelayTime::create(1.0)},
+        [this, k] {
             play(kWhitePiece);
             smallBowl(false);
             if (k == 18) panFront_->setLocalZOrder(1);
             park(f_.carrier);
             starWithoutPraise(k, k == 18 ? static_cast<eng::Node*>(panBack_) : bowlFront_);
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this, k] {
+        },
+        [this, k] {
             if (k == 21) {
-                release(21, 22);
+                f_.handOver(21, 22);
                 return;
             }
             f_.panel.restorePlate(18);
             spatulaIn(false);
-        })));
+        });
 }
 
 // The liquid bowl comes in beside the stove; the knob then puts the burner out and the pan is
@@ -725,7 +728,7 @@ void Triffle_View::tipPan() {
     panFront_->setRotation(-40);
     TapSound();
     f_.hideHint();
-    const int k = current();
+    const int k = atWork_;
     const char* frames = k == 9    ? "triffle_choco_anim_%d.png"
                          : k == 14 ? "triffle_cream_fall_anim_%d.png"
                                    : "triffle_white_choco_anim_%d.png";
@@ -765,7 +768,7 @@ void Triffle_View::tipPan() {
                                                         stove_.stove(), stove_.knob()})
                 n->runAction(eng::MoveBy::create(0.5, kSlideOut));
         }),
-        eng::DelayTime::create(0.5), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+        eng::DelayTime::create(0.5), eng::CallFunc::create([this, k] { f_.handOver(k, k + 1); })));
 }
 
 // ---- the layering -----------------------------------------------------------------------------
@@ -785,19 +788,20 @@ void Triffle_View::walnuts() {
     fall->setPosition(372, 469);
     play(kWhitePiece);
     walnutLayer_->runAction(eng::FadeIn::create(2.0));
-    walnutTimer_->runAction(eng::Sequence::create(
-        eng::ProgressTo::create(2.0, 20), eng::CallFunc::create([this, fall] {
+    kitchen::stepChain(
+        walnutTimer_, {eng::ProgressTo::create(2.0, 20)},
+        [this, fall] {
             fall->setVisible(false);
             smallBowl(false);
             park(f_.carrier);
             starWithoutPraise(22, bowlFront_);
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] {
+        },
+        [this] {
             // No arrow for tool 23, though it may be taken now.
             KF::HandOver h;
             h.reHint = false;
             f_.handOver(22, 23, h);
-        })));
+        });
 }
 
 void Triffle_View::creamIntoBowl() {
@@ -808,14 +812,15 @@ void Triffle_View::creamIntoBowl() {
     creamTop_->runAction(eng::FadeIn::create(2.0));
     eng::Sprite* stream = pour("triffle_creamm_bowl_anim_%d.png", Vec2(424, 374), 3);
     play(kWhiteLiquid);
-    bowlTimer_->runAction(eng::Sequence::create(
-        eng::ProgressTo::create(2.0, 20), eng::CallFunc::create([this, stream] {
+    kitchen::stepChain(
+        bowlTimer_, {eng::ProgressTo::create(2.0, 20)},
+        [this, stream] {
             stream->setVisible(false);
             smallBowl(false);
             park(f_.carrier);
             starWithoutPraise(23, bowlFront_);
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { mixerIn(); })));
+        },
+        [this] { mixerIn(); });
 }
 
 // The mixer comes by itself, behind the trifle bowl's rim.
@@ -859,7 +864,7 @@ void Triffle_View::mix() {
             for (eng::Node* n : leaving) n->runAction(eng::MoveBy::create(0.5, kSlideOut));
             bowlShadow_->setVisible(false);
         }),
-        eng::DelayTime::create(0.5), eng::CallFunc::create([this] { release(23, 24); })));
+        eng::DelayTime::create(0.5), eng::CallFunc::create([this] { f_.handOver(23, 24); })));
 }
 
 // Tools 25 to 27: liquid chocolate, the white mix and cream poured as layers onto the brownie base.
@@ -870,7 +875,7 @@ void Triffle_View::pourLayer() {
         Vec2 at;
         eng::Sprite* layer;
     };
-    const int k = current();
+    const int k = atWork_;
     const Layer rows[3] = {
         {"triffle_rotate_choco.png", "triffle_chocolate_bowl_anim_%d.png", Vec2(430, 374), chocolateLayer_},
         {"triffle_rotate_mix.png", "triffle_ww_bowl_anim_%d.png", Vec2(430, 374), mixLayer_},
@@ -887,14 +892,15 @@ void Triffle_View::pourLayer() {
     eng::Sprite* stream = pour(r.frames, r.at, 3);
     r.layer->runAction(eng::FadeIn::create(2.0));
     play(kWhiteLiquid);
-    bowlTimer_->runAction(eng::Sequence::create(
-        eng::ProgressTo::create(2.0, 0), eng::CallFunc::create([this, stream, k] {
+    kitchen::stepChain(
+        bowlTimer_, {eng::ProgressTo::create(2.0, 0)},
+        [this, stream, k] {
             stream->setVisible(false);
             smallBowl(false);
             park(f_.carrier);
             starWithoutPraise(k, bowlFront_);
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this, k] { release(k, k + 1); })));
+        },
+        [this, k] { f_.handOver(k, k + 1); });
 }
 
 void Triffle_View::lastPiece() {
@@ -903,14 +909,15 @@ void Triffle_View::lastPiece() {
     smallBowl(true);
     lastPiece_->setVisible(true);
     play(kWhitePiece);
-    lastPiece_->runAction(eng::Sequence::create(
-        eng::Spawn::create(eng::MoveTo::create(1.0, Vec2(505, 424)), eng::RotateBy::create(1.0, -50),
-                           eng::ScaleTo::create(1.0, 0.8f)),
-        eng::CallFunc::create([this] {
+    kitchen::stepChain(
+        lastPiece_,
+        {eng::Spawn::create(eng::MoveTo::create(1.0, Vec2(505, 424)), eng::RotateBy::create(1.0, -50),
+                            eng::ScaleTo::create(1.0, 0.8f))},
+        [this] {
             smallBowl(false);
             starWithoutPraise(28, bowlFront_);
-        }),
-        eng::DelayTime::create(kHandOverAfter), eng::CallFunc::create([this] { endOfTheDish(); })));
+        },
+        [this] { endOfTheDish(); });
 }
 
 // The trifle moves to the right while the panel leaves at once and the score board opens over it.

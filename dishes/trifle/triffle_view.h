@@ -44,8 +44,6 @@ private:
     void star(int tool, bool praise);
     void meterStart(int armed, bool carrierTo100);
     void rate();
-    void park(eng::Node* n);
-    void release(int tool, int next);
 
     // The brownie base (tools 0 to 3).
     void tipBrowniePieces();
@@ -54,7 +52,6 @@ private:
     void emptySpoon();
 
     // The stove cycles (tools 4 to 19).
-    int current() const;  // the tool whose step runs
     void stoveIn(int k);
     void panIn(int k);
     void burnerOn();
@@ -84,6 +81,7 @@ private:
     eng::Sprite* pour(const char* format, eng::Vec2 at, unsigned loops);
 
     int armed_ = -1;
+    int atWork_ = -1;         // the tool whose step runs (the one last taken)
     unsigned stirSound_ = 0;  // the stirring or mixing loop while it plays
     // Stove, knob, flame, steam and the burner's loop (its id kept while the burner is on).
     kitchen::Stove stove_;

@@ -150,7 +150,12 @@ eng::Action* entryMove(eng::Vec2 by, bool ease) {
 
 void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
              std::function<void()> released) {
-    if (nodes.size() == 0) return;
+    slideIn(std::vector<eng::Node*>(nodes), by, ease, std::move(arrived), std::move(released));
+}
+
+void slideIn(const std::vector<eng::Node*>& nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
+             std::function<void()> released) {
+    if (nodes.empty()) return;
     for (auto it = nodes.begin(); it + 1 != nodes.end(); ++it) (*it)->runAction(entryMove(by, ease));
     std::vector<eng::Action*> steps{entryMove(by, ease)};
     if (arrived) steps.push_back(eng::CallFunc::create(std::move(arrived)));
@@ -159,6 +164,14 @@ void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, s
         steps.push_back(eng::CallFunc::create(std::move(released)));
     }
     (*(nodes.end() - 1))->runAction(eng::Sequence::create(steps));
+}
+
+void stepChain(eng::Node* node, std::vector<eng::Action*> lead, std::function<void()> done, std::function<void()> next,
+               float gap) {
+    lead.push_back(eng::CallFunc::create(std::move(done)));
+    lead.push_back(eng::DelayTime::create(gap));
+    lead.push_back(eng::CallFunc::create(std::move(next)));
+    node->runAction(eng::Sequence::create(std::move(lead)));
 }
 
 namespace {
@@ -219,7 +232,7 @@ eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng:
 }
 
 void takeFlourSpoon(eng::Sprite* bag, eng::Sprite* spoon, eng::Vec2 at) {
-    bag->setTag(1);
+    bag->setTag(kFlourSpoonOut);
     bag->setTexture("MSV_flour_use.png");
     spoon->setTexture("MSV_flour_spoon_2.png");
     spoon->setPosition(at);
@@ -360,6 +373,16 @@ KitchenFrame::Done KitchenFrame::Done::keptTag(int tool) {
     d.lock = 0;
     d.advanceAfter = kHandOverAfter;
     d.plainPlate = true;
+    return d;
+}
+
+KitchenFrame::Done KitchenFrame::Done::starOnly(int tool) {
+    Done d;
+    d.tool = tool;
+    d.burst = false;
+    d.starDelay = 1.3f;
+    d.starZ = 250;
+    d.lock = 0;
     return d;
 }
 
@@ -546,7 +569,7 @@ void KitchenFrame::reHint(const ReHint& r) {
 
 bool KitchenFrame::tapPaging(eng::Vec2 p) {
     const PageTurn& t = pageStyle;
-    if (toolInUse && !t.whileToolInUse) return false;
+    if (toolBusy() && !t.whileToolInUse) return false;
     bool forward = panel.nextHit(p);
     if (!forward && !panel.prevHit(p)) return false;
     eng::Sprite* button = forward ? panel.nextButton() : panel.prevButton();
@@ -576,7 +599,7 @@ bool KitchenFrame::tapPaging(eng::Vec2 p) {
 
 void KitchenFrame::tapTools(eng::Vec2 p, const std::function<void(int)>& entry) {
     for (int k = 0; k < panel.count(); ++k) {
-        if (toolInUse || !panel.answers(k)) continue;
+        if (toolBusy() || !panel.answers(k)) continue;
         eng::Sprite* tool = panel.tool(k);
         if (!(takeStyle.unconvertedHits ? tool->boundingBox().containsPoint(p) : hits(screen, tool, p))) continue;
         if (!panel.isNext(k)) {

@@ -103,6 +103,14 @@ private:
 // kHandOverAfter (3.5 s) after that (either may be empty).
 void slideIn(std::initializer_list<eng::Node*> nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
              std::function<void()> released);
+void slideIn(const std::vector<eng::Node*>& nodes, eng::Vec2 by, bool ease, std::function<void()> arrived,
+             std::function<void()> released);
+// A step that carries its own end on a node (the next-index screens): `lead` runs on the node, then
+// `done` (the step's end: its burst and star), and `gap` s later `next` (the hand-over).
+void stepChain(eng::Node* node, std::vector<eng::Action*> lead, std::function<void()> done, std::function<void()> next,
+               float gap = kHandOverAfter);
+// Puts a node out of play, at kParked.
+inline void park(eng::Node* n) { n->setPosition(kParked); }
 // A prop coming onto the table: after `wait` s, an eased (back in-out) move in 0.5 s, with `sound`
 // playing for the move's length where given (looped where `soundLoops`).
 struct Entry {
@@ -154,8 +162,9 @@ void tipBowl(const std::vector<eng::Sprite*>& pieces, const std::vector<eng::Vec
 // rate (0, 1), midpoint (0.5, 0)), so that running it to a lower percentage drains it from the top.
 eng::ProgressTimer* drainBar(eng::Node* parent, const std::string& picture, eng::Vec2 at, float percent = 100);
 
-// The flour spoon taken from the bag's opening at `at`: the bag (tag 1: the spoon is out) shows
+// The flour spoon taken from the bag's opening at `at`: the bag (tag kFlourSpoonOut) shows
 // "MSV_flour_use.png", the spoon "MSV_flour_spoon_2.png" under the finger.
+constexpr int kFlourSpoonOut = 1;
 void takeFlourSpoon(eng::Sprite* bag, eng::Sprite* spoon, eng::Vec2 at);
 
 // The flour spoon tipped over a bowl: it shows "MSV_flour_spoon_3.png", moved by (4, 30) and turned
@@ -334,6 +343,9 @@ public:
         // delay runs on the screen), no lock, a praise word where the step has no rating; the
         // screen's own chain goes on to the hand-over.
         static Done nextIndex(int tool, bool praise = false);
+        // The star alone: no burst and no busy lock, the star after 1.3 s at z 250; the touch hold
+        // and the advance at their defaults (the taco and pizza screens' step ends).
+        static Done starOnly(int tool);
         // The step lock of the pani puri screens: no burst and no busy lock, the listener held off
         // for the whole lock (kStepLock) instead, the star after 1.3 s; `advance` as the lock ends.
         static Done stepLock(int tool, std::function<void()> advance = {});
@@ -489,9 +501,13 @@ public:
     // A tool's step is under way: tools and paging buttons do not answer. Screens with a taps-allowed
     // flag keep it as the opposite of this one (set it at the start until taps are allowed).
     bool toolInUse = false;
+    // A tool the screen holds without a take (the chopping board's knife): while it holds, tools
+    // and paging buttons do not answer, as while toolInUse.
+    std::function<bool()> toolHeld;
     bool objectDrag = false;
 
 private:
+    bool toolBusy() const { return toolInUse || (toolHeld && toolHeld()); }
     void useKeptTagStyles();
     void useNextIndexStyles();
 };

@@ -151,6 +151,20 @@ void Oven::switchOff() {
     if (steam_) steam_->stopSystem();
 }
 
+void Oven::tap(eng::Vec2 p, const TableItems& items, const Taps& t) const {
+    auto at = [&](const eng::Sprite* part, uint8_t state) {
+        return part && part->opacity() == state && hits(screen_, part, p);
+    };
+    auto food = [&](uint8_t state) { return t.food && t.food->opacity() == state && items.answers(t.food, p); };
+    if (t.open && at(door_, kDoorToOpen)) t.open();
+    if (t.load && food(kFoodToLoad)) t.load(p);
+    if (t.shut && at(door_, kDoorToShut)) t.shut();
+    if (t.switchOn && at(switch_, kSwitchToTurnOn)) t.switchOn();
+    if (t.switchOff && at(switch_, kSwitchToTurnOff)) t.switchOff();
+    if (t.reopen && at(door_, kDoorToReopen)) t.reopen();
+    if (t.takeOut && food(kFoodToTakeOut)) t.takeOut(p);
+}
+
 void Oven::leave() {
     for (eng::Sprite* s : {body_, glow_, door_, timer_, switch_}) {
         if (s) slide(s, cfg_.leaveBy);

@@ -29,6 +29,8 @@ constexpr uint8_t kSwitchToTurnOn = 254;   // loaded and shut: a tap switches it
 constexpr uint8_t kSwitchToTurnOff = 250;  // baking over: a tap switches it off
 }  // namespace names
 
+class TableItems;
+
 class Oven {
 public:
     enum class Form { Oven, Fridge };
@@ -104,6 +106,17 @@ public:
     // switch's click, a pulse, the
     // switch's plain picture, the glow's picture back to the oven's own, the steam stopped.
     void switchOff();
+    // An oven screen's presses in the order of play: the door opened, the food loaded, the door
+    // shut, the switch on and off, the door opened again, the food taken out. Each is tested on
+    // what the one before left: the door or the switch in its state (the opacities above), the
+    // food (the screen's) in its state and let through by `items`. A call left empty does nothing.
+    struct Taps {
+        eng::Sprite* food = nullptr;
+        std::function<void()> open, shut, switchOn, switchOff, reopen;
+        std::function<void(eng::Vec2)> load, takeOut;
+    };
+    void tap(eng::Vec2 p, const TableItems& items, const Taps& taps) const;
+
     // Body, door, timer and switch slide in (after a build that left them parked).
     void comeIn();
     // Body, glow, door, timer and switch leave (0.2 s, then an eased 0.5 s move by leaveBy).

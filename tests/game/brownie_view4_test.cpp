@@ -320,6 +320,34 @@ TEST_F(BrownieOven, AMissedPieceGlidesBackAndIsTakenAgain) {
     EXPECT_EQ(StoerString.size(), 2u) << "the plating's caption is not a rating";
 }
 
+// A piece taken again on its way back stops where it is and follows the finger onto the serving
+// plate; the way back's end never comes: the cut plate keeps its lifted picture, no arrow at the
+// piece.
+TEST_F(BrownieOven, APieceTakenAgainOnItsWayBackIsPlatedFromThere) {
+    playPhases(Phase::kTray, Phase::kCutting);
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(play(o.knifeWaits()));
+        ASSERT_TRUE(play(o.stroke()));
+    }
+    ASSERT_TRUE(d.until([&] { return oven->step() == BrownieView4::kFirstPiece && ready(); }, 120));
+    d.down(world(350, 330));
+    d.frame();
+    d.move(world(500, 650));
+    d.frame();
+    d.up(world(500, 650));
+    d.frame();
+    d.frame(6);
+    ASSERT_TRUE(f().items.goingBack(f().carrier));
+    const Vec2 at = Driver::tapPoint(f().carrier);
+    EXPECT_NE(dragFrom(at, world(732, 334), [&] { return !f().objectDrag; }), 0u);
+    EXPECT_FALSE(f().items.goingBack(f().carrier));
+    d.seconds(1.0);
+    EXPECT_TRUE(oven->piece(0)->isVisible());
+    EXPECT_EQ(Driver::pictureOf(oven->cutPlate()), "brownie_cut_plate_3.png");
+    EXPECT_FALSE(arrowAtDesign(299, 370));
+    EXPECT_TRUE(d.until([&] { return oven->step() == BrownieView4::kSlicing; }, 120));
+}
+
 // A release during the busy lock leaves the settings overlay as it is; after the lock a release
 // shows it again.
 TEST_F(BrownieOven, AReleaseDuringTheBusyLockLeavesTheSettingsAlone) {

@@ -248,41 +248,40 @@ TEST_F(BrownieFirst, TheWaterBoilsUntilTheDoubleBoilerLeaves) {
     EXPECT_EQ(shown("brownie_pan_back.png"), nullptr);
 }
 
-// Carried things let go away from their target go back and can be taken again: the cut chocolate
-// glides back, the cocoa spoon returns to its bowl (no spoonful counted), the flour spoon hops back
-// and the bag gives it again. While a thing is on its way back it cannot be picked up.
-TEST_F(BrownieFirst, DroppedAwayGoesBackAndIsTakenAgain) {
-    struct Row {
-        const char* name;
-        int tool;       // the tool whose rows are played, all but the last `dropLast`
-        size_t dropLast;
-        std::function<eng::Node*(BrownieFirst&)> thing;
-        Vec2 rest;      // where it goes back to (the screen's space)
-        Vec2 hint;      // the arrow then
-        Vec2 grab;      // where it is taken again (the screen's space; NaN: the thing itself)
-        Vec2 target;    // the drop point
-        std::function<bool(BrownieFirst&)> dropped;
-    };
-    const Row rows[] = {
-        {"chocolate", 1, 1, [](BrownieFirst& t) -> eng::Node* { return t.first->chocolate(); }, {469, 323}, {525, 398},
-         {NAN, NAN}, {751, 302}, [](BrownieFirst& t) { return t.first->armed() != 2; }},
-        {"cocoa spoon", 12, 3, [](BrownieFirst& t) -> eng::Node* { return t.f().carrier; }, {775, 449}, {832, 419},
-         {NAN, NAN}, {490, 490}, [](BrownieFirst& t) { return t.first->armed() != 11; }},
-        {"flour spoon", 18, 3, [](BrownieFirst& t) -> eng::Node* { return t.f().carrier; }, {798, 441}, {832, 419},
-         {800, 470}, {506, 500}, [](BrownieFirst& t) { return t.first->flourBag()->tag() == -1; }},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
+namespace {
+
+// The three carried things of the screen, each let go away from its target: the cut chocolate
+// glides back, the cocoa spoon returns to its bowl, the flour spoon hops back to the bag.
+struct DropRow {
+    const char* name;
+    int tool;       // the tool whose rows are played, all but the last `dropLast`
+    size_t dropLast;
+    std::function<eng::Node*(BrownieFirst&)> thing;
+    Vec2 rest;      // where it goes back to (the screen's space)
+    Vec2 hint;      // the arrow then
+    Vec2 grab;      // where it is taken (the screen's space; NaN: the thing itself)
+    Vec2 target;    // the drop point
+    std::function<bool(BrownieFirst&)> dropped;
+};
+const DropRow kDropRows[] = {
+    {"chocolate", 1, 1, [](BrownieFirst& t) -> eng::Node* { return t.first->chocolate(); }, {469, 323}, {525, 398},
+     {NAN, NAN}, {751, 302}, [](BrownieFirst& t) { return t.first->armed() != 2; }},
+    {"cocoa spoon", 12, 3, [](BrownieFirst& t) -> eng::Node* { return t.f().carrier; }, {775, 449}, {832, 419},
+     {NAN, NAN}, {490, 490}, [](BrownieFirst& t) { return t.first->armed() != 11; }},
+    {"flour spoon", 18, 3, [](BrownieFirst& t) -> eng::Node* { return t.f().carrier; }, {798, 441}, {832, 419},
+     {800, 470}, {506, 500}, [](BrownieFirst& t) { return t.first->flourBag()->tag() == -1; }},
+};
+
+class BrownieDrops : public BrownieFirst {
+protected:
+    // From a fresh screen up to the row's drag, then the thing taken and let go away from its target.
+    void missDrop(const DropRow& r) {
         ASSERT_NE(startFirst(), nullptr);
         playTools(0, r.tool);
         Steps upTo = b.firstScreen({}, r.tool, r.tool + 1);
         upTo.resize(upTo.size() - r.dropLast);
         ASSERT_EQ(play(upTo), upTo.size());
-        const int armedAs = first->armed();
-        const int spoonfuls = first->cocoaSpoonfuls();
-        const bool fromBag = !std::isnan(r.grab.x);
-        const Vec2 grab = fromBag ? world(r.grab) : Driver::tapPoint(r.thing(*this));
-        d.down(grab);
+        d.down(grabPoint(r));
         d.frame();
         EXPECT_FALSE(setting->homeButton()->isVisible()) << "the home button hides while it is carried";
         d.move(world(300, 650));
@@ -290,16 +289,23 @@ TEST_F(BrownieFirst, DroppedAwayGoesBackAndIsTakenAgain) {
         d.up(world(300, 650));
         d.frame();
         EXPECT_TRUE(setting->homeButton()->isVisible());
+    }
+    Vec2 grabPoint(const DropRow& r) { return std::isnan(r.grab.x) ? Driver::tapPoint(r.thing(*this)) : world(r.grab); }
+};
+
+}  // namespace
+
+// Carried things let go away from their target go back and can be taken again from their rest.
+TEST_F(BrownieDrops, DroppedAwayGoesBackAndIsTakenAgain) {
+    for (const DropRow& r : kDropRows) {
+        SCOPED_TRACE(r.name);
+        missDrop(r);
+        const int armedAs = first->armed();
+        const int spoonfuls = first->cocoaSpoonfuls();
         eng::Node* thing = r.thing(*this);
         ASSERT_GT(thing->numberOfRunningActions(), 0) << "on its way back";
-        // On its way back it cannot be taken.
-        d.down(Driver::tapPoint(thing));
-        d.frame();
-        EXPECT_FALSE(f().objectDrag);
-        d.up(Driver::tapPoint(thing));
-        d.frame();
         ASSERT_TRUE(d.until([&] { return thing->numberOfRunningActions() == 0; }, 120));
-        if (fromBag) {
+        if (!std::isnan(r.grab.x)) {
             EXPECT_EQ(first->flourBag()->tag(), 0) << "the bag gives the spoon again";
         } else {
             EXPECT_EQ(thing->position(), r.rest);
@@ -307,8 +313,48 @@ TEST_F(BrownieFirst, DroppedAwayGoesBackAndIsTakenAgain) {
         EXPECT_TRUE(arrowAtDesign(r.hint.x, r.hint.y));
         EXPECT_EQ(first->armed(), armedAs);
         EXPECT_EQ(first->cocoaSpoonfuls(), spoonfuls) << "nothing counted";
-        const Vec2 again = fromBag ? world(r.grab) : Driver::tapPoint(thing);
-        EXPECT_NE(dragFrom(again, world(r.target), [&] { return r.dropped(*this); }), 0u);
+        EXPECT_NE(dragFrom(grabPoint(r), world(r.target), [&] { return r.dropped(*this); }), 0u);
+    }
+}
+
+// Taken again on its way back, a thing stops where it is and follows the finger; dropped on its
+// target, its step goes on from there and the way back's end never comes: no arrow at the rest,
+// the thing not sent back, the flour spoon not parked under its meter.
+TEST_F(BrownieDrops, TakenAgainOnItsWayBackItIsCarriedOnFromThere) {
+    for (const DropRow& r : kDropRows) {
+        SCOPED_TRACE(r.name);
+        missDrop(r);
+        d.frame(6);
+        eng::Node* thing = r.thing(*this);
+        ASSERT_GT(thing->numberOfRunningActions(), 0) << "still on its way back";
+        const Vec2 at = Driver::tapPoint(thing);
+        d.down(at);
+        d.frame();
+        EXPECT_TRUE(f().objectDrag) << "taken again";
+        EXPECT_FALSE(f().items.goingBack(thing));
+        const Vec2 target = world(r.target);
+        bool dropped = false;
+        for (int k = 1; k <= 30 && !dropped; ++k) {
+            const Vec2 to = at + (target - at) * (float(k) / 30);
+            d.move(to);
+            d.frame();
+            dropped = r.dropped(*this);
+            if (k == 1 && !dropped) {
+                EXPECT_LT((world(thing->position()) - to).length(), 1.0f) << "it follows the finger";
+            }
+        }
+        d.up(target);
+        d.frame();
+        ASSERT_TRUE(dropped);
+        d.seconds(1.0);
+        EXPECT_FALSE(arrowAtDesign(r.hint.x, r.hint.y));
+        EXPECT_NE(thing->position(), r.rest);
+        EXPECT_TRUE(r.dropped(*this));
+        if (!std::isnan(r.grab.x)) {
+            EXPECT_EQ(thing->position(), r.target) << "the spoon over the bowl";
+            EXPECT_EQ(first->armed(), Brownie_View::kPourFlour);
+            EXPECT_EQ(Driver::pictureOf(first->flourBag()), "MSV_flour_use.png");
+        }
     }
 }
 

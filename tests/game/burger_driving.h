@@ -161,6 +161,32 @@ public:
         return s;
     }
 
+    // A carried thing let go short of its drop at `miss` goes back; 0.2 s into its way the finger
+    // presses `again` (what goes back, where null) and stays down.
+    void pressOnTheWayBack(eng::Node* take, eng::Node* back, eng::Node* again, Vec2 miss) {
+        carryAndRelease(take, miss);
+        d.seconds(0.2);
+        EXPECT_TRUE(f().items.goingBack(back)) << "on its way back";
+        finger_ = Driver::tapPoint(again ? again : back);
+        d.down(finger_);
+        d.frame();
+    }
+    // The finger that is down moves to `to` a frame at a time until dropped() holds, and lifts.
+    // True when it dropped.
+    bool carryOn(Vec2 to, const std::function<bool()>& dropped, int steps = 30) {
+        const Vec2 from = finger_;
+        bool done = false;
+        for (int k = 1; k <= steps && !done; ++k) {
+            d.move(from + (to - from) * (float(k) / float(steps)));
+            d.frame();
+            done = dropped();
+        }
+        d.up(to);
+        d.frame();
+        return done;
+    }
+    Vec2 finger_;
+
     // A landing: the screen's busy lock starts as the carried thing lands.
     std::function<bool()> landed() {
         return [this] { return f().gate.busy(); };

@@ -24,6 +24,14 @@ protected:
             if (d.audio().fileOf(id) == "stove ideal sound.mp3") return true;
         return false;
     }
+    // A fresh screen played up to the row noted `before`; the node once it stands still (null when
+    // it does not within 2 s).
+    eng::Node* stillBefore(const Steps& steps, const char* before, const std::function<eng::Node*(BurgerView2*)>& node) {
+        view = frying();
+        playTo(steps, before);
+        eng::Node* n = node(view);
+        return d.until([&] { return ready() && !n->numberOfRunningActions(); }, 120) ? n : nullptr;
+    }
     BurgerView2* view = nullptr;
 };
 
@@ -99,10 +107,8 @@ TEST_F(BurgerFrying, MissedDropsFallBack) {
     const Steps steps = fryingPlay();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.before);
-        view = frying();
-        playTo(steps, r.before);
-        eng::Node* n = r.node(view);
-        ASSERT_TRUE(d.until([&] { return ready() && !n->numberOfRunningActions(); }, 120));
+        eng::Node* n = stillBefore(steps, r.before, r.node);
+        ASSERT_NE(n, nullptr);
         const Vec2 home = n->position(), pattyHome = view->platePatty()->position();
         carryAndRelease(n, world(150, 650));
         EXPECT_FALSE(f().gate.busy()) << "no lock after a fall-back";
@@ -110,5 +116,38 @@ TEST_F(BurgerFrying, MissedDropsFallBack) {
         EXPECT_EQ(n->position(), home);
         EXPECT_EQ(view->platePatty()->position(), pattyHome);
         EXPECT_TRUE(arrowAtDesign(r.arrow.x, r.arrow.y));
+    }
+}
+
+// Pressed again on its way back, the patty, the spatula, or the spatula with the patty stops where
+// it is and follows the finger: the fall-back's arrow never comes, and the drop still lands.
+TEST_F(BurgerFrying, TakenAgainOnTheWayBackTheyFollowTheFinger) {
+    struct Row {
+        const char* before;
+        std::function<eng::Node*(BurgerView2*)> node;
+        Vec2 to;     // the drop (design point)
+        int dropped;  // the step state after the drop (-1: the busy lock of the landing)
+        Vec2 arrow;  // the fall-back's arrow
+    };
+    const Row rows[] = {
+        {"the patty into the pan", [](BurgerView2* v) -> eng::Node* { return v->platePatty(); }, {512, 510}, -1, {730, 487}},
+        {"the spatula into the pan", [](BurgerView2* v) -> eng::Node* { return v->spatula(); }, {512, 480}, 10, {714, 590}},
+        {"the patty onto the plate", [](BurgerView2* v) -> eng::Node* { return v->spatula(); }, {625, 480}, -1, {463, 600}},
+    };
+    const Steps steps = fryingPlay();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.before);
+        eng::Node* n = stillBefore(steps, r.before, r.node);
+        ASSERT_NE(n, nullptr);
+        pressOnTheWayBack(n, n, nullptr, world(150, 650));
+        EXPECT_FALSE(f().items.goingBack(n));
+        EXPECT_FALSE(f().items.goingBack(view->platePatty()));
+        const Vec2 at = n->position(), pattyAt = view->platePatty()->position();
+        d.seconds(0.6);
+        EXPECT_EQ(n->position(), at) << "stopped where it was taken";
+        EXPECT_EQ(view->platePatty()->position(), pattyAt);
+        EXPECT_FALSE(arrowAtDesign(r.arrow.x, r.arrow.y)) << "no fall-back arrow";
+        EXPECT_TRUE(carryOn(world(r.to.x, r.to.y),
+                            [&] { return r.dropped < 0 ? f().gate.busy() : f().stepState == r.dropped; }));
     }
 }

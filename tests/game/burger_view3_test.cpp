@@ -234,3 +234,53 @@ TEST_F(BurgerStacking, TheStackMovesAsideUnderTheBoard) {
     EXPECT_FLOAT_EQ(view->filling(7)->scaleX(), 0.7f);
     EXPECT_EQ(d.sceneClass(), "BurgerView3");
 }
+
+// Pressed again on its way back (the brush: its panel item tapped again), a carried thing stops
+// where it is and follows the finger: its fall-back never lands, and the drop still lands.
+TEST_F(BurgerStacking, TakenAgainOnTheWayBackTheyFollowTheFinger) {
+    using NodeOf = std::function<eng::Node*()>;
+    struct Row {
+        const char* before;
+        NodeOf take, back, again;  // again: null to press what goes back
+        Vec2 to;                   // the drop (design point; zero: none, the brush)
+        bool pulses = false;       // what is taken first runs its pulse for ever
+    };
+    const NodeOf knife = [this] { return view->knife(); };
+    const NodeOf topBun = [this] { return view->topBun(); };
+    const NodeOf brush = [this] { return view->brush(); };
+    const NodeOf bottle1 = [this] { return view->bottle(0); };
+    const NodeOf bottle2 = [this] { return view->bottle(1); };
+    const NodeOf panelKnife = [this] { return shown("BurgerViewPanelKinfe.png"); };
+    const NodeOf shownBottle1 = [this] { return shown("BurgerViewBottle1.png"); };
+    const NodeOf shownBottle2 = [this] { return shown("BurgerViewBottle2.png"); };
+    const NodeOf tool0 = [this] { return f().panel.tool(0); };
+    const Row rows[] = {
+        {"the knife onto the bun", panelKnife, knife, nullptr, {656, 322}, true},
+        {"the top bun aside", topBun, topBun, nullptr, {168, 400}},
+        {"the butter", tool0, brush, tool0, {}},
+        {"bottle 1 onto the burger", shownBottle1, bottle1, nullptr, {531, 420}},
+        {"bottle 2 onto the burger", shownBottle2, bottle2, nullptr, {531, 420}},
+        {"the top bun on top", topBun, topBun, nullptr, {524, 456}},
+    };
+    const Steps steps = stackingPlay();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.before);
+        view = stacking();
+        playTo(steps, r.before);
+        ASSERT_TRUE(d.until([&] { return ready() && r.take() && (r.pulses || !r.take()->numberOfRunningActions()); }, 900));
+        eng::Node* back = r.back();
+        pressOnTheWayBack(r.take(), back, r.again ? r.again() : nullptr, world(300, 650));
+        EXPECT_TRUE(f().objectDrag) << "taken again";
+        EXPECT_FALSE(f().items.goingBack(back));
+        const Vec2 at = back->position();
+        d.seconds(0.6);
+        EXPECT_EQ(back->position(), at) << "stopped where it was taken";
+        EXPECT_TRUE(back->isVisible()) << "its fall-back never landed";
+        if (r.to == Vec2()) {
+            d.up(finger_);
+            d.frame();
+            continue;
+        }
+        EXPECT_TRUE(carryOn(world(r.to.x, r.to.y), [&] { return !f().objectDrag; }));
+    }
+}

@@ -299,3 +299,27 @@ TEST_F(BurgerChopping, APileOnThePlateIsNotTakenAgain) {
         EXPECT_EQ(f().panel.layer()->position(), Vec2(0, 0)) << "no second step end";
     }
 }
+
+// The first leaf, once on the serving plate, takes no touch: pressed there after the second leaf
+// is cut, it is not landed a second time, and the cabbage waits for the second leaf.
+TEST_F(BurgerChopping, ALeafOnTheServingPlateIsNotTakenAgain) {
+    const Steps steps = choppingPlay();
+    const size_t secondLeaf = rowOf(steps, "leaf onto the serving plate", 2);
+    playTo(steps, "leaf onto the serving plate", 2);
+    waitReady();
+    eng::Node* first = view->leaf(0);
+    const Vec2 at = first->position();
+    d.down(Driver::tapPoint(first));
+    d.frame();
+    EXPECT_FALSE(f().objectDrag) << "not taken";
+    d.move(world(838, 467));
+    d.frame();
+    d.up(world(838, 467));
+    d.frame();
+    d.seconds(3.0);
+    EXPECT_EQ(first->position(), at);
+    EXPECT_FALSE(f().panel.mark(2)->isVisible()) << "the cabbage waits for the second leaf";
+    ASSERT_EQ(play(Steps{steps[secondLeaf]}), 1u);
+    ASSERT_TRUE(d.until([&] { return f().panel.mark(2)->isVisible(); }, 300));
+    EXPECT_TRUE(f().panel.isNext(3));
+}

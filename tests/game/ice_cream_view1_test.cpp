@@ -212,6 +212,58 @@ TEST_F(HeatingScreen, ASaucepanDroppedShortJumpsBack) {
     EXPECT_TRUE(f().meter.ticking());
 }
 
+// The saucepan and the jar (with its handle and liquid) let go short of their targets and pressed
+// halfway back: they stop under the finger and stay there, the arrow does not come back to their
+// place, and carried on from there they drop onto the target and the meter rises.
+TEST_F(HeatingScreen, TakenAgainOnTheWayBackTheyStopThere) {
+    using V = IceCreamView1;
+    struct Row {
+        const char* what;
+        const char* upTo;          // the row after which it is armed
+        HeatingPlay::Part part;    // what is pressed
+        int armed;
+        Vec2 to;                   // over the target (the screen's space)
+        int landed;                // the step state once it is there
+        Vec2 arrow;                // the arrow at its place (design point)
+    };
+    const Row rows[] = {
+        {"the saucepan", "lid off", &V::saucepan, 10, {648, 690}, V::kOnMixer, {175, 411}},
+        {"the jar", "lid off again", &V::jarHandle, 35, {488, 482}, V::kOnBox, {856, 388}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        view = start<IceCreamView1>(kDish, "IceCreamView1");
+        const Steps reach = upTo(heating.all(), r.upTo);
+        ASSERT_EQ(play(reach), reach.size());
+        eng::Sprite* pressed = (view->*r.part)();
+        ASSERT_TRUE(d.until([&] { return ready() && pressed->tag() == r.armed; }, 300));
+        const Vec2 rest = pressed->position();
+        dragFrom(Driver::tapPoint(pressed), world(300, 500), {});
+        d.frame(15);
+        ASSERT_GT(pressed->position().distance(rest), 20) << "already back";
+        const std::vector<eng::Sprite*> moving{pressed, view->jar(), view->jarLiquid()};
+        const Vec2 at = Driver::tapPoint(pressed);
+        d.down(at);
+        d.frame();
+        std::vector<Vec2> held;
+        for (eng::Sprite* s : moving) held.push_back(s->position());
+        d.seconds(0.7);
+        for (size_t i = 0; i < moving.size(); ++i) EXPECT_EQ(moving[i]->position(), held[i]) << "it went on back " << i;
+        EXPECT_FALSE(arrowAtDesign(r.arrow.x, r.arrow.y)) << "the arrow at its place";
+        const Vec2 to = world(r.to);
+        for (int k = 1; k <= 30 && view->stepState != r.landed; ++k) {
+            d.move(at + (to - at) * (float(k) / 30));
+            d.frame();
+        }
+        d.up(to);
+        d.frame();
+        EXPECT_EQ(view->stepState, r.landed) << "never dropped";
+        EXPECT_TRUE(d.until([&] { return f().meter.ticking(); }, 60));
+        d.seconds(0.7);
+        EXPECT_NE(pressed->position(), rest);
+    }
+}
+
 // The mixer's loop is kept by its id and runs until the switch-off; the screen takes no touch for
 // 2.5 s after the mixer started, so the switch cannot stop it before.
 TEST_F(HeatingScreen, TheMixerRunsUntilItIsSwitchedOff) {

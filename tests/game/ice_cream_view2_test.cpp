@@ -208,6 +208,8 @@ struct MissedDrop {
     Vec2 rest;
     float seconds;
     Vec2 arrow;
+    Vec2 target;         // a design point over its drop target
+    int dropped;         // its tag once dropped there
 };
 
 std::ostream& operator<<(std::ostream& o, const MissedDrop& r) { return o << r.what; }
@@ -234,13 +236,43 @@ TEST_P(FreezingMissedDrop, TheObjectJumpsBackAndWaitsForTheSameDrag) {
     EXPECT_TRUE(homeButtonShown());
 }
 
+// Pressed halfway back, the object stops under the finger and stays there (no arrow at its rest),
+// and carried on from there it drops onto its target.
+TEST_P(FreezingMissedDrop, TakenAgainOnItsWayBackItStopsThere) {
+    const MissedDrop& r = GetParam();
+    playTo(r.before);
+    eng::Sprite* object = (view->*r.object)();
+    ASSERT_TRUE(d.until([&] { return object->tag() == r.armed && ready(); }, 300));
+    carryAndRelease(object, world(560, 640));
+    d.frame(int(30 * r.seconds));
+    const Vec2 at = Driver::tapPoint(object);
+    ASSERT_GT(object->position().distance(r.rest), 20) << "already back";
+    d.down(at);
+    d.frame();
+    const Vec2 held = object->position();
+    d.seconds(r.seconds + 0.2);
+    EXPECT_EQ(object->position(), held) << "it went on back";
+    EXPECT_FALSE(arrowAtDesign(r.arrow.x, r.arrow.y)) << "the arrow at its rest";
+    const Vec2 to = world(kitchen::S(r.target.x, r.target.y));
+    for (int k = 1; k <= 30 && object->tag() != r.dropped; ++k) {
+        d.move(at + (to - at) * (float(k) / 30));
+        d.frame();
+    }
+    d.up(to);
+    d.frame();
+    EXPECT_EQ(object->tag(), r.dropped) << "never dropped";
+    EXPECT_TRUE(homeButtonShown());
+    d.seconds(r.seconds + 0.2);
+    EXPECT_NE(object->position(), r.rest);
+}
+
 const MissedDrop kMissedDrops[] = {
     {"BoxIntoTheFridge", "door", "box in", &IceCreamView2::glassBox, IceCreamView2::kBoxOnTable, {726, 321}, 0.5f,
-     {749, 399}},
+     {749, 399}, {351, 527}, IceCreamView2::kBoxInside},
     {"BoxOutOfTheFridge", "door again", "box out", &IceCreamView2::glassBox, IceCreamView2::kBoxFrozen, {301, 477},
-     0.5f, {317, 539}},
+     0.5f, {317, 539}, {776, 371}, IceCreamView2::kBoxBack},
     {"SpoonOntoTheCup", "spoon 1", "scoop 1", &IceCreamView2::spoon, IceCreamView2::kSpoonLoaded + 1, {781, 349},
-     0.2f, {767, 393}},
+     0.2f, {767, 393}, {370, 511}, IceCreamView2::kSpoonDropped},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drags, FreezingMissedDrop, ::testing::ValuesIn(kMissedDrops),

@@ -23,6 +23,8 @@ using namespace milkshake;
 
 namespace {
 
+const char* const kSpoonCarriedNote = "the flour spoon";
+
 class MilkshakeScreen : public KitchenDriving {
 protected:
     void SetUp() override {
@@ -73,10 +75,41 @@ protected:
         return n;
     }
 
+    // What is dropped away and goes back: the dish's move that carries it, where it is let go (the
+    // screen's space), the node that goes back, where it lands, in how long, the state it waits
+    // in again and its hint.
+    struct DroppedAway {
+        const char* move;
+        Vec2 away;
+        std::function<eng::Node*()> moving;
+        Vec2 back;
+        float seconds;
+        std::function<bool()> waiting;
+        int hint;
+    };
+    std::vector<DroppedAway> droppedAway() {
+        return {
+            {kSpoonCarriedNote, {300, 680}, [this] { return view->carried(); }, kFlourBack, 0.5f,
+             [this] { return view->flourJar()->tag() == kJarReady && view->carried()->position() == kitchen::kParked &&
+                             Driver::pictureOf(view->flourJar()) == "MSV_move_flour.png"; },
+             1},
+            {"a strawberry to the board", {160, 620}, [this] { return view->carried(); }, Vec2(239, 314), 0.5f,
+             [this] { return view->sceneState() == kPlate && view->plateStrawberry(4)->isVisible(); }, 5},
+            {"the sliced strawberry to the bowl", {650, 650}, [this] { return view->carried(); }, kSlicedAt, 0.5f,
+             [this] { return view->sceneState() == kSliced && view->slicedStrawberry()->isVisible(); }, 6},
+            {"the lid in state 13", {700, 650}, [this] { return view->blenderLid(); }, kLidOnBlender, 1,
+             [this] { return view->sceneState() == kLidOff && view->blenderLid()->numberOfRunningActions() == 0; }, 8},
+            {"the lid in state 19", {700, 650}, [this] { return view->blenderLid(); }, kLidBeside, 1,
+             [this] { return view->sceneState() == kLidOn && view->blenderLid()->numberOfRunningActions() == 0; }, 5},
+            {"the lid in state 22", {700, 650}, [this] { return view->blenderLid(); }, kLidOnBlender, 1,
+             [this] { return view->sceneState() == kLidOffAgain && view->blenderLid()->numberOfRunningActions() == 0; }, 8},
+            {"the jar over the glass", {250, 650}, [this] { return view->carried(); }, kJarAt, 1,
+             [this] { return view->sceneState() == kLiftJar && view->blenderJar()->isVisible(); }, 13},
+        };
+    }
+
     milkshakeview* view = nullptr;
 };
-
-const char* const kSpoonCarriedNote = "the flour spoon";
 
 }  // namespace
 
@@ -340,34 +373,7 @@ TEST_F(MilkshakeScreen, KnifeStrokes) {
 // jump back, the sliced strawberry too, the lid on each of its three trips, and the jar moves back
 // to the blender; each shows its hint again, and the next try carries it on.
 TEST_F(MilkshakeScreen, WhatIsDroppedAwayGoesBackAndIsTakenAgain) {
-    struct Row {
-        const char* move;
-        Vec2 away;                           // where it is let go (the screen's space)
-        std::function<eng::Node*()> moving;  // the node that goes back
-        Vec2 back;                           // where it lands
-        float seconds;
-        std::function<bool()> waiting;       // the state it waits in again
-        int hint;
-    };
-    const std::vector<Row> rows = {
-        {kSpoonCarriedNote, {300, 680}, [this] { return view->carried(); }, kFlourBack, 0.5f,
-         [this] { return view->flourJar()->tag() == kJarReady && view->carried()->position() == kitchen::kParked &&
-                         Driver::pictureOf(view->flourJar()) == "MSV_move_flour.png"; },
-         1},
-        {"a strawberry to the board", {160, 620}, [this] { return view->carried(); }, Vec2(239, 314), 0.5f,
-         [this] { return view->sceneState() == kPlate && view->plateStrawberry(4)->isVisible(); }, 5},
-        {"the sliced strawberry to the bowl", {650, 650}, [this] { return view->carried(); }, kSlicedAt, 0.5f,
-         [this] { return view->sceneState() == kSliced && view->slicedStrawberry()->isVisible(); }, 6},
-        {"the lid in state 13", {700, 650}, [this] { return view->blenderLid(); }, kLidOnBlender, 1,
-         [this] { return view->sceneState() == kLidOff && view->blenderLid()->numberOfRunningActions() == 0; }, 8},
-        {"the lid in state 19", {700, 650}, [this] { return view->blenderLid(); }, kLidBeside, 1,
-         [this] { return view->sceneState() == kLidOn && view->blenderLid()->numberOfRunningActions() == 0; }, 5},
-        {"the lid in state 22", {700, 650}, [this] { return view->blenderLid(); }, kLidOnBlender, 1,
-         [this] { return view->sceneState() == kLidOffAgain && view->blenderLid()->numberOfRunningActions() == 0; }, 8},
-        {"the jar over the glass", {250, 650}, [this] { return view->carried(); }, kJarAt, 1,
-         [this] { return view->sceneState() == kLiftJar && view->blenderJar()->isVisible(); }, 13},
-    };
-    for (const Row& r : rows) {
+    for (const DroppedAway& r : droppedAway()) {
         SCOPED_TRACE(r.move);
         ASSERT_TRUE(reachMove(r.move));
         const Move* m = &move(r.move);
@@ -395,6 +401,49 @@ TEST_F(MilkshakeScreen, WhatIsDroppedAwayGoesBackAndIsTakenAgain) {
         EXPECT_TRUE(m->done(*view));
         expectPackageComplete();
     }
+}
+
+// Pressed halfway back, what goes back stops under the finger and stays there, its landing never
+// comes (no arrow at its place), and carried on from there it lands where it was meant to.
+TEST_F(MilkshakeScreen, WhatGoesBackIsTakenAgainWhereItIs) {
+    for (const DroppedAway& r : droppedAway()) {
+        SCOPED_TRACE(r.move);
+        ASSERT_TRUE(reachMove(r.move));
+        const Move* m = &move(r.move);
+        d.down(m->pressAt(*view));
+        d.frame();
+        d.move(screenPoint(r.away));
+        d.frame();
+        d.up(screenPoint(r.away));
+        d.frame();
+        d.seconds(r.seconds / 2);
+        const Vec2 at = Driver::tapPoint(r.moving());
+        ASSERT_GT(at.distance(screenPoint(r.back)), 40) << "already back";
+        d.down(at);
+        d.frame();
+        const Vec2 held = r.moving()->position();
+        EXPECT_LT(screenPoint(held).distance(at), 60) << "not under the finger";
+        d.seconds(r.seconds);
+        EXPECT_EQ(r.moving()->position(), held) << "it went on back";
+        const kitchen::HintRow* hint = f().hints.find(r.hint);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FALSE(arrowAtDesign(hint->x, hint->y)) << "the arrow at its place";
+        const Vec2 to = m->endAt(*view);
+        bool done = false;
+        for (int k = 1; k <= 30 && !done; ++k) {
+            d.move(at + (to - at) * (float(k) / 30));
+            d.frame();
+            done = m->done(*view);
+        }
+        d.up(to);
+        d.frame();
+        EXPECT_TRUE(done) << "never carried on";
+        d.seconds(r.seconds + 0.5);
+        EXPECT_FALSE(r.waiting()) << "it went back to its place after all";
+    }
+    ASSERT_TRUE(reach(from("the carried item in state 24")));
+    ASSERT_TRUE(d.until([&] { return boards() > 0; }, 900));
+    expectRatings(std::vector<Words>(13, kPerfect));
 }
 
 // A second touch while a missed spoon jumps back, or while the lifted jar goes back to the

@@ -178,6 +178,31 @@ TEST_F(Peeling, AReleaseKeepsTheProgress) {
     EXPECT_TRUE(eraser().peeled());
 }
 
+// Taken again on its way home, the peeler stops where it is and goes on peeling: the way's landing
+// (the arrow at the peeler, the let-go) never comes. A release while it is on its way (a finger that
+// did not take it) leaves the way alone: one landing.
+TEST_F(Peeling, TakenAgainOnItsWayHomeItGoesOnPeeling) {
+    rubThrough({{500, 356}, {560, 356}, {560, 380}});
+    eraser().release();
+    d.frame(6);
+    const Vec2 at = bench->peeler->position();
+    ASSERT_GT(at.distance(PeelEraser::home()), 10.0f);
+    ASSERT_TRUE(eraser().grab(at));
+    d.seconds(0.4);
+    EXPECT_TRUE(eraser().held());
+    EXPECT_EQ(bench->hints.back(), 2);
+    EXPECT_EQ(bench->peeler->position(), at);
+
+    eraser().release();
+    d.frame(6);
+    eraser().release();
+    d.seconds(0.5);
+    EXPECT_EQ(bench->peeler->position(), PeelEraser::home());
+    EXPECT_EQ(std::count(bench->hints.begin(), bench->hints.end(), 1), 1);
+    rubThrough(raster());
+    EXPECT_TRUE(eraser().peeled());
+}
+
 // A raster rub peels all 33 checkpoints; the rest of the skin vanishes at once, the peeler leaves,
 // and a grab afterwards does nothing.
 TEST_F(Peeling, AllCheckpointsPeeledClearTheSkinAndEndTheHolds) {

@@ -133,6 +133,57 @@ TEST_F(ServingScreen, MissedDropsReturnWithCountsUnchanged) {
     }
 }
 
+// Pressed again a few frames into its hop home, a spoon or a puri stops where it is and follows the
+// finger from there: the hop's landing (the arrow at the bowl, the pani arrow) never comes while it
+// is held, and it reaches its target.
+TEST_F(ServingScreen, TakenAgainOnItsHopItFollowsTheFinger) {
+    struct Row {
+        const char* what;
+        Steps reach;
+        Target held, to;
+        std::function<int(const PanipuriView2&)> count;
+        std::function<bool()> landed;  // what the hop's landing shows
+    };
+    const Row rows[] = {
+        {"a chutney spoon", upToTheChutneys() + Steps{chutney(0).front()}, spoon(0), unreachedRing(0),
+         [](const PanipuriView2& v) { return v.chutneyCount(); }, [this] { return arrowAtDesign(774, 402); }},
+        {"a puri", upToTheChutneys() + chutney(0) + chutney(1) + Steps{dips(0).front()}, puri(2), pani(),
+         [](const PanipuriView2& v) { return v.dipCount(); }, [this] { return view->paniArrow()->isVisible(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SetUp();
+        ASSERT_EQ(play(r.reach), r.reach.size());
+        ASSERT_TRUE(play(Step::until([&] { return ready() && resolve(r.held)->tag() > 0; })));
+        eng::Node* n = resolve(r.held);
+        const int before = r.count(*view);
+        carryAndRelease(n, world(300, 650));
+        d.frame(4);  // a third of the way home
+        ASSERT_GT(n->numberOfRunningActions(), 0) << "no hop home";
+        Vec2 finger = Driver::tapPoint(n);
+        d.down(finger);
+        d.frame();
+        // Held on past the hop's length.
+        for (int k = 0; k < 20; ++k) {
+            finger = finger + Vec2(1, 0);
+            d.move(finger);
+            d.frame();
+        }
+        EXPECT_FALSE(r.landed()) << "the hop landed under the finger";
+        EXPECT_LT(n->position().distance(view->convertToNodeSpace(finger)), 0.5f);
+        Vec2 to;
+        ASSERT_TRUE(pointOf(r.to, to));
+        const Vec2 from = finger;
+        for (int k = 1; k <= 30 && r.count(*view) == before; ++k) {
+            d.move(from + (to - from) * (float(k) / 30));
+            d.frame();
+        }
+        d.up(to);
+        d.frame();
+        EXPECT_EQ(r.count(*view), before + 1);
+    }
+}
+
 // Two rings over one another: the spoon reaches the lower-numbered one, and the other the next time.
 TEST_F(ServingScreen, OverlappingRingsGiveTheLowerUnreachedOne) {
     ASSERT_EQ(play(upToTheChutneys() + Steps{chutney(0).front()}), 2u);

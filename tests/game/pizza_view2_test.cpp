@@ -250,6 +250,23 @@ TEST_F(PizzaRolling, DuringTheRollingThePanelOffersNothing) {
     EXPECT_EQ(f().panel.tool(1)->opacity(), 255);
 }
 
+// A page turned while the rolled dough moves aside leaves the arrow off at the hand-over (a slot of
+// the page on view is another item's); the turn back points at the plate's item.
+TEST_F(PizzaRolling, PageTurnedAfterTheRollingPointsAtNoOtherItem) {
+    const Steps steps = rollingPlay();
+    reach(steps, "rolling", &PizzaView2::roller);
+    ASSERT_TRUE(play(steps[rowOf(steps, "rolling")]));
+    d.tap(Driver::tapPoint(f().panel.nextButton()));
+    EXPECT_EQ(f().panel.page(), 1);
+    ASSERT_TRUE(d.until([&] { return f().panel.isNext(2); }, 300));
+    d.seconds(1);
+    EXPECT_FALSE(arrowOnTool(2)) << "the arrow on a slot of page 2";
+    EXPECT_EQ(f().hint->hintArrow()->opacity(), 0);
+    waitReady();
+    d.tap(Driver::tapPoint(f().panel.prevButton()));
+    EXPECT_TRUE(d.until([&] { return arrowOnTool(2); }, 120));
+}
+
 // After the sauce the down button pulses and no arrow shows until the page is turned; 0.8 s after
 // the turn the arrow points at the capsicum. Used items of page 1 shake when tapped, used
 // toppings of page 2 take no tap.

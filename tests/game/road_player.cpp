@@ -357,13 +357,24 @@ private:
 
     const RoadGesture& at(size_t g) const { return road_.gestures[g]; }
 
+    // The first node with the picture that a player sees: shown, and not shrunk to nothing (the tools
+    // of a page not on view keep their visibility at scale 0).
+    const eng::Node* onView(const std::string& picture) const {
+        for (const eng::Node* n : d_.findAll(picture)) {
+            if (!n->isEffectivelyVisible()) continue;
+            const eng::Rect box = n->worldBoundingBox();
+            if (box.size.width > 0 && box.size.height > 0) return n;
+        }
+        return nullptr;
+    }
+
     // Where a gesture's first touch lands now (a picture's centre), or false.
     bool firstPoint(const RoadGesture& g, Vec2& out) const {
         for (const auto& f : g.frames)
             for (const RoadGesture::Input& i : f) {
                 if (i.kind != Event::Down && i.kind != Event::Move && i.kind != Event::Up) return false;
                 if (!i.picture.empty()) {
-                    const eng::Node* n = d_.findVisible(i.picture);
+                    const eng::Node* n = onView(i.picture);
                     if (!n) return false;
                     out = centre(n);
                 } else {
@@ -397,7 +408,7 @@ private:
         }
         if (!picture || g.target.empty()) return nullptr;
         const bool onPicture = !g.frames.empty() && !g.frames[0].empty() && !g.frames[0][0].picture.empty();
-        if (onPicture) return d_.findVisible(g.target) ? nullptr : "its picture is not on view";
+        if (onPicture) return onView(g.target) ? nullptr : "its picture is not on view";
         if (pictureAt(d_, g.target, g.from)) return nullptr;
         if (traceFits_)
             std::fprintf(stderr, "  wanted \"%s\" at (%.0f, %.0f), found \"%s\"\n", g.target.c_str(), double(g.from.x),
@@ -449,7 +460,7 @@ private:
                     p.e.args = i.args;
                 } else if (!i.picture.empty()) {
                     if (!haveFrom) {
-                        const eng::Node* n = d_.findVisible(i.picture);
+                        const eng::Node* n = onView(i.picture);
                         if (!n) return {};
                         from = centre(n);
                         haveFrom = true;
@@ -620,7 +631,7 @@ private:
         } else if (take(s_.strayPage)) {
             std::vector<Vec2> buttons;
             for (const char* b : {"CommonPaneldownBtn.png", "CommonPanelupBtn.png"})
-                if (const eng::Node* n = d_.findVisible(b)) buttons.push_back(centre(n));
+                if (const eng::Node* n = onView(b)) buttons.push_back(centre(n));
             if (buttons.empty()) return;
             strayTap(due, buttons[size_t(below(int(buttons.size())))]);
         } else if (take(s_.back)) {
@@ -741,7 +752,7 @@ private:
     }
 
     bool turnPage(const char* button) {
-        const eng::Node* b = d_.findVisible(button);
+        const eng::Node* b = onView(button);
         if (!b || m_.touchDown()) return false;
         note(button, g_);
         const Vec2 p = centre(b);

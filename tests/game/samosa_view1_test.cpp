@@ -108,6 +108,15 @@ protected:
         tapShown(kMixer);
     }
 
+    // A fresh screen played on to the flour spoon out of its sack; the spoon (null: not on view).
+    eng::Node* flourSpoonOut() {
+        start(false);
+        play(false, {520, 0, 0, 0, 0}, 2);
+        tapTool(2);
+        d.seconds(0.8);
+        return shown(kFlourSpoon);
+    }
+
     SamosaView1* view = nullptr;
 };
 
@@ -149,11 +158,7 @@ TEST_F(DoughScreen, GuidedPlayStopsEveryMeterAtPerfect) {
 }
 
 TEST_F(DoughScreen, MissedFlourDropHopsBackAndTheSpoonIsTakenAgainAtOnce) {
-    start(false);
-    play(false, {520, 0, 0, 0, 0}, 2);
-    tapTool(2);
-    d.seconds(0.8);
-    eng::Node* spoon = shown(kFlourSpoon);
+    eng::Node* spoon = flourSpoonOut();
     ASSERT_NE(spoon, nullptr);
     Vec2 rest = spoon->position();
 
@@ -268,4 +273,29 @@ TEST_F(DoughScreen, ATakenToolCannotBeTakenAgainDuringItsStep) {
     EXPECT_FALSE(f().meter.ticking());
     ASSERT_TRUE(d.until([&] { return d.sceneClass() != "SamosaView1"; }, 600));
     EXPECT_EQ(StoerString.size(), 5u);
+}
+
+// The flour spoon pressed again on its hop back is carried from there: the arrow stays on the bowl
+// while it is carried (the hop's landing, which points at the rest, never comes), and set down on
+// the bowl it waits for its meter tap.
+TEST_F(DoughScreen, TheFlourSpoonTakenOnItsHopBackStaysCarried) {
+    eng::Node* spoon = flourSpoonOut();
+    ASSERT_NE(spoon, nullptr);
+    carryAndRelease(spoon, world(450, 300));
+    d.frame(2);
+    ASSERT_TRUE(f().items.goingBack(spoon));
+
+    const Vec2 at = Driver::tapPoint(spoon);
+    d.down(at);
+    d.frame();
+    d.move(at + Vec2(0, 10));
+    d.seconds(0.4);
+    EXPECT_TRUE(arrowAtDesign(564, 528));
+    EXPECT_FALSE(arrowAtDesign(233, 587));
+    EXPECT_FALSE(spoon->isVisible());
+    EXPECT_TRUE(d.find(kLoadedSpoon)->isVisible());
+
+    eng::Node* loaded = d.find(kLoadedSpoon);
+    EXPECT_NE(dragFrom(at + Vec2(0, 10), world(661, 550), [&] { return loaded->opacity() == 250; }), 0u);
+    EXPECT_TRUE(f().meter.ticking());
 }

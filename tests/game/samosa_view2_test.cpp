@@ -438,3 +438,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {627, 411}, {247, 265},
                    [](SamosaView2* v) { return v->sheet()->tag() == SamosaView2::kServed; }, false}),
     [](const ::testing::TestParamInfo<MissedDrop>& i) { return i.param.name; });
+
+// Pressed again on its jump back, the object stops there and follows the finger: dropped on its
+// target it stays where the drop puts it, and the jump's landing (its rest, the arrow there) never
+// comes.
+TEST_P(SamosaMissedDrop, TakenAgainOnItsJumpBackItIsCarriedOnFromThere) {
+    const MissedDrop& c = GetParam();
+    start(false);
+    playTo(c.phase);
+    eng::Sprite* obj = c.object(view);
+    carryAndRelease(obj, world(700, 150));
+    d.frame(3);
+    ASSERT_TRUE(f().items.goingBack(obj));
+    ASSERT_NE(dragUntil(obj, world(c.target.x, c.target.y), [&] { return c.dropped(view); }), 0u);
+    const Vec2 dropped = obj->position();
+    d.seconds(c.jump);
+    EXPECT_NE(obj->position(), kitchen::S(c.rest.x, c.rest.y));
+    if (c.jump > 0.5f) {
+        EXPECT_EQ(obj->position(), dropped);
+    }
+    EXPECT_FALSE(arrowAtHint(c.hint.x, c.hint.y));
+    EXPECT_TRUE(homeShown());
+}

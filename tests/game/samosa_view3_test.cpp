@@ -82,6 +82,34 @@ protected:
         ASSERT_TRUE(d.until([&] { return arrowOnTool(3); }, 600));
     }
 
+    // What is carried on this screen and may be let go short of its target.
+    struct Carried {
+        const char* picture;
+        Vec2 rest;     // design point (the ladle's is fixed, the same at factor 1)
+        Vec2 hint;     // where the arrow returns
+        bool toLadle;  // play on to the ladle first
+    };
+    static std::vector<Carried> carried() {
+        return {
+            {kRawSamosa, {219, 254}, {258, 278}, false},
+            {kLadle, {418, 523}, {409, 591}, true},
+        };
+    }
+    // Plays a fresh screen on to the moment `c` waits to be carried; `n` is it (null: not on view).
+    void playToCarry(const Carried& c, eng::Node*& n) {
+        n = nullptr;
+        start(false);
+        lightStove();
+        pourOil(false, 520);
+        if (c.toLadle) {
+            ASSERT_NE(samosaToPan(), 0u);
+            ASSERT_TRUE(d.until([&] { return arrowOnTool(3); }, 600));
+            tapTool(3);
+            d.seconds(4.2);
+        }
+        n = shown(c.picture);
+    }
+
     SamosaView3* view = nullptr;
 };
 
@@ -179,28 +207,10 @@ TEST_F(FryingScreen, OilBottleAnswersOnlyOnceTheMeterRuns) {
 }
 
 TEST_F(FryingScreen, MissedDropsHopBackAndTheObjectIsTakenAgain) {
-    struct Case {
-        const char* picture;
-        Vec2 rest;        // design point (the ladle's is fixed, the same at factor 1)
-        Vec2 hint;        // where the arrow returns
-        bool toLadle;     // play on to the ladle first
-    };
-    const Case cases[] = {
-        {kRawSamosa, {219, 254}, {258, 278}, false},
-        {kLadle, {418, 523}, {409, 591}, true},
-    };
-    for (const Case& c : cases) {
+    for (const Carried& c : carried()) {
         SCOPED_TRACE(c.picture);
-        start(false);
-        lightStove();
-        pourOil(false, 520);
-        if (c.toLadle) {
-            ASSERT_NE(samosaToPan(), 0u);
-            ASSERT_TRUE(d.until([&] { return arrowOnTool(3); }, 600));
-            tapTool(3);
-            d.seconds(4.2);
-        }
-        eng::Node* n = shown(c.picture);
+        eng::Node* n = nullptr;
+        playToCarry(c, n);
         ASSERT_NE(n, nullptr);
         carryAndRelease(n, world(700, 150));
         EXPECT_FALSE(setting->homeButton()->isVisible());
@@ -243,4 +253,30 @@ TEST_F(FryingScreen, OilMeterLeftAloneFailsAndSilencesTheStove) {
     d.seconds(0.2);
     EXPECT_EQ(boards(), 1);
     EXPECT_EQ(d.sceneClass(), "SamosaView3");  // the screen stays under the board
+}
+
+// Pressed again on its hop back, the samosa or the ladle stops there and follows the finger: the
+// samosa fries in the pan and the ladle serves onto the plate, the hop's landing (the rest, the
+// arrow there) never comes, and the ladle carries one scooped samosa however often it was taken.
+TEST_F(FryingScreen, TakenAgainOnItsHopBackTheObjectIsCarriedOnFromThere) {
+    for (const Carried& c : carried()) {
+        SCOPED_TRACE(c.picture);
+        eng::Node* n = nullptr;
+        playToCarry(c, n);
+        ASSERT_NE(n, nullptr);
+        carryAndRelease(n, world(700, 150));
+        d.frame(3);
+        ASSERT_TRUE(f().items.goingBack(n));
+        const uint64_t dropped = c.toLadle ? dragUntil(n, world(245, 261), [this] { return played(kPlated); })
+                                           : dragUntil(n, world(537, 496), [n] { return n->opacity() == 255; });
+        ASSERT_NE(dropped, 0u);
+        d.seconds(0.25);
+        EXPECT_NE(n->position(), kitchen::S(c.rest.x, c.rest.y));
+        EXPECT_FALSE(arrowAtDesign(c.hint.x, c.hint.y));
+        if (c.toLadle) {
+            int scooped = 0;
+            for (eng::Node* s : d.findAll("Samosa_Anim5.png")) scooped += s->parent() == n;
+            EXPECT_EQ(scooped, 1);
+        }
+    }
 }

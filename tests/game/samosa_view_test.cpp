@@ -144,6 +144,15 @@ protected:
         return dragUntil(pan, world(649, 520), [&] { return pan->opacity() == 250; });
     }
 
+    // A fresh screen played on to the red chilli spoon at its rest; the spoon (null: not on view).
+    eng::Node* redSpoonOut() {
+        start(false);
+        play(false, {520, 520, 520, 520, 520}, 7);
+        tapTool(7);
+        d.seconds(0.8);
+        return shown("samosa_red_chilli_spoon.png");
+    }
+
     SamosaView* view = nullptr;
 };
 
@@ -230,11 +239,7 @@ TEST_F(SamosaScreen, TapsInTheSecondsAfterAStepAreIgnored) {
 }
 
 TEST_F(SamosaScreen, MissedSpoonDropJumpsBackAndRearms) {
-    start(false);
-    play(false, {520, 520, 520, 520, 520}, 7);
-    tapTool(7);
-    d.seconds(0.8);
-    eng::Node* spoon = shown("samosa_red_chilli_spoon.png");
+    eng::Node* spoon = redSpoonOut();
     ASSERT_NE(spoon, nullptr);
     Vec2 rest = spoon->position();
 
@@ -373,4 +378,67 @@ TEST_F(SamosaScreen, ATakenToolCannotBeTakenAgainDuringItsStep) {
         EXPECT_EQ(StoerString.size(), size_t(s.tool - 1));
         EXPECT_EQ(f().stepState, s.tool + 1);
     }
+}
+
+// A spoon or the pan let go short of its target and pressed again on its jump back stops there
+// and follows the finger (the missed drop's busy lock takes that one press): set down on its
+// target it stays there, and the jump's landing never puts the arrow or the waiting state back at
+// its rest.
+TEST_F(SamosaScreen, AMissedItemTakenAgainOnItsJumpBackIsCarriedOnFromThere) {
+    const struct {
+        const char* item;
+        int upTo;           // where play() stops (11: the pan waiting)
+        Vec2 target;        // world point of the drop
+        Vec2 setDown;       // design point where the drop puts it
+        Vec2 restHint;      // design point of the arrow at its rest
+    } rows[] = {
+        {"samosa_red_chilli_spoon.png", 7, {644, 598}, {619, 573}, {307, 483}},
+        {"BurgerView2PanImg.png", 11, {649, 520}, {755, 519}, {321, 437}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        start(false);
+        play(false, std::vector<float>(9, 520), r.upTo);
+        if (r.upTo == 7) {
+            tapTool(7);
+            d.seconds(0.8);
+        }
+        eng::Node* item = shown(r.item);
+        ASSERT_NE(item, nullptr);
+        const Vec2 rest = item->position();
+        carryAndRelease(item, world(450, 300));
+        d.frame(3);
+        ASSERT_TRUE(f().items.goingBack(item));
+        ASSERT_NE(dragUntil(item, world(r.target.x, r.target.y), [&] { return item->opacity() == 250; }), 0u);
+        d.seconds(0.3);
+        EXPECT_EQ(item->position(), kitchen::S(r.setDown.x, r.setDown.y));
+        EXPECT_NE(item->position(), rest);
+        EXPECT_FALSE(arrowAtDesign(r.restHint.x, r.restHint.y));
+        if (r.upTo == 7) {
+            EXPECT_EQ(f().stepState, 7);
+            EXPECT_TRUE(f().meter.ticking());
+            waitMarker(520);
+            d.tap(Driver::tapPoint(item));
+            EXPECT_EQ(StoerString.size(), 6u);
+        } else {
+            EXPECT_TRUE(d.until([&] { return d.sceneClass() == "SamosaView1"; }, 120));
+        }
+    }
+}
+
+// A finger pressed beside the jumping spoon and dragged to the pan leaves the jump alone: the spoon
+// lands at its rest and waits there, with no meter.
+TEST_F(SamosaScreen, AFingerBesideTheJumpingSpoonLeavesItAlone) {
+    eng::Node* spoon = redSpoonOut();
+    ASSERT_NE(spoon, nullptr);
+    const Vec2 rest = spoon->position();
+    carryAndRelease(spoon, world(450, 300));
+    d.frame();
+    dragFrom(world(600, 150), world(644, 598), [] { return false; }, 20);
+    d.seconds(0.3);
+    EXPECT_EQ(spoon->position(), rest);
+    EXPECT_EQ(spoon->opacity(), 255);
+    EXPECT_FALSE(f().meter.ticking());
+    EXPECT_EQ(f().stepState, 6);
+    EXPECT_TRUE(arrowAt(kitchen::S(307, 483)));
 }

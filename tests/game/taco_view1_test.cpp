@@ -115,6 +115,29 @@ TEST_F(TacoOven, MissedDropRepeatsUntilTheTortillaLands) {
     EXPECT_EQ(t->position(), kitchen::S(161, 392));
 }
 
+// A finger that did not take the tortilla again leaves its hop back alone: pressed elsewhere and
+// moved over the oven during the hop, it lands nothing; the hop ends at the rest.
+TEST_F(TacoOven, HopBackIsLeftAloneByAnotherFinger) {
+    playTo("the arrow at the oiled tortilla");
+    waitReady();
+    eng::Sprite* t = view->tortilla(0);
+    carryAndRelease(t, world(600, 600));
+    ASSERT_TRUE(f().items.goingBack(t));
+    d.down(world(100, 700));
+    d.frame();
+    d.move(world(329, 415));
+    d.frame();
+    EXPECT_EQ(t->tag(), TacoView1::kOiled) << "landed in the oven on its way back";
+    EXPECT_NE(view->oven().door()->opacity(), kitchen::kDoorToShut);
+    d.seconds(0.3);
+    EXPECT_EQ(t->position(), kitchen::S(778, 320));
+    EXPECT_TRUE(view->held());
+    d.up(world(329, 415));
+    d.seconds(0.3);
+    EXPECT_EQ(t->position(), kitchen::S(778, 320));
+    EXPECT_EQ(t->tag(), TacoView1::kOiled);
+}
+
 // The bake's loop plays from 9.7 s after the switch-on until the switch-off stops every effect; the
 // switch has then done its job (opacity 255, as the other ovens): a second tap does nothing.
 TEST_F(TacoOven, SwitchOffStopsTheBakeOnce) {

@@ -203,6 +203,27 @@ TEST_F(TacoFrying, PageTurnDuringAPanStepShowsNoArrow) {
     EXPECT_EQ(StoerString.size(), words + 1);
 }
 
+// The listener is on again 0.4 s before a pan addition's step end hands over; a page turned then
+// leaves the arrow off at the hand-over (a slot of the page on view is another tool's), and the
+// turn back to the next tool's page points at it.
+TEST_F(TacoFrying, HandOverAfterAPageTurnPointsAtNoOtherTool) {
+    playTo("tap 5");
+    ASSERT_TRUE(d.until([&] { return f().gate.touchEnabled() && f().gate.busy(); }, 600));
+    d.tap(Driver::tapPoint(f().panel.prevButton()));
+    EXPECT_EQ(f().panel.page(), 0);
+    ASSERT_TRUE(d.until([&] { return view->stepId == 6; }, 60));
+    d.seconds(1.5);
+    EXPECT_FALSE(arrowOnTool(6)) << "the arrow on a slot of the page on view";
+    EXPECT_NE(f().hint->hintArrow()->opacity(), 255);
+    waitReady();
+    tapShown(kPageDown);
+    EXPECT_EQ(f().panel.page(), 1);
+    EXPECT_TRUE(d.until([&] { return arrowOnTool(6); }, 300));
+    const Steps rest = rowsAfter(steps.fryingPlay(), "tap 5");
+    ASSERT_EQ(play(rest), rest.size());
+    expectRatings(std::vector<Words>(9, kPerfect));
+}
+
 // A hold pressed while the meter's 1 s lock runs starts nothing (its release would be ignored);
 // the press that turns a page starts nothing either. A press after them is rated at its release.
 TEST_F(TacoFrying, HoldStartsOnlyOnAPressThatCounts) {
