@@ -278,6 +278,23 @@ const ScreenMoment* momentOf(const KitchenRow* row) {
     return nullptr;
 }
 
+// Past the first uses without a frame more of play: every picture and sound of the package made
+// ready, as a game preloads its assets, and the records the test tools read (the engine's log,
+// the sound log, the Java calls) emptied, their storage kept, so that the timed frames neither
+// load a picture or a sound name for the first time nor grow a record.
+void settleFirstUses(Driver& d) {
+    eng::Engine& e = d.engine();
+    for (const auto& [name, entry] : e.files().manifest()) {
+        if (entry.size)
+            e.textures().get(name);
+        else if (entry.seconds && fs::path(name).extension() != ".plist")
+            e.audio().preloadEffect(name);
+    }
+    e.logs().clear();
+    e.audio().clearLog();
+    eng::fakejava::clearCalls();
+}
+
 // Plays the row's road to its moment, or opens its screen; false (with the reason given to the
 // state) when it could not.
 bool reach(benchmark::State& state, const KitchenRow* row, Driver& d) {
@@ -325,6 +342,7 @@ void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
         if (row->input) row->input(*d, n++);
         d->frame();
     }
+    settleFirstUses(*d);
     long allocs = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {

@@ -5,7 +5,7 @@
 // - BM_RoadProcess/<dish>: the headless runner as a fresh process, as the random and coverage-guided
 //   players start it (`headless --script scripts/<dish>.txt --resources resources --store F
 //   --fresh`): its user and system CPU time from start to exit, store writes included, as a multiple
-//   of real time, and its own peak resident memory.
+//   of real time (the median run and the slowest of the runs) and its own peak resident memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,7 +137,8 @@ void BM_RoadProcess(benchmark::State& state, const char* dish) {
     }
     const std::string store = (fs::temp_directory_path() / ("road_bench_" + std::to_string(getpid()) + "_" + dish))
                                   .string();
-    double cpu = 0, peak = 0;
+    std::vector<double> runs;  // CPU seconds of each run
+    double peak = 0;
     for (auto _ : state) {
         double c = 0, p = 0;
         std::string why;
@@ -144,14 +146,17 @@ void BM_RoadProcess(benchmark::State& state, const char* dish) {
             state.SkipWithError(why.c_str());
             break;
         }
-        cpu += c;
+        runs.push_back(c);
         if (p > peak) peak = p;
         state.SetIterationTime(c);
     }
     std::remove(store.c_str());
-    if (cpu <= 0) return;
+    if (runs.empty() || runs.front() <= 0) return;
+    std::sort(runs.begin(), runs.end());
+    const double realSeconds = double(frames) / 60.0;
     state.counters["frames"] = double(frames);
-    state.counters["x real time"] = double(frames) / 60.0 / (cpu / double(state.iterations()));
+    state.counters["x real time"] = realSeconds / runs[runs.size() / 2];
+    state.counters["x real time (min)"] = realSeconds / runs.back();
     state.counters["peak MiB"] = peak;
 }
 
@@ -164,7 +169,7 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("BM_RoadProcess/" + std::string(dish)).c_str(), BM_RoadProcess, dish)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(20);
+            ->Iterations(9);
     return true;
 }();
 

@@ -32,20 +32,6 @@ uint8_t nearestByte(double v) {
     return uint8_t(std::lround(v));
 }
 
-void retainAll(std::vector<Action*>& v, std::vector<Action*> in) {
-    v.reserve(in.size());
-    for (Action* a : in)
-        if (a) {
-            a->retain();
-            v.push_back(a);
-        }
-}
-
-void releaseAll(std::vector<Action*>& v) {
-    auto t = std::move(v);
-    v.clear();
-    for (Action* a : t) a->release();
-}
 
 // Runs inner again and again on rem seconds, each run starting on the time the one before left
 // (restart: the next run has not started yet). Returns true when last(), asked after each
@@ -129,14 +115,41 @@ void ActionInterval::step(double dt) {
 // Sequence, Spawn, Repeat, RepeatForever
 // ---------------------------------------------------------------------------------------------
 
-Sequence* Sequence::create(std::vector<Action*> actions) {
+void ActionList::assign(Action* const* a, size_t n) {
+    clear();
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) k += a[i] != nullptr;
+    Action** to = in_;
+    if (k > kInline) {
+        heap_.resize(k);
+        to = heap_.data();
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (a[i]) {
+            a[i]->retain();
+            *to++ = a[i];
+        }
+    n_ = k;
+}
+
+void ActionList::clear() {
+    // Releasing may destroy members whose destructors release lists of their own: this one is
+    // emptied first.
+    std::vector<Action*> heap;
+    heap.swap(heap_);
+    Action* in[kInline];
+    const size_t n = n_;
+    if (n <= kInline) std::copy(in_, in_ + n, in);
+    n_ = 0;
+    for (size_t i = 0; i < n; ++i) (n <= kInline ? in[i] : heap[i])->release();
+}
+
+Sequence* Sequence::create(Action* const* actions, size_t n) {
     auto* s = new Sequence();
-    retainAll(s->actions_, std::move(actions));
+    s->actions_.assign(actions, n);
     for (Action* a : s->actions_) s->duration_ += a->duration();
     return autoreleased(s);
 }
-
-Sequence::~Sequence() { releaseAll(actions_); }
 
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -182,14 +195,12 @@ void Sequence::step(double dt) {
 
 void Sequence::stop() { ActionInterval::stop(); }
 
-Spawn* Spawn::create(std::vector<Action*> actions) {
+Spawn* Spawn::create(Action* const* actions, size_t n) {
     auto* s = new Spawn();
-    retainAll(s->actions_, std::move(actions));
+    s->actions_.assign(actions, n);
     for (Action* a : s->actions_) s->duration_ = std::max(s->duration_, a->duration());
     return autoreleased(s);
 }
-
-Spawn::~Spawn() { releaseAll(actions_); }
 
 void Spawn::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -852,6 +863,12 @@ ActionManager* g_stepping = nullptr;
 size_t g_index = 0;
 }  // namespace
 
+// Room for the actions of a busy screen from the start, so that play does not grow the lists.
+ActionManager::ActionManager() {
+    entries_.reserve(256);
+    trash_.reserve(256);
+}
+
 ActionManager::~ActionManager() { clear(); }
 
 uint64_t ActionManager::now() const {
@@ -863,6 +880,7 @@ void ActionManager::markRemoved(Entry& e) {
     if (e.removed) return;
     e.removed = true;
     e.action->managed_ = false;
+    --e.target->managedActions_;
     dirty_ = true;
 }
 
@@ -871,10 +889,12 @@ void ActionManager::add(Action* a, Node* target) {
     a->retain();
     target->retain();
     a->managed_ = true;
+    ++target->managedActions_;
     entries_.push_back(Entry{a, target, now(), false, false, false, false});
 }
 
 void ActionManager::removeAll(Node* target) {
+    if (target->managedActions_ == 0) return;
     for (Entry& e : entries_)
         if (e.target == target) markRemoved(e);
     compact();
@@ -890,30 +910,30 @@ void ActionManager::remove(Action* a) {
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
+    if (target->managedActions_ == 0) return;
     for (Entry& e : entries_)
         if (e.target == target && !e.removed && e.action->tag() == tag) markRemoved(e);
     compact();
 }
 
 Action* ActionManager::getByTag(int tag, const Node* target) const {
+    if (target->managedActions_ == 0) return nullptr;
     for (const Entry& e : entries_)
         if (e.target == target && !e.removed && e.action->tag() == tag) return e.action;
     return nullptr;
 }
 
-int ActionManager::count(const Node* target) const {
-    int n = 0;
-    for (const Entry& e : entries_)
-        if (e.target == target && !e.removed) ++n;
-    return n;
-}
+int ActionManager::count(const Node* target) const { return target->managedActions_; }
 
+// Removed entries are never stepped again: a node without live entries has nothing to change.
 void ActionManager::suspendTarget(Node* target) {
+    if (target->managedActions_ == 0) return;
     for (Entry& e : entries_)
         if (e.target == target) e.suspended = true;
 }
 
 void ActionManager::unsuspendTarget(Node* target) {
+    if (target->managedActions_ == 0) return;
     uint64_t f = now();
     for (Entry& e : entries_)
         if (e.target == target) {
@@ -924,11 +944,13 @@ void ActionManager::unsuspendTarget(Node* target) {
 }
 
 void ActionManager::pauseTarget(Node* target) {
+    if (target->managedActions_ == 0) return;
     for (Entry& e : entries_)
         if (e.target == target && !e.removed) e.frozen = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
+    if (target->managedActions_ == 0) return;
     for (Entry& e : entries_)
         if (e.target == target) e.frozen = false;
 }

@@ -118,20 +118,48 @@ protected:
     RelativePath path_;
 };
 
+// The members of a sequence or spawn, retained: up to kInline held in place (a sequence made and
+// dropped again and again allocates nothing for them), more on the heap.
+class ActionList {
+public:
+    ActionList() = default;
+    ActionList(const ActionList&) = delete;
+    ActionList& operator=(const ActionList&) = delete;
+    ~ActionList() { clear(); }
+    // The non-null ones of a[0..n), retained.
+    void assign(Action* const* a, size_t n);
+    void clear();  // releases them
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    Action* operator[](size_t i) const { return data()[i]; }
+    Action* const* begin() const { return data(); }
+    Action* const* end() const { return data() + n_; }
+
+private:
+    static constexpr size_t kInline = 10;
+    Action* const* data() const { return n_ <= kInline ? in_ : heap_.data(); }
+    Action* in_[kInline] = {};
+    std::vector<Action*> heap_;
+    size_t n_ = 0;
+};
+
 class Sequence : public ActionInterval {
 public:
     ENG_CLASS(Sequence)
-    static Sequence* create(std::vector<Action*> actions);
+    static Sequence* create(Action* const* actions, size_t n);
+    static Sequence* create(const std::vector<Action*>& actions) { return create(actions.data(), actions.size()); }
     template <class... A>
-    static Sequence* create(A*... a) { return create(std::vector<Action*>{a...}); }
-    ~Sequence() override;
+    static Sequence* create(A*... a) {
+        Action* const list[] = {a..., nullptr};
+        return create(list, sizeof...(a));
+    }
     void startWithTarget(Node* t) override;
     void step(double dt) override;
     void stop() override;
-    const std::vector<Action*>& actions() const { return actions_; }
+    const ActionList& actions() const { return actions_; }
 
 private:
-    std::vector<Action*> actions_;  // retained
+    ActionList actions_;
     size_t current_ = 0;
     bool needStart_ = false;  // actions_[current_] has not started yet
     double carry_ = 0;        // time left over when a step was interrupted
@@ -140,16 +168,19 @@ private:
 class Spawn : public ActionInterval {
 public:
     ENG_CLASS(Spawn)
-    static Spawn* create(std::vector<Action*> actions);
+    static Spawn* create(Action* const* actions, size_t n);
+    static Spawn* create(const std::vector<Action*>& actions) { return create(actions.data(), actions.size()); }
     template <class... A>
-    static Spawn* create(A*... a) { return create(std::vector<Action*>{a...}); }
-    ~Spawn() override;
+    static Spawn* create(A*... a) {
+        Action* const list[] = {a..., nullptr};
+        return create(list, sizeof...(a));
+    }
     void startWithTarget(Node* t) override;
     void step(double dt) override;
     void stop() override;
 
 private:
-    std::vector<Action*> actions_;  // retained
+    ActionList actions_;
 };
 
 // n full repetitions (n up to 2^32 - 1, totals in double). Each repetition restarts the inner action.
@@ -487,6 +518,7 @@ EaseAction* EaseSineInOut(Action* a);
 // ---------------------------------------------------------------------------------------------
 class ActionManager {
 public:
+    ActionManager();
     ~ActionManager();
     // Adds a running action. It waits while the target is off stage (see suspendTarget); it is not
     // frozen even when the target is paused (actions given to a paused node run).

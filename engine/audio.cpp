@@ -59,7 +59,9 @@ void Audio::erase(unsigned id) {
         }
 }
 
-unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+unsigned Audio::playEffect(std::string_view asked, bool loop, float pitch, float pan, float gain) {
+    asked_.assign(asked.data(), asked.size());
+    const std::string& file = asked_;
     // Ids are never 0 and never one still in use, also after the counter wraps.
     unsigned id = nextId_;
     while (id == 0 || find(id)) ++id;

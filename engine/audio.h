@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <ostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,8 +68,11 @@ class Audio {
 public:
     static Audio* getInstance();
 
+    // Makes the effect ready to play: its name is kept, so that its first play copies no text (a
+    // host may load it). Nothing is logged.
+    void preloadEffect(const std::string& file) { intern(file); }
     // Returns a fresh id, never 0. A missing file or empty name plays silently with an id too.
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
+    unsigned playEffect(std::string_view file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     void stopEffect(unsigned id);  // 0, unknown and ended ids are harmless
     void stopAllEffects();
     void pauseAllEffects();
@@ -130,6 +134,7 @@ private:
     std::unordered_map<std::string, double> lengths_;
     std::vector<SoundEvent> log_;
     std::vector<unsigned> ending_;
+    std::string asked_;  // the name being played (its buffer kept, so a play copies into it)
     unsigned nextId_ = 1;
     float fxVolume_ = 1, musicVolume_ = 1;
     std::string music_;

@@ -14,6 +14,55 @@ std::vector<Ref*> g_pool;
 std::vector<Ref*> g_draining;
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Object storage: freed blocks by size, in steps of kStep bytes up to kMaxKept; a free block holds
+// the next one of its list. Single-threaded, like the counts. Builds with AddressSanitizer or
+// ThreadSanitizer allocate plainly, so that they still see every use after free.
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kKeepStorage = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kKeepStorage = false;
+#else
+constexpr bool kKeepStorage = true;
+#endif
+#else
+constexpr bool kKeepStorage = true;
+#endif
+
+constexpr size_t kStep = 16;
+constexpr size_t kMaxKept = 1024;
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_kept[kMaxKept / kStep + 1];
+}  // namespace
+
+void* Ref::operator new(size_t size) {
+    if (!kKeepStorage || size > kMaxKept) return ::operator new(size);
+    const size_t c = (size + kStep - 1) / kStep;
+    if (FreeBlock* b = g_kept[c]) {
+        g_kept[c] = b->next;
+        return b;
+    }
+    return ::operator new(c * kStep);
+}
+
+void Ref::operator delete(void* p, size_t size) noexcept {
+    if (!p) return;
+    if (!kKeepStorage || size > kMaxKept) {
+        ::operator delete(p);
+        return;
+    }
+    const size_t c = (size + kStep - 1) / kStep;
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = g_kept[c];
+    g_kept[c] = b;
+}
+
 Ref::Ref() : serial_(++g_serials) { ++g_live; }
 
 Ref::~Ref() { --g_live; }
@@ -82,20 +131,26 @@ Affine Affine::inverse() const {
 }
 
 Rect Affine::applyRect(const Rect& r) const {
-    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
-                       apply({r.maxX(), r.maxY()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        if (q.isNaN()) {
-            const float n = std::numeric_limits<float>::quiet_NaN();
-            return {n, n, n, n};
-        }
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
+    // The corners as apply() gives them, the products shared.
+    const float x0 = r.minX(), x1 = r.maxX(), y0 = r.minY(), y1 = r.maxY();
+    const float ax0 = a * x0, ax1 = a * x1, cy0 = c * y0, cy1 = c * y1;
+    const float bx0 = b * x0, bx1 = b * x1, dy0 = d * y0, dy1 = d * y1;
+    const float px[4] = {ax0 + cy0 + tx, ax1 + cy0 + tx, ax0 + cy1 + tx, ax1 + cy1 + tx};
+    const float py[4] = {bx0 + dy0 + ty, bx1 + dy0 + ty, bx0 + dy1 + ty, bx1 + dy1 + ty};
+    bool nan = false;
+    for (int i = 0; i < 4; ++i) nan = nan || std::isnan(px[i]) || std::isnan(py[i]);
+    if (nan) {
+        const float n = std::numeric_limits<float>::quiet_NaN();
+        return {n, n, n, n};
     }
-    return {x0, y0, x1 - x0, y1 - y0};
+    float lx = px[0], hx = px[0], ly = py[0], hy = py[0];
+    for (int i = 1; i < 4; ++i) {
+        lx = std::min(lx, px[i]);
+        hx = std::max(hx, px[i]);
+        ly = std::min(ly, py[i]);
+        hy = std::max(hy, py[i]);
+    }
+    return {lx, ly, hx - lx, hy - ly};
 }
 
 }  // namespace eng

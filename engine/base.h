@@ -37,6 +37,12 @@ public:
     // Tells objects apart where an address cannot: a freed object's address is handed out again.
     uint64_t serial() const { return serial_; }
 
+    // Engine objects keep their storage: a freed object's memory is kept by its size and handed
+    // to the next object of that size, so that effects made and dropped again and again (a delay,
+    // a sequence, a burst) allocate nothing once the first of their kind has gone.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
+
 private:
     int refs_ = 1;
     uint64_t serial_;

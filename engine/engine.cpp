@@ -123,6 +123,8 @@ bool Engine::launch() {
     if (!app_) app_ = Application::getInstance();
     if (!app_) return false;
     app_->initGLContextAttrs();
+    // The launch's flushes are written once, as it ends.
+    Store::Held held(store_);
     return app_->applicationDidFinishLaunching();
 }
 
@@ -148,6 +150,7 @@ static EventDispatcher::Phase toPhase(Engine::TouchPhase p) {
 
 void Engine::step() {
     ++frame_;
+    Store::Held held(store_);  // the frame's flushes are written once, in (6)
 
     // (0) work posted from other threads
     drainMainThreadQueue();
@@ -179,7 +182,7 @@ void Engine::step() {
     // (5) scene change
     director_.applyPendingScene();
     // (6) store
-    store_.endOfFrame();
+    held.release();
     // (7) autorelease pool
     drainAutoreleasePool();
     // (8) draw

@@ -21,6 +21,7 @@
 #include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "engine/widgets.h"
 
 namespace eng {
 
@@ -63,6 +64,7 @@ public:
     EventDispatcher& events() { return events_; }
     TextureCache& textures() { return textures_; }
     AnimationCache& animations() { return animations_; }
+    ParticleFiles& particleFiles() { return particleFiles_; }
     Audio& audio() { return audio_; }
     Store& store() { return store_; }
     Files& files() { return files_; }
@@ -102,6 +104,7 @@ private:
     EventDispatcher events_;
     TextureCache textures_;
     AnimationCache animations_;
+    ParticleFiles particleFiles_;
     Audio audio_;
     Store store_;
     Files files_;

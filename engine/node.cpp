@@ -15,7 +15,7 @@ uint64_t g_arrival = 0;
 
 // Sine and cosine of an angle in degrees, exact at multiples of 90 so that a quarter turn or a
 // page standing on its edge gives an exactly singular (or exactly axis-aligned) transform.
-void sinCosDeg(float deg, float& s, float& c) {
+void sinCosOf(float deg, float& s, float& c) {
     const double r = std::fmod(double(deg), 360.0);
     const double q = r / 90.0;
     if (q == std::floor(q)) {
@@ -30,6 +30,31 @@ void sinCosDeg(float deg, float& s, float& c) {
     const double rad = r * (M_PI / 180.0);
     s = float(std::sin(rad));
     c = float(std::cos(rad));
+}
+
+// The same for whole degrees in (-360, 360) from a table made on first use with sinCosOf (turns
+// such as a brush's random angle take no library call).
+void sinCosDeg(float deg, float& s, float& c) {
+    if (deg == 0) {  // most nodes: no turn, no tilt
+        s = 0;
+        c = 1;
+        return;
+    }
+    if (deg > -360 && deg < 360 && deg == float(int(deg))) {
+        struct Turn {
+            float s, c;
+        };
+        static const std::vector<Turn> kTurns = [] {
+            std::vector<Turn> t(719);
+            for (int d = -359; d <= 359; ++d) sinCosOf(float(d), t[size_t(d + 359)].s, t[size_t(d + 359)].c);
+            return t;
+        }();
+        const Turn& t = kTurns[size_t(int(deg) + 359)];
+        s = t.s;
+        c = t.c;
+        return;
+    }
+    sinCosOf(deg, s, c);
 }
 
 float cosDeg(float deg) {
@@ -230,8 +255,8 @@ const Affine& Node::nodeToParentTransform() const {
     float s, c;
     sinCosDeg(rot3_.z, s, c);
     // Rotation about Y (and X) is projected orthographically: the axis shrinks by the cosine.
-    const float kx = scaleX_ * cosDeg(rot3_.y);
-    const float ky = scaleY_ * cosDeg(rot3_.x);
+    const float kx = rot3_.y == 0 ? scaleX_ : scaleX_ * cosDeg(rot3_.y);
+    const float ky = rot3_.x == 0 ? scaleY_ : scaleY_ * cosDeg(rot3_.x);
     Affine m;
     // Clockwise on screen with y up.
     m.a = c * kx;
@@ -245,6 +270,7 @@ const Affine& Node::nodeToParentTransform() const {
     m.ty = t.y - (m.b * ap.x + m.d * ap.y);
     transform_ = m;
     dirty_ = false;
+    boxStale_ = true;
     return transform_;
 }
 
@@ -260,7 +286,14 @@ Vec2 Node::convertToWorldSpace(Vec2 p) const { return nodeToWorldTransform().app
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
 
-Rect Node::boundingBox() const { return nodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height)); }
+Rect Node::boundingBox() const {
+    const Affine& t = nodeToParentTransform();
+    if (boxStale_) {  // the box of the transform and size the transform was made with
+        box_ = t.applyRect(Rect(0, 0, size_.width, size_.height));
+        boxStale_ = false;
+    }
+    return box_;
+}
 
 Rect Node::worldBoundingBox() const {
     return nodeToWorldTransform().applyRect(Rect(0, 0, size_.width, size_.height));

@@ -214,6 +214,12 @@ protected:
 
     mutable Affine transform_;
     mutable bool dirty_ = true;
+    // The action manager's entries for this node that are not removed, kept by the manager so
+    // that asking a node without actions costs nothing.
+    friend class ActionManager;
+    int managedActions_ = 0;
+    mutable bool boxStale_ = true;  // box_ is older than transform_
+    mutable Rect box_;
 };
 
 // A window-sized node placed by its lower-left corner; the base of every screen.

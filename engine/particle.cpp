@@ -15,6 +15,11 @@ constexpr size_t kMaxFile = 4u << 20;
 
 bool validDuration(double v) { return v >= 0 || v == -1; }
 
+const std::shared_ptr<const std::string>& noFile() {
+    static const auto kNone = std::make_shared<const std::string>();
+    return kNone;
+}
+
 }  // namespace
 
 bool ParticleSystem::parse(const std::string& text, Config& out) {
@@ -33,27 +38,56 @@ bool ParticleSystem::parse(const std::string& text, Config& out) {
     return true;
 }
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+ParticleSystem* ParticleSystem::create(std::string_view plistFile) {
     return eng::createWith<ParticleSystem>(plistFile);
 }
 
-ParticleSystem::ParticleSystem() { anchor_ = Vec2(0.5f, 0.5f); }
+ParticleSystem::ParticleSystem() : file_(noFile()) { anchor_ = Vec2(0.5f, 0.5f); }
 
-bool ParticleSystem::initWith(const std::string& plistFile) {
-    file_ = plistFile;
+// What a system of the file starts with.
+static ParticleSystem::Config readParticleFile(Files& files, const std::string& name) {
+    ParticleSystem::Config cfg;
+    // A file the package lists but does not hold: its listed lifetime is the emission time.
+    const Files::ManifestEntry* m = files.manifestEntry(name);
+    if (m && m->seconds && std::isfinite(*m->seconds) && validDuration(*m->seconds)) cfg.duration = float(*m->seconds);
+    std::string text;
+    if (files.readBytes(name, text, kMaxFile)) {
+        ParticleSystem::Config c;
+        if (ParticleSystem::parse(text, c)) cfg = c;
+        else log("ParticleSystem: %s is not a readable particle file", name.c_str());
+    }
+    return cfg;
+}
+
+const ParticleFiles::File& ParticleFiles::get(std::string_view asked) {
+    Files& files = *Files::getInstance();
+    if (manifest_ != files.manifestRevision()) {
+        map_.clear();
+        manifest_ = files.manifestRevision();
+    }
+    auto it = map_.find(asked);
+    if (it != map_.end()) return it->second;
+    const std::string name(asked);
+    files.noteAsked(name);
+    File f{std::make_shared<const std::string>(name), readParticleFile(files, name)};
+    if (!files.fileExists(name)) {
+        asked_ = std::move(f);
+        return asked_;
+    }
+    const std::string_view key(*f.name);
+    return map_.emplace(key, std::move(f)).first->second;
+}
+
+bool ParticleSystem::initWith(std::string_view plistFile) {
     cfg_ = Config();
     Engine* e = Engine::get();
-    if (!e || plistFile.empty()) return true;
-    // A file the package lists but does not hold: its listed lifetime is the emission time.
-    e->files().noteAsked(plistFile);
-    const Files::ManifestEntry* m = e->files().manifestEntry(plistFile);
-    if (m && m->seconds && std::isfinite(*m->seconds) && validDuration(*m->seconds)) cfg_.duration = float(*m->seconds);
-    std::string text;
-    if (e->files().readBytes(plistFile, text, kMaxFile)) {
-        Config c;
-        if (parse(text, c)) cfg_ = c;
-        else log("ParticleSystem: %s is not a readable particle file", plistFile.c_str());
+    if (!e || plistFile.empty()) {
+        file_ = plistFile.empty() ? noFile() : std::make_shared<const std::string>(plistFile);
+        return true;
     }
+    const ParticleFiles::File& f = e->particleFiles().get(plistFile);
+    file_ = f.name;
+    cfg_ = f.cfg;
     if (!cfg_.texture.empty()) texture_.reset(e->textures().get(cfg_.texture));
     return true;
 }

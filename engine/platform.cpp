@@ -175,6 +175,7 @@ Files::ManifestTable Files::parseTable(std::string text, int* badLines) {
 void Files::useTable(ManifestTable t) {
     manifest_ = std::move(t);
     manifestMap_.reset();
+    ++manifestRevision_;
 }
 
 std::map<std::string, Files::ManifestEntry> Files::parseManifest(const std::string& text, int* badLines) {

@@ -48,6 +48,8 @@ public:
     const std::map<std::string, ManifestEntry>& manifest() const;
     // The manifest's line for a name, or null.
     const ManifestEntry* manifestEntry(std::string_view name) const;
+    // Counts the manifests loaded or set, so that what was read with one can be dropped.
+    uint64_t manifestRevision() const { return manifestRevision_; }
 
     // Existence by name (resources folder or manifest) or by absolute path; never cached.
     bool fileExists(const std::string& name) const;
@@ -96,6 +98,7 @@ private:
 
     std::string dir_ = "resources";
     ManifestTable manifest_;
+    uint64_t manifestRevision_ = 0;
     mutable std::optional<std::map<std::string, ManifestEntry>> manifestMap_;
     std::map<std::string, Size> sizes_;
     mutable std::set<std::string> missing_;

@@ -174,15 +174,36 @@ public:
         const bool clears = !img && erase && src[3] == 255;
         if (!clears) ++rows_.gen;
         if (clears && stepped && !uLimit.tested() && !vLimit.tested()) {
-            // The brush's case, on its own: four ends stepping, every row's columns cleared.
-            int64_t uf = uLimit.from(), ut = uLimit.to(), vf = vLimit.from(), vt = vLimit.to();
-            const int64_t us = uLimit.step(), vs = vLimit.step();
-            constexpr int64_t kUp = 0xFFFFFFFFll;  // rounds up in the shift
+            // The brush's case, on its own: every row's columns cleared. Each end of a row is the
+            // nearer of two stepping lines (rounded up in the shift), so the rows split where
+            // the lines of an end cross into at most three runs in which each end follows one.
+            constexpr int64_t kUp = 0xFFFFFFFFll;
+            const long n = y1 - y0;
+            const Line uFrom{uLimit.from() + kUp, uLimit.step()}, vFrom{vLimit.from() + kUp, vLimit.step()};
+            const Line uTo{uLimit.to() + kUp, uLimit.step()}, vTo{vLimit.to() + kUp, vLimit.step()};
+            const long fromCross = crossing(uFrom, vFrom, n), toCross = crossing(uTo, vTo, n);
+            const long cuts[4] = {0, std::min(fromCross, toCross), std::max(fromCross, toCross), n};
             Runs runs = clearRuns();
-            for (long y = y0; y < y1; ++y, uf += us, ut += us, vf += vs, vt += vs) {
-                const long a = std::max({xa, long((uf + kUp) >> 32), long((vf + kUp) >> 32)});
-                const long b = std::min({xb, long((ut + kUp) >> 32), long((vt + kUp) >> 32)});
-                if (a < b) runs.clear(y, a, b);
+            for (int k = 0; k < 3; ++k) {
+                const long s = cuts[k], e = cuts[k + 1];
+                if (s >= e) continue;
+                // The later line from the left, the earlier one from the right.
+                const Line& from = uFrom.at(s) >= vFrom.at(s) ? uFrom : vFrom;
+                const Line& to = uTo.at(s) <= vTo.at(s) ? uTo : vTo;
+                const uint64_t now = runs.gen;
+                const long* run = runs.run + y0 * 2;
+                const uint64_t* gen = runs.gens + y0;
+                for (long i = s; i < e; ++i) {
+                    // Most rows of a brush going over its path are clear already, often across
+                    // the quad's whole box.
+                    const bool known = gen[i] == now;
+                    if (known && run[2 * i] <= xa && run[2 * i + 1] >= xb) continue;
+                    long a = long(from.at(i) >> 32), b = long(to.at(i) >> 32);
+                    a = a > xa ? a : xa;
+                    b = b < xb ? b : xb;
+                    if (a >= b || (known && a >= run[2 * i] && b <= run[2 * i + 1])) continue;
+                    runs.clear(y0 + i, a, b);
+                }
             }
             return;
         }
@@ -248,6 +269,23 @@ public:
     void endStencil() override { stencil_ = false; }
 
 private:
+    // A row end in fixed point: at(i) = start + i * step (exact in 64 bits over the quad's rows).
+    struct Line {
+        int64_t start, step;
+        int64_t at(long i) const { return start + int64_t(i) * step; }
+    };
+    // The first row i in [0, n) at which p >= q no longer holds as it does at row 0 (two lines
+    // cross once at most), or n. The difference g(i) = g0 + i dg stays within 64 bits.
+    static long crossing(const Line& p, const Line& q, long n) {
+        const int64_t g0 = p.start - q.start, dg = p.step - q.step;
+        long i = n;
+        if (g0 >= 0 && dg < 0)
+            i = long(g0 / -dg) + 1;  // the first i with g0 + i dg < 0
+        else if (g0 < 0 && dg > 0)
+            i = long((-g0 - 1) / dg) + 1;  // the first i with g0 + i dg >= 0
+        return i < n ? i : n;
+    }
+
     // The texture's rows with their clear runs, held in plain pointers for a loop over rows.
     struct Runs {
         uint8_t* px;
@@ -256,18 +294,24 @@ private:
         uint64_t* gens;
         uint64_t gen;
         // Clears columns [a, b) of row y, skipping those the row's clear run already covers; the
-        // run grows to the union when the two meet, or becomes [a, b).
-        void clear(long y, long a, long b) {
-            uint8_t* row = px + size_t(y) * stride;
+        // run grows to the union when the two meet; apart, it keeps the longer of the two (a
+        // brush's path stays known when a stroke passes beside it).
+        __attribute__((noinline)) void clear(long y, long a, long b) {
             long* r = run + y * 2;
             const bool fresh = gens[y] != gen;
+            uint8_t* row = px + size_t(y) * stride;
             const long from = fresh ? b : r[0], to = fresh ? b : r[1];
             const bool apart = fresh || b < from || a > to;
             const long loEnd = std::min(b, from), hiStart = std::max(a, to);
             if (loEnd > a) std::memset(row + a * 4, 0, size_t(loEnd - a) * 4);
             if (b > hiStart) std::memset(row + hiStart * 4, 0, size_t(b - hiStart) * 4);
-            r[0] = apart ? a : std::min(a, from);
-            r[1] = apart ? b : std::max(b, to);
+            if (!apart) {
+                r[0] = std::min(a, from);
+                r[1] = std::max(b, to);
+            } else if (fresh || b - a > to - from) {
+                r[0] = a;
+                r[1] = b;
+            }
             gens[y] = gen;
         }
     };

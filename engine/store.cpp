@@ -328,12 +328,13 @@ void Store::erase(const std::string& key) {
 }
 
 void Store::flush() {
-    if (!dirty_) return;
-    if (!backend_) {
+    if (!dirty_ || holds_ > 0) return;
+    if (!backend_ || map_ == saved_) {  // in memory, or changed and changed back
         dirty_ = false;
         return;
     }
     if (backend_->save(map_)) {
+        saved_ = map_;
         dirty_ = false;
         writeFailed_ = false;
         ++writes_;
@@ -358,6 +359,7 @@ void Store::setBackend(std::unique_ptr<StoreBackend> b) {
     writeFailed_ = false;
     backend_ = std::move(b);
     if (backend_) backend_->load(map_);
+    saved_ = map_;
 }
 
 void Store::open(const std::string& path) {
@@ -397,6 +399,8 @@ void FileStoreBackend::load(std::map<std::string, Store::Value>& out) {
 
 void Store::reset() {
     map_.clear();
+    saved_.clear();
+    holds_ = 0;
     backend_.reset();
     dirty_ = false;
     writeFailed_ = false;

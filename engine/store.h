@@ -3,8 +3,9 @@
 // Keys and values are arbitrary bytes and round-trip byte for byte. Absent keys read false, 0, 0.0
 // or empty (or the given default). A value read as another type than written converts when its
 // text parses, otherwise gives the default. Every set is durable by the end of its frame; flush()
-// writes at once and costs nothing when nothing changed. Writes are atomic (temporary file, sync,
-// rename). A damaged file is reported once, kept beside as "<file>.damaged" and replaced by an
+// writes at once, or, while the engine holds the store (over a frame's work and over the launch),
+// with the hold's end, so that the flushes of one frame cost one write. Nothing is written when
+// the entries are what was last read or written. Writes are atomic (temporary file, sync, rename). A damaged file is reported once, kept beside as "<file>.damaged" and replaced by an
 // empty store; a missing file is an empty store.
 #pragma once
 
@@ -25,6 +26,8 @@ public:
     struct Value {
         Type type = Type::String;
         std::string text;  // canonical text of the value
+        bool operator==(const Value& o) const { return type == o.type && text == o.text; }
+        bool operator!=(const Value& o) const { return !(*this == o); }
     };
 
     bool getBoolForKey(const std::string& key, bool def = false) const;
@@ -52,6 +55,26 @@ public:
     bool dirty() const { return dirty_; }
     // Frame loop step: writes when something changed.
     void endOfFrame() { if (dirty_) flush(); }
+    // While held, flush() leaves the write to the end of the hold: release() writes what changed.
+    void hold() { ++holds_; }
+    void release() {
+        if (holds_ > 0 && --holds_ == 0) endOfFrame();
+    }
+    // A hold over a scope: released by release() or, at the latest, when the scope is left.
+    class Held {
+    public:
+        explicit Held(Store& s) : s_(&s) { s.hold(); }
+        ~Held() { release(); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        void release() {
+            if (s_) s_->release();
+            s_ = nullptr;
+        }
+
+    private:
+        Store* s_;
+    };
     const std::map<std::string, Value>& entries() const { return map_; }
     size_t writes() const { return writes_; }
     void reset();
@@ -64,10 +87,12 @@ public:
 private:
     void set(const std::string& key, Type t, std::string text);
     std::map<std::string, Value> map_;
+    std::map<std::string, Value> saved_;  // the entries as the backend holds them
     std::unique_ptr<StoreBackend> backend_;
     bool dirty_ = false;
     bool writeFailed_ = false;
     size_t writes_ = 0;
+    int holds_ = 0;
 };
 
 class StoreBackend {

@@ -1,7 +1,10 @@
 // Labels, progress timers, render textures, clipping nodes and particle systems.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/sprite.h"
@@ -174,9 +177,9 @@ private:
 class ParticleSystem : public Node {
 public:
     ENG_CLASS(ParticleSystem)
-    static ParticleSystem* create(const std::string& plistFile);
+    static ParticleSystem* create(std::string_view plistFile);
     ParticleSystem();
-    bool initWith(const std::string& plistFile);
+    bool initWith(std::string_view plistFile);
 
     struct Config {
         float duration = 0.1f;
@@ -188,7 +191,7 @@ public:
     // Parses property-list text; false (and the defaults) when it is not a usable plist.
     static bool parse(const std::string& text, Config& out);
 
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return *file_; }
     const Config& config() const { return cfg_; }
     void stopSystem();   // emission ends at once; emitted particles play out
     void resetSystem();  // emission begins again from the start
@@ -214,7 +217,7 @@ public:
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
 private:
-    std::string file_;
+    std::shared_ptr<const std::string> file_;  // shared with the engine's particle files
     Config cfg_;
     RefPtr<Texture> texture_;
     bool active_ = true;
@@ -222,6 +225,25 @@ private:
     double elapsed_ = 0;       // since the emission (re)started
     double sinceEmit_ = 1e9;   // since emission ended
     uint64_t lastFrame_ = ~uint64_t(0);
+};
+
+// The particle files the package holds, each read once per engine: what a system of that file
+// starts with. A file the package lacks is asked for again by every system made of it; a new
+// manifest drops what was read.
+class ParticleFiles {
+public:
+    struct File {
+        std::shared_ptr<const std::string> name;
+        ParticleSystem::Config cfg;
+    };
+    // What a system of the file starts with.
+    const File& get(std::string_view name);
+    void clear() { map_.clear(); }
+
+private:
+    std::unordered_map<std::string_view, File> map_;  // keyed by a view of each entry's name
+    File asked_;                                      // the last file the package lacks
+    uint64_t manifest_ = 0;  // the manifest the entries were read with
 };
 
 }  // namespace eng

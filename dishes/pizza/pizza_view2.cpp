@@ -110,6 +110,8 @@ void PizzaView2::buildProps() {
     plate_ = prop(this, "pizzaview2_stuffing_plate.png", Vec2(500, 409 + 500));
     dough_ = prop(this, "Pizza2_rollimg1.png", S(563, 405) + Vec2(0, 500));
     dough_->setTag(1);
+    // Made with the dough, so that rolling makes none.
+    for (size_t stage = 1; stage < squashes_.size(); ++stage) squashes_[stage].reset(squash(int(stage) + 1));
     doughTarget_ = prop(this, "dummy_close.png", S(556, 416));
     doughTarget_->setVisible(false);
     sauceBowl_ = prop(this, "pizzaview2_chatanibowl.png", Vec2(156, 338 + 1000));
@@ -306,9 +308,7 @@ void PizzaView2::moveRoller(Vec2 p) {
         kitchen::pacedSound(board_, "rolling pin up.mp3", 0.47f);
         const int stage = dough_->tag();
         if (stage >= 1 && stage <= 7) {
-            eng::RefPtr<eng::Action>& next = squashes_[size_t(stage)];  // the dough runs nothing now
-            if (!next) next.reset(squash(stage + 1));
-            dough_->runAction(next.get());
+            dough_->runAction(squashes_[size_t(stage)].get());  // the dough runs nothing now
             dough_->setTexture(numbered("Pizza2_rollimg%d.png", stage, doughNames, 7));
         } else {
             dough_->runAction(squash(stage + 1));

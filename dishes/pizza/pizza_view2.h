@@ -67,7 +67,7 @@ private:
 
     eng::Vec2 grabOffset_;
     int rollerFrame_ = 0;
-    std::array<eng::RefPtr<eng::Action>, 8> squashes_;  // by the stage each leads to, made once
+    std::array<eng::RefPtr<eng::Action>, 8> squashes_;  // by the stage each leads from, made with the dough
 
     eng::Sprite* board_ = nullptr;
     eng::Sprite* roller_ = nullptr;

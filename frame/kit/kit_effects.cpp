@@ -26,7 +26,7 @@ ScreenFactors screenFactors() { return screenFactorsFor(Director::getInstance()-
 // Sounds
 // ---------------------------------------------------------------------------------------------
 
-void playKitSound(const std::string& file) { Audio::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+void playKitSound(std::string_view file) { Audio::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
 void TapSound() { playKitSound("other button.mp3"); }
 void TapButtonSound() { playKitSound("common pick.mp3"); }

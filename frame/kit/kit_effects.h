@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -24,7 +25,7 @@ ScreenFactors screenFactorsFor(eng::Size window);
 ScreenFactors screenFactors();
 
 // --- sounds (one-shot effects: no loop, pitch 1, pan 0, gain 1) --------------------------------
-void playKitSound(const std::string& file);
+void playKitSound(std::string_view file);
 void TapSound();
 void TapButtonSound();
 void PutSound();

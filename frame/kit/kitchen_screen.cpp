@@ -134,7 +134,7 @@ bool TableItems::retake(eng::Node* item, eng::Vec2 screenPoint) {
     return goingBack(item) && answers(item, screenPoint) && stop(item);
 }
 
-bool pacedSound(eng::Node* gate, const std::string& file, float every) {
+bool pacedSound(eng::Node* gate, std::string_view file, float every) {
     if (gate->numberOfRunningActions() != 0) return false;
     eng::Audio::getInstance()->playEffect(file);
     gate->runAction(eng::DelayTime::create(every));

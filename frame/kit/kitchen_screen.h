@@ -174,7 +174,7 @@ void tipFlourSpoon(eng::Sprite* spoon, eng::ParticleSystem* dust);
 
 // A sound that starts at most every `every` seconds however often it is asked for: it plays only
 // while `gate` runs no action, and then a delay of `every` runs on the gate. True when it played.
-bool pacedSound(eng::Node* gate, const std::string& file, float every);
+bool pacedSound(eng::Node* gate, std::string_view file, float every);
 
 // A shaker held over a bowl: the sprinkle restarts hidden, then the carrier swings to `a` and on to
 // `b` (0.2 s each) for ever, the sprinkle showing on the way to `a`; "salt add.mp3" plays at most

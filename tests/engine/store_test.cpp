@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "engine/action.h"
+#include "engine/director.h"
 #include "engine/store.h"
 #include "engine/testing/driver.h"
 
@@ -208,6 +212,129 @@ TEST_F(StoreFile, ASetWithoutFlushIsOnDiskAfterTheFrame) {
     // A kill right after that frame loses nothing.
     d.kill();
     EXPECT_EQ(d.store().getIntegerForKey("CoinValue"), 315);
+}
+
+namespace {
+// The file's inode: a write replaces the file, so a new inode tells that it was written.
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Sets and flushes CoinValue to each value in turn.
+void setAndFlush(Store& s, std::initializer_list<int> values) {
+    for (int v : values) {
+        s.setIntegerForKey("CoinValue", v);
+        s.flush();
+    }
+}
+}  // namespace
+
+// The flushes made inside a frame or the launch are written once, as it ends; a frame that
+// changes an entry and changes it back leaves the file alone.
+TEST_F(StoreFile, TheFlushesOfAFrameOrOfTheLaunchAreOneWriteAtItsEnd) {
+    struct App : Application {
+        bool applicationDidFinishLaunching() override {
+            setAndFlush(*Store::getInstance(), {1, 2, 3});
+            EXPECT_FALSE(std::filesystem::exists(Store::getInstance()->path()));
+            return true;
+        }
+    } app;
+    Store& s = d.store();
+    d.engine().setApplication(&app);
+    ASSERT_TRUE(d.engine().launch());
+    EXPECT_EQ(s.writes(), 1u);
+    EXPECT_EQ(readFile(d.storePath()), "tumblestew-store 1\ni CoinValue 3\nend 1\n");
+
+    Scene* scene = Scene::create();
+    d.run(scene);
+    struct Case {
+        const char* what;
+        std::initializer_list<int> values;
+        size_t writes;
+        int stored;
+    } cases[] = {
+        {"three flushes", {4, 5, 6}, 1, 6},
+        {"changed and changed back", {7, 6}, 0, 6},
+        {"the same value", {6}, 0, 6},
+    };
+    for (const Case& c : cases) {
+        const size_t before = s.writes();
+        const ino_t file = inodeOf(d.storePath());
+        scene->runAction(CallFunc::create([&] {
+            setAndFlush(s, c.values);
+            EXPECT_EQ(inodeOf(d.storePath()), file) << c.what;  // nothing written before the frame's end
+        }));
+        d.frame();
+        EXPECT_FALSE(s.dirty()) << c.what;
+        EXPECT_EQ(s.writes() - before, c.writes) << c.what;
+        EXPECT_EQ(inodeOf(d.storePath()) != file, c.writes > 0) << c.what;
+        Store other;
+        other.open(d.storePath());
+        EXPECT_EQ(other.getIntegerForKey("CoinValue"), c.stored) << c.what;
+    }
+    // Outside a frame a flush writes at once.
+    setAndFlush(s, {8});
+    Store other;
+    other.open(d.storePath());
+    EXPECT_EQ(other.getIntegerForKey("CoinValue"), 8);
+    d.engine().setApplication(nullptr);
+}
+
+// A flush is on disk by the end of the launch or the frame it was made in, or at once between
+// frames: a kill or a relaunch right after loses nothing.
+TEST_F(StoreFile, AFlushIsKeptByAKillOrARelaunchRightAfterIt) {
+    enum class Where { Launch, Frame, BetweenFrames };
+    struct Case {
+        const char* what;
+        Where where;
+        bool kill;
+    };
+    const Case cases[] = {
+        {"in the launch, killed", Where::Launch, true},
+        {"in a frame, killed", Where::Frame, true},
+        {"between frames, killed", Where::BetweenFrames, true},
+        {"in a frame, relaunched", Where::Frame, false},
+        {"in the launch, relaunched", Where::Launch, false},
+    };
+    int value = 40;
+    for (const Case& c : cases) {
+        ++value;
+        auto flush = [value] {
+            Store::getInstance()->setIntegerForKey("CoinValue", value);
+            Store::getInstance()->flush();
+        };
+        struct App : Application {
+            std::function<void()> launch;
+            bool applicationDidFinishLaunching() override {
+                launch();
+                return true;
+            }
+        } app;
+        app.launch = flush;
+        switch (c.where) {
+        case Where::Launch:
+            d.engine().setApplication(&app);
+            ASSERT_TRUE(d.engine().launch()) << c.what;
+            d.engine().setApplication(nullptr);
+            break;
+        case Where::Frame: {
+            Scene* scene = Scene::create();
+            d.run(scene);
+            scene->runAction(CallFunc::create(flush));
+            d.frame();
+            break;
+        }
+        case Where::BetweenFrames:
+            flush();
+            break;
+        }
+        if (c.kill)
+            d.kill();
+        else
+            d.relaunch();
+        EXPECT_EQ(d.store().getIntegerForKey("CoinValue"), value) << c.what;
+    }
 }
 
 TEST(StoreFormat, DamagedTextIsRejected) {

@@ -310,6 +310,53 @@ TEST(RenderTexture, ErasingAgainAfterOtherDrawingErasesAll) {
     EXPECT_EQ(erased(rt), once) << "a clear after an erase";
 }
 
+// Erasing brushes take a way of their own through the rows: whatever their turn, scale and place,
+// and however many go over one another along a stroke, they clear exactly the pixels the same
+// brushes paint.
+TEST(RenderTexture, ErasingBrushesClearExactlyWhatTheyWouldPaint) {
+    Driver d;
+    Sprite* brush = stamp(d, "DrawDummy.png", Size(40, 40), {0, 0});
+    struct Case {
+        const char* what;
+        float sx, sy;
+        std::vector<Vec2> path;  // a brush at each point, turned by 0, 7, 14, ... degrees
+    };
+    const Case cases[] = {
+        {"one place, every turn", 1, 1, std::vector<Vec2>(52, Vec2(64.3f, 61.7f))},
+        {"a stroke", 1, 1, {{30, 60}, {38.5f, 60.2f}, {47, 61}, {55.25f, 61}, {64, 62}, {72.9f, 62.5f}, {81, 63}}},
+        {"narrowed and mirrored along a slope", -0.5f, 1.2f, {{20, 20}, {35, 34}, {50.5f, 49}, {66, 63.3f}, {81, 78}}},
+        {"half outside", 1, 1, {{2, 3}, {125, 120}, {-10, 64}}},
+    };
+    for (const Case& c : cases) {
+        RenderTexture* erased = RenderTexture::create(128, 128);
+        RenderTexture* painted = RenderTexture::create(128, 128);
+        erased->clear(1, 1, 1, 1);
+        brush->setScale(c.sx, c.sy);
+        float turn = 0;
+        for (Vec2 at : c.path) {
+            brush->setPosition(at);
+            brush->setRotation(turn);
+            turn += 7;
+            brush->setBlendFunc(BlendFunc::erase());
+            erased->begin();
+            erased->drawNode(brush);
+            erased->end();
+            brush->setBlendFunc(BlendFunc::alpha());
+            painted->begin();
+            painted->drawNode(brush);
+            painted->end();
+        }
+        size_t n = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool clear = erased->pixel(x, y) == Color4B();
+                n += clear;
+                ASSERT_EQ(clear, painted->pixel(x, y).a == 255) << c.what << " at " << x << ", " << y;
+            }
+        EXPECT_GT(n, 0u) << c.what;
+    }
+}
+
 TEST(RenderTexture, NormalBlendUsesStraightAlphaOnEveryChannel) {
     Driver d;
     RenderTexture* rt = RenderTexture::create(16, 16);
@@ -481,6 +528,25 @@ TEST(ParticleSystem, FileDefaultsAndManifestLifetime) {
     EXPECT_EQ(steam->totalParticles(), 200);
     steam->setTexture(Sprite::create("flame.png")->texture());
     EXPECT_EQ(steam->texture()->file(), "flame.png");
+}
+
+// A file is read once, but every system of it starts as the package says: a change made to one
+// system stays with it, a file the package lacked is read once it is there, and a new manifest's
+// lifetime holds for the next system.
+TEST(ParticleSystem, EverySystemOfAFileStartsAsThePackageSays) {
+    Driver d;
+    EXPECT_EQ(ParticleSystem::create("Steam.plist")->totalParticles(), 10);  // not in the package yet
+    d.addResource("Steam.plist", kFullPlist);
+    ParticleSystem* steam = ParticleSystem::create("Steam.plist");
+    EXPECT_EQ(steam->totalParticles(), 120);
+    steam->setTotalParticles(200);
+    EXPECT_EQ(ParticleSystem::create("Steam.plist")->totalParticles(), 120);
+    for (double seconds : {2.0, 4.0}) {
+        auto m = d.engine().files().manifest();
+        m["ViewCmplt_StarParticle.plist"].seconds = seconds;
+        d.engine().files().setManifest(m);
+        EXPECT_FLOAT_EQ(ParticleSystem::create("ViewCmplt_StarParticle.plist")->duration(), float(seconds));
+    }
 }
 
 TEST(ParticleSystem, AutoRemoveTimelines) {
