@@ -109,6 +109,12 @@ protected:
         }
         n = shown(c.picture);
     }
+    // Played to the carried thing, then let go far from the pan and the plate: it hops back.
+    void playToMissedDrop(const Carried& c, eng::Node*& n) {
+        playToCarry(c, n);
+        ASSERT_NE(n, nullptr);
+        carryAndRelease(n, world(700, 150));
+    }
 
     SamosaView3* view = nullptr;
 };
@@ -210,9 +216,8 @@ TEST_F(FryingScreen, MissedDropsHopBackAndTheObjectIsTakenAgain) {
     for (const Carried& c : carried()) {
         SCOPED_TRACE(c.picture);
         eng::Node* n = nullptr;
-        playToCarry(c, n);
-        ASSERT_NE(n, nullptr);
-        carryAndRelease(n, world(700, 150));
+        playToMissedDrop(c, n);
+        if (HasFatalFailure()) return;
         EXPECT_FALSE(setting->homeButton()->isVisible());
         d.seconds(0.25);
         EXPECT_EQ(n->position(), kitchen::S(c.rest.x, c.rest.y));
@@ -262,9 +267,8 @@ TEST_F(FryingScreen, TakenAgainOnItsHopBackTheObjectIsCarriedOnFromThere) {
     for (const Carried& c : carried()) {
         SCOPED_TRACE(c.picture);
         eng::Node* n = nullptr;
-        playToCarry(c, n);
-        ASSERT_NE(n, nullptr);
-        carryAndRelease(n, world(700, 150));
+        playToMissedDrop(c, n);
+        if (HasFatalFailure()) return;
         d.frame(3);
         ASSERT_TRUE(f().items.goingBack(n));
         const uint64_t dropped = c.toLadle ? dragUntil(n, world(245, 261), [this] { return played(kPlated); })
