@@ -268,7 +268,7 @@ IceCreamView::StepEnd IceCreamView::stepEnd(int item) {
              tiltedCan_->runAction(moveAway(Vec2(0, 1000)));
              chocolateStream_->setVisible(false);
          }},
-        {1.3f, 250, kStepHold, kToolDone, true, Vec2(486, 416), false, {}},
+        {kStarDelay, 250, kStepHold, kToolDone, true, Vec2(486, 416), false, {}},
         {1.0f, 100, kAdvanceAfter, kToolDoneDim, true, bowl, true,
          [this] {
              tool_->runAction(moveAway(Vec2(0, 1000)));

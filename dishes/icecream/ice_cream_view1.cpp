@@ -315,7 +315,7 @@ void IceCreamView1::complete(int item) {
         std::function<void()> advance;
     };
     const StepEnd ends[7] = {
-        {true, {486, 416}, 1.3f, 250, kStepLock, kStepHold,
+        {true, {486, 416}, kStarDelay, 250, kStepLock, kStepHold,
          [this] {
              busy = false;
              f_.panel.setNext(1);
@@ -325,12 +325,12 @@ void IceCreamView1::complete(int item) {
              stepState = 1;
              ShowHint(0);
          }},
-        {true, {486, 416}, 1.3f, 250, kStepLock, kHandOverAfter, [this] { stepState = kKnobOn; },
+        {true, {486, 416}, kStarDelay, 250, kStepLock, kHandOverAfter, [this] { stepState = kKnobOn; },
          [this] {
              ShowHint(1);
              rim_->setVisible(true);
          }},
-        {false, {}, 1.3f, 250, 0, 3.0f, {},
+        {false, {}, kStarDelay, 250, 0, 3.0f, {},
          [this] {
              f_.panel.tool(2)->setTag(kitchen::kTagDoneTool);
              f_.panel.setNext(3);
@@ -356,7 +356,7 @@ void IceCreamView1::complete(int item) {
              ShowHint(1);
              busy = true;
          }},
-        {false, {}, 1.3f, 250, kStepLock, kStepHold,
+        {false, {}, kStarDelay, 250, kStepLock, kStepHold,
          [this] {
              PlayParticleToolComplete(this, jar_->position());
              busy = false;
@@ -366,7 +366,7 @@ void IceCreamView1::complete(int item) {
              ShowHint(4);
              lid_->setTag(kTappable);
          }},
-        {true, {486, 416}, 1.3f, 1000000, 1.2f, 1.2f,
+        {true, {486, 416}, kStarDelay, 1000000, 1.2f, 1.2f,
          [this] {
              busy = false;
              f_.panel.tool(6)->setTag(kTagUsedTool);

@@ -315,7 +315,7 @@ void IceCreamView2::useItem(int item) {
                 PlayParticleToolComplete(this, S(298, 374));
                 busy = false;
                 f_.panel.tool(0)->setOpacity(kToolDone);
-                Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(0)->position(), f_.panel.mark(0), 250);
+                Star_Particle(this, kStarDelay, kitchen::windowCentre(), f_.panel.tool(0)->position(), f_.panel.mark(0), 250);
                 f_.gate.lock(kStepLock);
                 after(this, kStepHold, [this] {
                     for (eng::Sprite* s : {cupFront_, lid_, boxFront_}) s->setVisible(true);
@@ -418,7 +418,7 @@ void IceCreamView2::scoopHandOver() {
         return;
     }
     for (eng::Sprite* s : {glassBox_, lid_, boxFront_, spoon_}) s->setPosition(kParked);
-    Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(1)->position(), f_.panel.mark(1), 250);
+    Star_Particle(this, kStarDelay, kitchen::windowCentre(), f_.panel.tool(1)->position(), f_.panel.mark(1), 250);
     f_.gate.lock(kStepLock);
     after(this, kAdvanceAfter, [this] {
         stepState = 2;
@@ -444,7 +444,7 @@ void IceCreamView2::toppingDone(int item, Vec2 rest) {
     // The burst where the food comes to rest (it is still on its way down).
     PlayParticleToolComplete(this, S(rest.x, rest.y));
     busy = false;
-    Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(item)->position(), f_.panel.mark(item), 250);
+    Star_Particle(this, kStarDelay, kitchen::windowCentre(), f_.panel.tool(item)->position(), f_.panel.mark(item), 250);
     f_.gate.lock(kStepLock);
     if (item == 4) {
         theEnd();

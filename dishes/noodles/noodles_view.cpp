@@ -414,7 +414,7 @@ void NoodlesView::carrySlicedMeat(Vec2 p) {
             CommonPanelExit(meatBowl_, 0);
             CommonPanelEntry(f_.panel.layer(), 1);
             f_.panel.restorePlate(0);
-            Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(0)->position(), f_.panel.mark(0), 250);
+            Star_Particle(this, kStarDelay, kitchen::windowCentre(), f_.panel.tool(0)->position(), f_.panel.mark(0), 250);
         }),
         eng::DelayTime::create(4), eng::CallFunc::create([this] { f_.advance(0, kToolDone, 1); })));
 }

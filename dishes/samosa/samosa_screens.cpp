@@ -30,7 +30,7 @@ kitchen::KitchenFrame::Done propIn(int tool) {
     kitchen::KitchenFrame::Done d;
     d.tool = tool;
     d.burstAt = kTableMiddle;
-    d.starDelay = kStarDelay;
+    d.starDelay = kitchen::kStarDelay;
     return d;
 }
 

@@ -15,8 +15,6 @@ inline const char* const kGuidedKey = "SamosaFistTime";
 
 // The caption over a meter that a tap stops.
 inline const char* const kTapRightTime = "Tap At The Right Time";
-// The star of a samosa step's end flies this long after it.
-constexpr float kStarDelay = 1.3f;
 // The middle of the table (a design point), where a prop brought in bursts.
 inline const eng::Vec2 kTableMiddle(486, 416);
 

@@ -21,7 +21,6 @@ using kitchen::S;
 using namespace kitchen::names;
 using eng::Vec2;
 using samosa::above;
-using samosa::kStarDelay;
 using samosa::kTapRightTime;
 
 namespace {

@@ -19,7 +19,6 @@ using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
 using samosa::above;
-using samosa::kStarDelay;
 using samosa::kTableMiddle;
 using samosa::kTapRightTime;
 

@@ -16,7 +16,6 @@ using kitchen::hits;
 using kitchen::prop;
 using kitchen::S;
 using namespace kitchen::names;
-using samosa::kStarDelay;
 using samosa::kTableMiddle;
 
 namespace {

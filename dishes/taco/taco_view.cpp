@@ -523,7 +523,7 @@ void TacoView::panDone() {
     d.tool = 2;
     d.burstAt = Vec2(486, 416);
     d.holdOff = 0;
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.advance = [this] {
         ShowHint(4);
         stepId = kKnob;
@@ -718,7 +718,7 @@ void TacoView::waterDone() {
     };
     d.tool = 9;
     d.burstAt = Vec2(486, 416);
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.starZ = 250;
     d.lock = kStepHold;
     d.advanceAfter = kStepHold;

@@ -225,7 +225,7 @@ void TacoView1::arrived(int k, eng::Node* at, const char* praise, bool star, flo
 }
 
 void TacoView1::starToMark(int k) {
-    Star_Particle(this, 1.3f, kitchen::windowCentre(), f_.panel.tool(k)->position(), f_.panel.mark(k), 100);
+    Star_Particle(this, kStarDelay, kitchen::windowCentre(), f_.panel.tool(k)->position(), f_.panel.mark(k), 100);
 }
 
 void TacoView1::choose(int k) {

@@ -42,6 +42,8 @@ constexpr float kStepHold = 3.2f;
 constexpr float kStepLock = 3.6f;
 constexpr float kAdvanceAfter = kStepLock;
 constexpr float kHandOverAfter = 3.5f;
+// The step's star flies this long after the step ends.
+constexpr float kStarDelay = 1.3f;
 
 }  // namespace names
 }  // namespace kitchen

@@ -368,7 +368,7 @@ KitchenFrame::Done KitchenFrame::Done::keptTag(int tool) {
     Done d;
     d.tool = tool;
     d.holdOff = 0;
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.starZ = 250;
     d.lock = 0;
     d.advanceAfter = kHandOverAfter;
@@ -380,7 +380,7 @@ KitchenFrame::Done KitchenFrame::Done::starOnly(int tool) {
     Done d;
     d.tool = tool;
     d.burst = false;
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.starZ = 250;
     d.lock = 0;
     return d;
@@ -391,7 +391,7 @@ KitchenFrame::Done KitchenFrame::Done::stepLock(int tool, std::function<void()> 
     d.tool = tool;
     d.burst = false;
     d.holdOff = kStepLock;
-    d.starDelay = 1.3f;
+    d.starDelay = kStarDelay;
     d.lock = 0;
     d.advance = std::move(advance);
     return d;
