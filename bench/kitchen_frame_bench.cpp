@@ -278,11 +278,10 @@ const ScreenMoment* momentOf(const KitchenRow* row) {
     return nullptr;
 }
 
-// Past the first uses without a frame more of play: every picture and sound of the package made
-// ready, as a game preloads its assets, and the records the test tools read (the engine's log,
-// the sound log, the Java calls) emptied, their storage kept, so that the timed frames neither
-// load a picture or a sound name for the first time nor grow a record.
-void settleFirstUses(Driver& d) {
+// Every picture and sound of the package made ready at the launch, as a game preloads its assets,
+// so that the timed frames never load a picture or a sound name for the first time (the road's
+// own frames then leave the caches as a player's frames leave them).
+void preloadAssets(Driver& d) {
     eng::Engine& e = d.engine();
     for (const auto& [name, entry] : e.files().manifest()) {
         if (entry.size)
@@ -290,6 +289,13 @@ void settleFirstUses(Driver& d) {
         else if (entry.seconds && fs::path(name).extension() != ".plist")
             e.audio().preloadEffect(name);
     }
+}
+
+// At the moment, without a frame more of play: the records the test tools read (the engine's log,
+// the sound log, the Java calls) emptied, their storage kept, so that the timed frames do not grow
+// a record.
+void emptyRecords(Driver& d) {
+    eng::Engine& e = d.engine();
     e.logs().clear();
     e.audio().clearLog();
     eng::fakejava::clearCalls();
@@ -299,6 +305,7 @@ void settleFirstUses(Driver& d) {
 // state) when it could not.
 bool reach(benchmark::State& state, const KitchenRow* row, Driver& d) {
     d.launchGame();
+    preloadAssets(d);
     if (row->scene) {
         ChoisePlayArea = row->dish;
         StoerString.clear();
@@ -342,7 +349,7 @@ void BM_KitchenFrame(benchmark::State& state, const KitchenRow* row) {
         if (row->input) row->input(*d, n++);
         d->frame();
     }
-    settleFirstUses(*d);
+    emptyRecords(*d);
     long allocs = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {

@@ -87,7 +87,6 @@ void Action::step(double dt) {
     leftover_ = dt;
 }
 
-bool Action::isDone() const { return done_; }
 
 bool ActionInterval::initWithDuration(double d) {
     duration_ = sanitized(d);
@@ -278,6 +277,7 @@ RepeatForever* RepeatForever::create(Action* inner) {
     r->inner_ = inner;
     if (inner) inner->retain();
     r->duration_ = std::numeric_limits<double>::infinity();
+    r->endless_ = true;
     return autoreleased(r);
 }
 
@@ -863,10 +863,14 @@ ActionManager* g_stepping = nullptr;
 size_t g_index = 0;
 }  // namespace
 
+uint64_t ActionManager::s_changes = 0;
+uint64_t ActionManager::s_changesAtStep = 0;
+
 // Room for the actions of a busy screen from the start, so that play does not grow the lists.
 ActionManager::ActionManager() {
     entries_.reserve(256);
     trash_.reserve(256);
+    marked_.reserve(256);
 }
 
 ActionManager::~ActionManager() { clear(); }
@@ -882,6 +886,21 @@ void ActionManager::markRemoved(Entry& e) {
     e.action->managed_ = false;
     --e.target->managedActions_;
     dirty_ = true;
+    ++s_changes;
+    marked_.push_back(size_t(&e - entries_.data()));
+}
+
+// Removed entries are never stepped again: only a node's live entries change, and the walk stops
+// at the last of them.
+template <class F>
+void ActionManager::eachLive(const Node* target, F&& f) {
+    int left = target->managedActions_;
+    for (size_t i = 0; left > 0 && i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.target != target || e.removed) continue;
+        f(e);
+        --left;
+    }
 }
 
 void ActionManager::add(Action* a, Node* target) {
@@ -895,8 +914,7 @@ void ActionManager::add(Action* a, Node* target) {
 
 void ActionManager::removeAll(Node* target) {
     if (target->managedActions_ == 0) return;
-    for (Entry& e : entries_)
-        if (e.target == target) markRemoved(e);
+    eachLive(target, [this](Entry& e) { markRemoved(e); });
     compact();
 }
 
@@ -925,37 +943,34 @@ Action* ActionManager::getByTag(int tag, const Node* target) const {
 
 int ActionManager::count(const Node* target) const { return target->managedActions_; }
 
-// Removed entries are never stepped again: a node without live entries has nothing to change.
 void ActionManager::suspendTarget(Node* target) {
     if (target->managedActions_ == 0) return;
-    for (Entry& e : entries_)
-        if (e.target == target) e.suspended = true;
+    ++s_changes;
+    eachLive(target, [](Entry& e) { e.suspended = true; });
 }
 
 void ActionManager::unsuspendTarget(Node* target) {
     if (target->managedActions_ == 0) return;
-    uint64_t f = now();
-    for (Entry& e : entries_)
-        if (e.target == target) {
-            e.suspended = false;
-            // Actions that waited for the stage count from the entry.
-            if (!e.started) e.frame = f;
-        }
+    const uint64_t f = now();
+    eachLive(target, [f](Entry& e) {
+        e.suspended = false;
+        // Actions that waited for the stage count from the entry.
+        if (!e.started) e.frame = f;
+    });
 }
 
 void ActionManager::pauseTarget(Node* target) {
     if (target->managedActions_ == 0) return;
-    for (Entry& e : entries_)
-        if (e.target == target && !e.removed) e.frozen = true;
+    ++s_changes;
+    eachLive(target, [](Entry& e) { e.frozen = true; });
 }
 
 void ActionManager::resumeTarget(Node* target) {
     if (target->managedActions_ == 0) return;
-    for (Entry& e : entries_)
-        if (e.target == target) e.frozen = false;
+    eachLive(target, [](Entry& e) { e.frozen = false; });
 }
 
-bool ActionManager::stepInterrupted() {
+bool ActionManager::entryInterrupted() {
     if (!g_stepping) return false;
     const Entry& e = g_stepping->entries_[g_index];
     return e.removed || e.frozen || e.suspended || !e.target->isRunning();
@@ -967,6 +982,7 @@ void ActionManager::update(double dt) {
     const uint64_t frame = now();
     ActionManager* prevMgr = g_stepping;
     size_t prevIndex = g_index;
+    const uint64_t prevChanges = s_changesAtStep;
     stepping_ = true;
     g_stepping = this;
     // Index loop: entries appended during the step wait for the next frame; nothing is erased
@@ -978,6 +994,7 @@ void ActionManager::update(double dt) {
             if (e.removed || e.frozen || e.suspended || e.frame == frame || !e.target->isRunning()) continue;
         }
         g_index = i;
+        s_changesAtStep = s_changes;
         Action* a = entries_[i].action;
         if (!entries_[i].started) {
             entries_[i].started = true;
@@ -992,6 +1009,7 @@ void ActionManager::update(double dt) {
     stepping_ = false;
     g_stepping = prevMgr;
     g_index = prevIndex;
+    s_changesAtStep = prevChanges;
     compact();
 }
 
@@ -1000,14 +1018,24 @@ void ActionManager::compact() {
     compacting_ = true;
     while (dirty_) {
         dirty_ = false;
-        size_t w = 0;
-        for (size_t r = 0; r < entries_.size(); ++r) {
-            if (entries_[r].removed)
-                trash_.push_back(entries_[r]);
-            else
-                entries_[w++] = entries_[r];
+        // Released in list order; their places stay as gaps, closed once there are many of them,
+        // so that a list losing an entry a frame is not shifted every frame.
+        std::sort(marked_.begin(), marked_.end());
+        for (size_t i : marked_) {
+            Entry& e = entries_[i];
+            trash_.push_back(e);
+            e.action = nullptr;
+            e.target = nullptr;
         }
-        entries_.resize(w);
+        gaps_ += marked_.size();
+        marked_.clear();
+        if (gaps_ >= kMaxGaps || 2 * gaps_ >= entries_.size()) {
+            size_t w = 0;
+            for (size_t r = 0; r < entries_.size(); ++r)
+                if (!entries_[r].removed) entries_[w++] = entries_[r];
+            entries_.resize(w);
+            gaps_ = 0;
+        }
         // Releasing may destroy nodes and actions whose destructors call back in: they only mark.
         for (size_t k = 0; k < trash_.size(); ++k) {
             trash_[k].action->release();

@@ -40,7 +40,8 @@ public:
     virtual void step(double dt);
     // Progress 0..1 (exactly 1 at the end).
     virtual void update(double t) { (void)t; }
-    virtual bool isDone() const;
+    // An endless action (a repeat for ever) is never done, also once stopped.
+    bool isDone() const { return done_ && !endless_; }
 
     double duration() const { return duration_; }
     double elapsed() const { return elapsed_; }
@@ -67,6 +68,7 @@ protected:
     bool firstTick_ = true;
     bool started_ = false;
     bool done_ = false;
+    bool endless_ = false;  // set by actions that never end
     Node* target_ = nullptr;
     Node* original_ = nullptr;
     int tag_ = -1;
@@ -209,7 +211,6 @@ public:
     ~RepeatForever() override;
     void startWithTarget(Node* t) override;
     void step(double dt) override;
-    bool isDone() const override { return false; }
     Action* inner() const { return inner_; }
 
 private:
@@ -545,7 +546,7 @@ public:
 
     // Internal, for containers: true when the top-level action being stepped now was removed,
     // frozen or sent off stage during this step (the container stops handing on time).
-    static bool stepInterrupted();
+    static bool stepInterrupted() { return s_changes != s_changesAtStep && entryInterrupted(); }
 
 private:
     struct Entry {
@@ -556,10 +557,20 @@ private:
     };
     uint64_t now() const;
     void markRemoved(Entry& e);
+    static bool entryInterrupted();
+    template <class F>
+    void eachLive(const Node* target, F&& f);
+    // Removals, suspensions and freezes so far, and their count when the entry being stepped
+    // began its step: while they are equal nothing can have interrupted it.
+    static uint64_t s_changes;
+    static uint64_t s_changesAtStep;
+    static constexpr size_t kMaxGaps = 32;
     // Drops removed entries and releases them (deferred while stepping; safe against re-entry).
     void compact();
     std::vector<Entry> entries_;
     std::vector<Entry> trash_;
+    std::vector<size_t> marked_;  // entries marked removed since the last compaction
+    size_t gaps_ = 0;             // removed entries released and still in the list
     uint64_t ticks_ = 0;  // frame count when no engine runs
     bool stepping_ = false;
     bool compacting_ = false;

@@ -71,6 +71,12 @@ public:
     // Makes the effect ready to play: its name is kept, so that its first play copies no text (a
     // host may load it). Nothing is logged.
     void preloadEffect(const std::string& file) { intern(file); }
+    // The kept copy of a file name (made on its first use), for what plays an effect again and
+    // again; it lives as long as this engine's sounds.
+    SoundName keptName(std::string_view file) {
+        asked_.assign(file.data(), file.size());
+        return intern(asked_);
+    }
     // Returns a fresh id, never 0. A missing file or empty name plays silently with an id too.
     unsigned playEffect(std::string_view file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     void stopEffect(unsigned id);  // 0, unknown and ended ids are harmless

@@ -41,7 +41,7 @@ struct FreeBlock {
 FreeBlock* g_kept[kMaxKept / kStep + 1];
 }  // namespace
 
-void* Ref::operator new(size_t size) {
+void* keptAllocate(size_t size) {
     if (!kKeepStorage || size > kMaxKept) return ::operator new(size);
     const size_t c = (size + kStep - 1) / kStep;
     if (FreeBlock* b = g_kept[c]) {
@@ -51,7 +51,7 @@ void* Ref::operator new(size_t size) {
     return ::operator new(c * kStep);
 }
 
-void Ref::operator delete(void* p, size_t size) noexcept {
+void keptFree(void* p, size_t size) noexcept {
     if (!p) return;
     if (!kKeepStorage || size > kMaxKept) {
         ::operator delete(p);
@@ -62,6 +62,10 @@ void Ref::operator delete(void* p, size_t size) noexcept {
     b->next = g_kept[c];
     g_kept[c] = b;
 }
+
+void* Ref::operator new(size_t size) { return keptAllocate(size); }
+
+void Ref::operator delete(void* p, size_t size) noexcept { keptFree(p, size); }
 
 Ref::Ref() : serial_(++g_serials) { ++g_live; }
 

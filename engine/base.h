@@ -81,6 +81,24 @@ T* createWith(A&&... args) {
 #define ENG_CLASS(Name) \
     const char* className() const override { return #Name; }
 
+// Storage kept by size as engine objects keep theirs (Ref::operator new), for the engine's own
+// containers that grow and shrink as a game plays (a node's children): a block given back is
+// handed to the next request of its size. Main thread only.
+void* keptAllocate(size_t size);
+void keptFree(void* p, size_t size) noexcept;
+
+template <class T>
+struct KeptAllocator {
+    using value_type = T;
+    KeptAllocator() = default;
+    template <class U>
+    KeptAllocator(const KeptAllocator<U>&) {}  // NOLINT(google-explicit-constructor)
+    T* allocate(size_t n) { return static_cast<T*>(keptAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { keptFree(p, n * sizeof(T)); }
+    friend bool operator==(const KeptAllocator&, const KeptAllocator&) { return true; }
+    friend bool operator!=(const KeptAllocator&, const KeptAllocator&) { return false; }
+};
+
 // A retaining pointer: retains what it holds, releases on reset or destruction.
 template <class T>
 class RefPtr {

@@ -70,7 +70,7 @@ Size windowSize() {
 
 // Keeps a retained copy of a child list so the list may change while it is walked.
 struct ChildSnapshot {
-    explicit ChildSnapshot(const std::vector<Node*>& v) {
+    explicit ChildSnapshot(const NodeList& v) {
         for (Node* n : v) nodes.pushBack(n);
     }
     RefVector<Node> nodes;

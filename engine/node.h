@@ -34,6 +34,10 @@ enum class Reschedule {
 // converting through it gives NaN. Layers and scenes ignore
 // the anchor for placement: their position is their lower-left corner and they scale and rotate
 // about their anchor (default centre).
+class Node;
+// A node's children: their storage is kept for reuse as they come and go.
+using NodeList = std::vector<Node*, KeptAllocator<Node*>>;
+
 class Node : public Ref {
 public:
     ENG_CLASS(Node)
@@ -54,7 +58,7 @@ public:
     // The first child with that tag / name in child order, or null.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    const std::vector<Node*>& children() const { return children_; }
+    const NodeList& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Node* parent() const { return parent_; }
     // The scene this node hangs under (itself for a scene), or null.
@@ -189,7 +193,7 @@ protected:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
-    std::vector<Node*> children_;  // retained
+    NodeList children_;  // retained
     Node* parent_ = nullptr;
     int localZ_ = 0;
     float globalZ_ = 0;

@@ -24,23 +24,23 @@ T* made(T* a, bool ok) {
 // CCSoundAction
 // ---------------------------------------------------------------------------------------------
 
-CCSoundAction* CCSoundAction::create(const std::string& file, float duration, int loop) {
+CCSoundAction* CCSoundAction::create(std::string_view file, float duration, int loop) {
     auto* a = new CCSoundAction();
     return made(a, a->init(file, duration, loop));
 }
 
 CCSoundAction::~CCSoundAction() = default;
 
-bool CCSoundAction::init(const std::string& file, float duration, int loop) {
+bool CCSoundAction::init(std::string_view file, float duration, int loop) {
     if (!initWithDuration(double(duration))) return false;
-    file_ = file;
+    file_ = Audio::getInstance()->keptName(file);
     loop_ = loop;
     return true;
 }
 
 void CCSoundAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    id_ = Audio::getInstance()->playEffect(file_, loop_ != 0, 1.0f, 0.0f, 1.0f);
+    id_ = Audio::getInstance()->playEffect(file_.str(), loop_ != 0, 1.0f, 0.0f, 1.0f);
 }
 
 void CCSoundAction::stop() {
@@ -48,8 +48,8 @@ void CCSoundAction::stop() {
     Audio::getInstance()->stopEffect(id_);
 }
 
-CCSoundAction* CCSoundAction::clone() { return create(file_, float(duration()), loop_); }
-CCSoundAction* CCSoundAction::reverse() { return create(file_, float(duration()), loop_); }
+CCSoundAction* CCSoundAction::clone() { return create(file_.str(), float(duration()), loop_); }
+CCSoundAction* CCSoundAction::reverse() { return create(file_.str(), float(duration()), loop_); }
 
 // ---------------------------------------------------------------------------------------------
 // Tag and draw-order actions

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/action.h"
+#include "engine/audio.h"
 #include "engine/base.h"
 #include "engine/extras.h"
 
@@ -16,14 +18,14 @@ class CCSoundAction : public eng::ActionInterval {
 public:
     ENG_CLASS(CCSoundAction)
     // loop: any non-zero value loops the effect.
-    static CCSoundAction* create(const std::string& file, float duration, int loop);
+    static CCSoundAction* create(std::string_view file, float duration, int loop);
     ~CCSoundAction() override;
-    virtual bool init(const std::string& file, float duration, int loop);
+    virtual bool init(std::string_view file, float duration, int loop);
 
     void startWithTarget(eng::Node* target) override;
     void stop() override;
 
-    virtual const std::string& getFileName() const { return file_; }
+    virtual const std::string& getFileName() const { return file_.str(); }
     // The id of the effect last started (0 before the first start).
     virtual unsigned getID() const { return id_; }
     // The loop flag.
@@ -33,7 +35,7 @@ public:
     virtual CCSoundAction* reverse();
 
 private:
-    std::string file_;
+    eng::SoundName file_;  // kept by the engine's sounds, so that a sound made again copies no text
     unsigned id_ = 0;
     int loop_ = 0;
 };

@@ -47,7 +47,8 @@ void afterFrameSteps(eng::Node* node, float t, std::function<void()> fn) {
         after(node, t, std::move(fn));
         return;
     }
-    after(node, t - kFrame, [node, fn = std::move(fn)] { after(node, kFrame, fn); });
+    // The call runs once: its function moves on to the last frame's wait without a copy.
+    after(node, t - kFrame, [node, fn = std::move(fn)]() mutable { after(node, kFrame, std::move(fn)); });
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ public:
         a->grow_ = grow;
         a->pop_.reset(pop);
         a->popLength_ = pop->duration();
+        a->endless_ = true;
         a->bubbles_.reserve(bubbles.size());
         for (const Bubble& b : bubbles) a->bubbles_.push_back(State{b});
         a->autorelease();
@@ -45,7 +46,6 @@ public:
         ActionInterval::startWithTarget(t);
         for (State& s : bubbles_) s = State{s.b};
     }
-    bool isDone() const override { return false; }
 
     void step(double dt) override {
         elapsed_ += dt;

@@ -145,10 +145,10 @@ static bool holdsChildrenToPause(eng::Node* n) {
 void SettingPanel::freeze() {
     eng::Node* screen = parent();
     if (!screen) return;
-    const std::vector<eng::Node*> kids = screen->children();
+    const eng::NodeList kids = screen->children();
     for (eng::Node* child : kids) {
         if (holdsChildrenToPause(child)) {
-            const std::vector<eng::Node*> grandchildren = child->children();
+            const eng::NodeList grandchildren = child->children();
             for (eng::Node* g : grandchildren) g->pause();
         }
         child->pause();
@@ -161,10 +161,10 @@ void SettingPanel::freeze() {
 void SettingPanel::thaw() {
     eng::Node* screen = parent();
     if (!screen) return;
-    const std::vector<eng::Node*> kids = screen->children();
+    const eng::NodeList kids = screen->children();
     for (eng::Node* child : kids) {
         if (holdsChildrenToPause(child)) {
-            const std::vector<eng::Node*> grandchildren = child->children();
+            const eng::NodeList grandchildren = child->children();
             for (eng::Node* g : grandchildren) g->resume();
         }
         child->resume();

@@ -134,7 +134,7 @@ Invariants::Place Invariants::placeNow() {
     // props, so the look stops at the first child below them (children are kept in draw order).
     auto look = [&p](eng::Node* parent) {
         if (!parent) return;
-        const std::vector<eng::Node*>& kids = parent->children();
+        const eng::NodeList& kids = parent->children();
         for (auto it = kids.rbegin(); it != kids.rend() && (*it)->localZ() >= RewardVideo::kZ; ++it) {
             if (auto* board = dynamic_cast<ScoreBoardView*>(*it)) {
                 p.board = true;

@@ -533,7 +533,7 @@ TEST_F(Rigs, StoveWithItsKnobOnTheScreen) {
     EXPECT_EQ(later.steam()->localZ(), 1);
     EXPECT_FLOAT_EQ(later.steam()->scaleX(), 0.5f);
     EXPECT_FALSE(later.steam()->isActive());
-    const std::vector<eng::Node*>& drawn = screen->children();
+    const eng::NodeList& drawn = screen->children();
     EXPECT_GT(std::find(drawn.begin(), drawn.end(), later.steam()) - std::find(drawn.begin(), drawn.end(), rim), 0);
     later.startSteam();
     EXPECT_TRUE(later.steam()->isActive());
