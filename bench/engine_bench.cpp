@@ -74,7 +74,7 @@ void BM_RenderTextureStamps(benchmark::State& state) {
             rt->drawNode(stamp);
         }
         rt->end();
-        benchmark::DoNotOptimize(rt->buffer().data());
+        benchmark::DoNotOptimize(rt->data());
     }
     state.SetItemsProcessed(state.iterations() * stamps);
     stamp->release();

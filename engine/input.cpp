@@ -104,17 +104,20 @@ void EventDispatcher::ordered(std::vector<T*>& out) {
     for (EventListener* l : listeners_)
         if (dynamic_cast<T*>(l)) { any = true; break; }
     if (!any) return;
-    // Draw index of every node of the running scene; listeners of nodes outside it get nothing.
-    std::unordered_map<const Node*, size_t> drawIndex;
+    // Draw index of every node of the running scene, stamped on the node by this walk; listeners
+    // of nodes outside it (not stamped by it) get nothing.
+    static uint64_t walks = 0;
+    const uint64_t walk = ++walks;
     size_t k = 0;
-    forEachInDrawOrder(root, [&](Node* n) { drawIndex[n] = k++; });
+    forEachInDrawOrder(root, [&](Node* n) {
+        n->drawWalk_ = walk;
+        n->drawIndex_ = k++;
+    });
     std::vector<std::pair<size_t, T*>> found;
     for (EventListener* l : listeners_) {
         T* t = dynamic_cast<T*>(l);
-        if (!t) continue;
-        auto it = drawIndex.find(l->node_);
-        if (it == drawIndex.end()) continue;
-        found.emplace_back(it->second, t);
+        if (!t || !l->node_ || l->node_->drawWalk_ != walk) continue;
+        found.emplace_back(l->node_->drawIndex_, t);
     }
     // Topmost node first; listeners of one node in the order they were added.
     std::stable_sort(found.begin(), found.end(),

@@ -222,6 +222,10 @@ protected:
     // that asking a node without actions costs nothing.
     friend class ActionManager;
     int managedActions_ = 0;
+    friend class EventDispatcher;
+    // The node's place in the draw order of the dispatcher's last walk stamped drawWalk_.
+    uint64_t drawWalk_ = 0;
+    size_t drawIndex_ = 0;
     mutable bool boxStale_ = true;  // box_ is older than transform_
     mutable Rect box_;
 };

@@ -36,6 +36,22 @@ bool parsePlainNumber(std::string_view s, double& out) {
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
     }
     if (digits == 0 || i != s.size()) return false;
+    // Up to 15 digits with at most 22 after the point are a whole number and a power of ten, both
+    // exact in a double, so their quotient is the correctly rounded value strtod gives.
+    if (digits <= 15) {
+        double whole = 0, scale = 1;
+        bool after = false;
+        for (char c : s) {
+            if (c == '.') {
+                after = true;
+                continue;
+            }
+            whole = whole * 10 + double(c - '0');
+            if (after) scale *= 10;
+        }
+        out = whole / scale;
+        return true;
+    }
     // The digits are copied out: the view need not end where the number does.
     char buf[64];
     if (s.size() < sizeof buf) {
@@ -110,11 +126,59 @@ bool Files::loadManifest(const std::string& path) {
     return true;
 }
 
+namespace {
+// FNV-1a over the name's bytes.
+uint32_t nameHash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+}  // namespace
+
+void Files::ManifestTable::add(ManifestRow r) {
+    if (index.size() < 2 * (rows.size() + 1)) {  // grown twice as long, every row placed again
+        std::vector<uint32_t> old(std::max<size_t>(16, index.size() * 2), 0);
+        old.swap(index);
+        const std::vector<ManifestRow> kept = std::move(rows);
+        rows.clear();
+        for (const ManifestRow& k : kept) add(k);
+    }
+    const size_t mask = index.size() - 1;
+    const std::string_view n = std::string_view(text).substr(r.at, r.length);
+    for (size_t i = nameHash(n) & mask;; i = (i + 1) & mask) {
+        if (index[i] == 0) {
+            rows.push_back(r);
+            index[i] = uint32_t(rows.size());
+            return;
+        }
+        ManifestRow& there = rows[index[i] - 1];
+        if (name(there) == n) {  // listed again: the later line stays
+            there = r;
+            return;
+        }
+    }
+}
+
+const Files::ManifestRow* Files::ManifestTable::find(std::string_view n) const {
+    if (index.empty()) return nullptr;
+    const size_t mask = index.size() - 1;
+    for (size_t i = nameHash(n) & mask;; i = (i + 1) & mask) {
+        if (index[i] == 0) return nullptr;
+        const ManifestRow& r = rows[index[i] - 1];
+        if (name(r) == n) return &r;
+    }
+}
+
 Files::ManifestTable Files::parseTable(std::string text, int* badLines) {
     ManifestTable t;
     t.text = std::move(text);
     const std::string_view all(t.text);
     int bad = 0;
+    const size_t lines = size_t(std::count(all.begin(), all.end(), '\n')) + 1;
+    t.rows.reserve(lines);
+    size_t slots = 16;
+    while (slots < 2 * lines) slots *= 2;
+    t.index.assign(slots, 0);
     size_t pos = 0;
     while (pos < all.size()) {
         size_t end = all.find('\n', pos);
@@ -157,17 +221,8 @@ Files::ManifestTable Files::parseTable(std::string text, int* badLines) {
         } else if (count == 1) {
             entry.seconds = numbers[0];
         }
-        t.rows.push_back({size_t(line.data() - all.data()), line.size(), entry});
+        t.add({size_t(line.data() - all.data()), line.size(), entry});
     }
-    // By name; of a name listed more than once the later line stays.
-    std::stable_sort(t.rows.begin(), t.rows.end(),
-                     [&t](const ManifestRow& a, const ManifestRow& b) { return t.name(a) < t.name(b); });
-    size_t w = 0;
-    for (size_t r = 0; r < t.rows.size(); ++r) {
-        if (r + 1 < t.rows.size() && t.name(t.rows[r + 1]) == t.name(t.rows[r])) continue;
-        t.rows[w++] = t.rows[r];
-    }
-    t.rows.resize(w);
     if (badLines) *badLines = bad;
     return t;
 }
@@ -187,9 +242,13 @@ std::map<std::string, Files::ManifestEntry> Files::parseManifest(const std::stri
 
 void Files::setManifest(const std::map<std::string, ManifestEntry>& m) {
     ManifestTable t;
-    for (const auto& kv : m) {  // a map is sorted by name already
-        t.rows.push_back({t.text.size(), kv.first.size(), kv.second});
+    size_t bytes = 0;
+    for (const auto& kv : m) bytes += kv.first.size();
+    t.text.reserve(bytes);  // the names' places stay where they are written
+    for (const auto& kv : m) {
+        const size_t at = t.text.size();
         t.text += kv.first;
+        t.add({at, kv.first.size(), kv.second});
     }
     useTable(std::move(t));
 }
@@ -203,10 +262,8 @@ const std::map<std::string, Files::ManifestEntry>& Files::manifest() const {
 }
 
 const Files::ManifestEntry* Files::manifestEntry(std::string_view name) const {
-    const auto& rows = manifest_.rows;
-    auto it = std::lower_bound(rows.begin(), rows.end(), name,
-                               [this](const ManifestRow& r, std::string_view n) { return manifest_.name(r) < n; });
-    return it != rows.end() && manifest_.name(*it) == name ? &it->entry : nullptr;
+    const ManifestRow* r = manifest_.find(name);
+    return r ? &r->entry : nullptr;
 }
 
 bool Files::fileExists(const std::string& name) const {

@@ -82,8 +82,10 @@ public:
     void reset();
 
 private:
-    // The manifest as a table sorted by name, each name a place in the text it was read from: a
-    // start reads it without a node or a string per line.
+    // The manifest as its lines in the order read, each name a place in the text it was read
+    // from, found through an open-addressed index of the names' hashes: a start reads it without
+    // a node, a string or a comparison of names per line. Of a name listed again the index holds
+    // the later line.
     struct ManifestRow {
         size_t at, length;  // of the name in the text
         ManifestEntry entry;
@@ -91,7 +93,10 @@ private:
     struct ManifestTable {
         std::string text;
         std::vector<ManifestRow> rows;
+        std::vector<uint32_t> index;  // row + 1 per slot, 0 free; a power of two long
         std::string_view name(const ManifestRow& r) const { return std::string_view(text).substr(r.at, r.length); }
+        void add(ManifestRow r);
+        const ManifestRow* find(std::string_view name) const;
     };
     static ManifestTable parseTable(std::string text, int* badLines);
     void useTable(ManifestTable t);

@@ -137,7 +137,7 @@ private:
 // Draws quads into a pixel buffer whose space is the drawn node's parent space.
 class Raster : public Renderer {
 public:
-    Raster(std::vector<uint8_t>& px, int w, int h, RenderTexture::Rows& rows) : px_(px), rows_(rows), w_(w), h_(h) {}
+    Raster(uint8_t* px, int w, int h, RenderTexture::Rows& rows) : px_(px), rows_(rows), w_(w), h_(h) {}
 
     void quad(const Quad& q) override {
         if (stencil_ || (q.opacity == 0 && q.blend == BlendFunc::alpha())) return;
@@ -172,7 +172,10 @@ public:
                              vLimit.init(inv.ty, inv.d, inv.b, ry0, ry1, xa, xb, y0, y1 - y0);
         // A full erase of a flat quad only clears pixels; anything else may leave them not clear.
         const bool clears = !img && erase && src[3] == 255;
-        if (!clears) ++rows_.gen;
+        if (!clears) {
+            ++rows_.gen;
+            rows_.written(y0, y1);
+        }
         if (clears && stepped && !uLimit.tested() && !vLimit.tested()) {
             // The brush's case, on its own: every row's columns cleared. Each end of a row is the
             // nearer of two stepping lines (rounded up in the shift), so the rows split where
@@ -316,10 +319,10 @@ private:
         }
     };
     Runs clearRuns() {
-        return {px_.data(), size_t(w_) * 4, rows_.clear.data(), rows_.clearGen.data(), rows_.gen};
+        return {px_, size_t(w_) * 4, rows_.clear.data(), rows_.clearGen.data(), rows_.gen};
     }
 
-    std::vector<uint8_t>& px_;
+    uint8_t* px_;
     RenderTexture::Rows& rows_;
     int w_, h_;
     bool stencil_ = false;
@@ -341,7 +344,9 @@ bool RenderTexture::initWith(int w, int h) {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
     w_ = w;
     h_ = h;
-    px_.assign(size_t(w) * size_t(h) * 4, 0);
+    px_.reset(static_cast<uint8_t*>(std::calloc(size_t(w) * size_t(h), 4)));
+    if (!px_) return false;
+    rows_.written0 = rows_.written1 = 0;
     rows_.clear.assign(size_t(h) * 2, 0);
     rows_.clearGen.assign(size_t(h), 0);
     setContentSize(Size(float(w), float(h)));
@@ -366,21 +371,32 @@ void RenderTexture::end() {
 
 void RenderTexture::drawNode(Node* n) {
     if (!drawing_ || !n) return;
-    Raster r(px_, w_, h_, rows_);
+    Raster r(px_.get(), w_, h_, rows_);
     n->visit(r, Affine::identity(), 255);
     ++rev_;
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     const uint8_t c[4] = {unitToByte(r), unitToByte(g), unitToByte(b), unitToByte(a)};
-    for (size_t i = 0; i < px_.size(); i += 4) std::copy(c, c + 4, &px_[i]);
+    uint8_t* px = px_.get();
+    const size_t stride = size_t(w_) * 4;
+    if (!c[0] && !c[1] && !c[2] && !c[3]) {
+        // Clear: only the rows something was drawn into hold anything.
+        if (rows_.written0 < rows_.written1)
+            std::memset(px + size_t(rows_.written0) * stride, 0, size_t(rows_.written1 - rows_.written0) * stride);
+        rows_.written0 = rows_.written1 = 0;
+    } else {
+        for (size_t i = 0; i < byteSize(); i += 4) std::copy(c, c + 4, px + i);
+        rows_.written0 = 0;
+        rows_.written1 = h_;
+    }
     ++rows_.gen;
     ++rev_;
 }
 
 Color4B RenderTexture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
-    const uint8_t* p = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+    const uint8_t* p = px_.get() + (size_t(y) * size_t(w_) + size_t(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -391,7 +407,9 @@ uint8_t RenderTexture::alphaAt(Vec2 p) const {
 
 size_t RenderTexture::countOpaque() const {
     size_t n = 0;
-    for (size_t i = 3; i < px_.size(); i += 4) n += px_[i] > 0;
+    const size_t stride = size_t(w_) * 4;
+    const uint8_t* px = px_.get();
+    for (size_t i = size_t(rows_.written0) * stride + 3; i < size_t(rows_.written1) * stride; i += 4) n += px[i] > 0;
     return n;
 }
 

@@ -1,6 +1,8 @@
 // Labels, progress timers, render textures, clipping nodes and particle systems.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,7 +119,9 @@ public:
     Color4B pixel(int x, int y) const;
     uint8_t alphaAt(Vec2 p) const;  // alpha at a point of the buffer's own space, 0 outside
     size_t countOpaque() const;     // pixels with alpha > 0
-    const std::vector<uint8_t>& buffer() const { return px_; }
+    // The pixels, w x h x 4 bytes.
+    const uint8_t* data() const { return px_.get(); }
+    size_t byteSize() const { return size_t(w_) * size_t(h_) * 4; }
     // Bumped on every change, so a host can re-upload lazily.
     uint64_t revision() const { return rev_; }
 
@@ -131,11 +135,27 @@ public:
         std::vector<long> clear;
         std::vector<uint64_t> clearGen;
         uint64_t gen = 1;
+        // Rows [written0, written1) are the only ones that may hold a pixel that is not clear.
+        long written0 = 0, written1 = 0;
+        void written(long y0, long y1) {
+            if (written0 >= written1) {
+                written0 = y0;
+                written1 = y1;
+            } else {
+                written0 = std::min(written0, y0);
+                written1 = std::max(written1, y1);
+            }
+        }
     };
 
 private:
+    struct FreeBytes {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
     int w_ = 0, h_ = 0;
-    std::vector<uint8_t> px_;
+    // Zeroed by the system as it is first touched: a window-sized texture costs only the rows
+    // something is drawn into.
+    std::unique_ptr<uint8_t, FreeBytes> px_;
     Rows rows_;
     bool drawing_ = false;
     uint64_t rev_ = 0;

@@ -1,5 +1,6 @@
 // Platform services: the manifest, file checks, picture sizes, logs, the random source, the
 // main-thread queue, the application delegate and the JNI helper without a JVM.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +123,33 @@ TEST(Manifest, LinesGiveNamesWithSizesOrLengths) {
     }
     EXPECT_EQ(m.size(), sizeof cases / sizeof cases[0]);
     EXPECT_EQ(bad, 2);  // huge.png and the name with a NUL
+}
+
+// Lengths are read to the same double as the C library reads them, short or long.
+TEST(Manifest, LengthsReadAsTheCLibraryReadsThem) {
+    for (const char* n : {"0.1", "0.7", "1.2", "0.25", "2.5", "3.", ".5", "00012", "0.333333333333333",
+                          "123456789012345", "1234567890123456", "0.1234567890123456789", "9007199254740993"}) {
+        const auto m = Files::parseManifest(std::string("x.mp3 ") + n + "\n");
+        ASSERT_EQ(m.count("x.mp3"), 1u) << n;
+        EXPECT_EQ(m.at("x.mp3").seconds.value_or(-1), std::strtod(n, nullptr)) << n;
+    }
+}
+
+// A package of thousands of names, some listed twice, answers each with its later line.
+TEST(Manifest, EveryNameOfALargePackageIsFoundWithItsLaterLine) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "pic_" + std::to_string(i) + ".png " + std::to_string(i % 97 + 1) + " 1\n";
+    for (int i = 0; i < 3000; i += 7) text += "pic_" + std::to_string(i) + ".png 500 2\n";
+    eng::testing::Driver d;
+    d.engine().files().setManifest(Files::parseManifest(text));
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "pic_" + std::to_string(i) + ".png";
+        const auto* e = d.engine().files().manifestEntry(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(*e->size, i % 7 ? Size(float(i % 97 + 1), 1) : Size(500, 2)) << name;
+    }
+    EXPECT_EQ(d.engine().files().manifestEntry("pic_3000.png"), nullptr);
+    EXPECT_EQ(d.engine().files().manifest().size(), 3000u);
 }
 
 TEST(Manifest, AnyBytesParseWithoutHarm) {

@@ -194,6 +194,38 @@ TEST(RenderTexture, ADrawnNodeUsesOnlyItsOwnTransform) {
     EXPECT_EQ(rt->alphaAt({390, 374.5f}), 0);
 }
 
+// A clear reaches every row anything was drawn into since the last one, far apart or after a
+// coloured clear, and counting sees what is drawn after it.
+TEST(RenderTexture, ClearingEmptiesEveryRowDrawnIntoSinceTheLastClear) {
+    Driver d;
+    Scene* s = runScene(d);
+    Sprite* low = stamp(d, "skin_potato.png", Size(100, 60), {200, 40});
+    Sprite* high = stamp(d, "skin_potato.png", Size(100, 60), {800, 700});
+    s->addChild(low);
+    s->addChild(high);
+    RenderTexture* rt = RenderTexture::create(1024, 768);
+    auto draw = [&](Sprite* n) {
+        rt->begin();
+        rt->drawNode(n);
+        rt->end();
+    };
+    draw(low);
+    draw(high);
+    EXPECT_EQ(rt->countOpaque(), 2u * 100u * 60u);
+    rt->clear(0, 0, 0, 0);
+    EXPECT_EQ(rt->countOpaque(), 0u);
+    EXPECT_EQ(rt->pixel(200, 40), Color4B());
+    EXPECT_EQ(rt->pixel(800, 700), Color4B());
+    draw(high);
+    EXPECT_EQ(rt->countOpaque(), 100u * 60u);
+    rt->clear(0, 0, 1, 1);
+    draw(low);
+    rt->clear(0, 0, 0, 0);
+    EXPECT_EQ(rt->countOpaque(), 0u);
+    EXPECT_EQ(rt->pixel(512, 384), Color4B());
+    EXPECT_EQ(rt->pixel(0, 767), Color4B());
+}
+
 TEST(RenderTexture, ScaledRotatedAndNestedStampsCoverTheirTransformedRectangle) {
     Driver d;
     struct Case { const char* what; float sx, sy, rot; size_t count; Vec2 in, out; };

@@ -620,7 +620,7 @@ void FrameRenderer::text(const Affine& toWorld, const Rect& rect, const std::str
 
 void FrameRenderer::pixels(const Affine& toWorld, const eng::RenderTexture& rt, uint8_t opacity) {
     const int w = rt.pixelWidth(), h = rt.pixelHeight();
-    if (w <= 0 || h <= 0 || rt.buffer().size() < size_t(w) * size_t(h) * 4) return;
+    if (w <= 0 || h <= 0 || !rt.data()) return;
     if (coverageOnly()) {
         drawFlat(toWorld, Rect(0, 0, float(w), float(h)), Color3B::white(), 255, eng::BlendFunc::alpha());
         return;
@@ -639,7 +639,7 @@ void FrameRenderer::pixels(const Affine& toWorld, const eng::RenderTexture& rt, 
     s.used = drawn_;
     if (s.revision != rt.revision()) {
         // Row 0 of the buffer is its bottom row.
-        premultiplied(s.img, rt.buffer().data(), w, h, size_t(w) * 4, true);
+        premultiplied(s.img, rt.data(), w, h, size_t(w) * 4, true);
         s.revision = rt.revision();
     }
     drawPicture(toWorld, Rect(0, 0, float(w), float(h)), s.img, w, h, 0, 0, 1, 1, Color3B::white(), opacity,
