@@ -1,5 +1,6 @@
 #include "engine/script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -17,11 +18,15 @@ constexpr double kMaxCoord = 1e7;
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 // One line split into words; rest(i) is the text from word i to the end (inner blanks kept).
+// One Words reads every line of a script, its lists kept from line to line.
 struct Words {
-    std::string line;
+    std::string_view line;
     std::vector<size_t> starts, ends;
 
-    explicit Words(const std::string& l) : line(l) {
+    void split(std::string_view l) {
+        line = l;
+        starts.clear();
+        ends.clear();
         size_t i = 0;
         while (i < line.size()) {
             while (i < line.size() && isBlank(line[i])) ++i;
@@ -33,9 +38,11 @@ struct Words {
         }
     }
     size_t size() const { return starts.size(); }
-    std::string at(size_t i) const { return line.substr(starts[i], ends[i] - starts[i]); }
+    std::string at(size_t i) const { return std::string(line.substr(starts[i], ends[i] - starts[i])); }
     // Words first..last (inclusive) with the text between them.
-    std::string span(size_t first, size_t last) const { return line.substr(starts[first], ends[last] - starts[first]); }
+    std::string span(size_t first, size_t last) const {
+        return std::string(line.substr(starts[first], ends[last] - starts[first]));
+    }
 };
 
 // Numbers in a script may carry a sign '+'.
@@ -239,6 +246,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
     err = ScriptError();
     int line = 0;
     size_t pos = 0;
+    out.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    Words w;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) nl = text.size();
@@ -248,10 +257,10 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
             return false;
         }
         ++line;
-        Words w(text.substr(pos, nl - pos));
+        w.split(std::string_view(text).substr(pos, nl - pos));
         pos = nl + 1;
         if (w.size() == 0 || w.line[w.starts[0]] == '#') continue;
-        if (w.line.find('\0') != std::string::npos) {
+        if (w.line.find('\0') != std::string_view::npos) {
             err.line = line;
             err.reason = "NUL byte in line";
             return false;

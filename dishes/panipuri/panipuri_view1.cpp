@@ -69,6 +69,9 @@ void PeelEraser::build(eng::Node* screen, eng::Sprite* peeler, eng::Node* soundG
     skin_ = eng::RenderTexture::create(1024, 768);
     skin_->setPosition(512, 384);
     screen->addChild(skin_, z);
+    brush_.reset(eng::Sprite::create("Pencil_Brush.png"));
+    brush_->setScale(0.5f, 1);
+    brush_->setBlendFunc(eng::BlendFunc::erase());
     strip_ = prop(peeler, "FFPotatoParticle.png", Vec2(15, 41));
     strip_->setAnchorPoint(Vec2(0, 0.5f));
     strip_->setScale(0, 1);
@@ -118,12 +121,9 @@ void PeelEraser::rub(Vec2 p, Vec2 previous) {
 
 // One brush stamp erases the skin under it; the checkpoints it covers are peeled.
 void PeelEraser::stamp(Vec2 at) {
-    eng::Sprite* brush = eng::Sprite::create("Pencil_Brush.png");
-    brush->setScale(0.5f, 1);
-    brush->setBlendFunc(eng::BlendFunc::erase());
-    brush->setPosition(at);
-    skin_->drawNode(brush);
-    const eng::Rect box = brush->boundingBox();
+    brush_->setPosition(at);
+    skin_->drawNode(brush_.get());
+    const eng::Rect box = brush_->boundingBox();
     for (size_t i = 0; i < points_.size();) {
         if (!box.containsPoint(points_[i])) {
             ++i;

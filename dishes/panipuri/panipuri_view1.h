@@ -62,6 +62,7 @@ private:
     eng::RenderTexture* skin_ = nullptr;
     eng::Sprite* strip_ = nullptr;
     eng::Sprite* skinPotato_ = nullptr;
+    eng::RefPtr<eng::Sprite> brush_;  // the erasing stamp, drawn at each point of a stroke
     Hooks hooks_;
     kitchen::TableItems items_;  // the peeler's touch gate (retired once peeled) and way home
     std::vector<eng::Vec2> points_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <iterator>
 
@@ -608,7 +609,9 @@ bool loadScript(const std::string& path, const char* program, std::vector<Script
             std::fprintf(stderr, "%s: cannot read script %s\n", program, path.c_str());
             return false;
         }
-        text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        std::ostringstream all;
+        all << f.rdbuf();  // in blocks, not a character at a time
+        text = std::move(all).str();
     }
     ScriptError err;
     if (!parseScript(text, out, err)) {

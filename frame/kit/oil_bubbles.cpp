@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/action.h"
+#include "engine/engine.h"
 #include "engine/platform.h"
 #include "frame/kit/kitchen_screen.h"
 
@@ -36,6 +37,10 @@ public:
         a->pop_.reset(pop);
         a->popLength_ = pop->duration();
         a->endless_ = true;
+        // The pictures looked up once, as every bubble shows the same ones again and again.
+        eng::TextureCache& cache = eng::Engine::get()->textures();
+        a->first_.reset(cache.get(kFirstPicture));
+        for (const std::string& f : pop->frames()) a->popFrames_.emplace_back(cache.get(f));
         a->bubbles_.reserve(bubbles.size());
         for (const Bubble& b : bubbles) a->bubbles_.push_back(State{b});
         a->autorelease();
@@ -87,7 +92,7 @@ private:
                 break;
             case Pop:
                 s.shown = 0;
-                n->setTexture(pop_->frames()[0]);
+                n->setTexture(popFrames_[0].get());
                 break;
             case FadeOut: s.fromOpacity = n->opacity(); break;
             default: break;
@@ -98,7 +103,7 @@ private:
         eng::Sprite* n = s.b.sprite;
         switch (Part(s.part)) {
             case Jump: n->setPosition(s.b.jump); break;
-            case FirstPicture: n->setTexture(kFirstPicture); break;
+            case FirstPicture: n->setTexture(first_.get()); break;
             case FadeIn: n->setOpacity(255); break;
             case ScaleZero: n->setScale(eng::scaleAt(s.fromX, 0, t), eng::scaleAt(s.fromY, 0, t)); break;
             case Grow: n->setScale(eng::scaleAt(s.fromX, s.b.size, t), eng::scaleAt(s.fromY, s.b.size, t)); break;
@@ -106,7 +111,7 @@ private:
                 const long k = eng::animationFrameAt(*pop_, popLength_, t);
                 if (k != s.shown) {
                     s.shown = k;
-                    n->setTexture(pop_->frames()[size_t(k)]);
+                    n->setTexture(popFrames_[size_t(k)].get());
                 }
                 break;
             }
@@ -150,6 +155,8 @@ private:
     std::vector<State> bubbles_;
     double grow_ = 0, popLength_ = 0;
     eng::RefPtr<eng::Animation> pop_;
+    eng::RefPtr<eng::Texture> first_;
+    std::vector<eng::RefPtr<eng::Texture>> popFrames_;
 };
 
 }  // namespace

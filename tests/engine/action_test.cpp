@@ -280,6 +280,73 @@ TEST_F(Actions, CountsAndOrderWithinAStep) {
     EXPECT_EQ(n->getActionByTag(-1), z);
 }
 
+// An endless action that notes its id each step, and one that ends after a number of frames and
+// notes when it is destroyed.
+class Ticker : public ActionInterval {
+public:
+    static Ticker* create(int id, std::vector<int>* seen) {
+        auto* t = new Ticker();
+        t->initWithDuration(1e9);
+        t->id_ = id;
+        t->seen_ = seen;
+        t->autorelease();
+        return t;
+    }
+    void step(double dt) override {
+        ActionInterval::step(dt);
+        seen_->push_back(id_);
+    }
+
+private:
+    int id_ = 0;
+    std::vector<int>* seen_ = nullptr;
+};
+
+class Ender : public ActionInterval {
+public:
+    static Ender* create(int frames, uint64_t* gone) {
+        auto* e = new Ender();
+        e->initWithDuration(frames / 60.0);
+        e->gone_ = gone;
+        e->autorelease();
+        return e;
+    }
+    ~Ender() override { *gone_ = frameNow(); }
+
+private:
+    uint64_t* gone_ = nullptr;
+};
+
+// Actions that end one a frame among others that go on: the others keep the order they were
+// started in, also after the list has closed its gaps, one started later steps after them, and
+// each that ends is released at the end of its frame's step.
+TEST_F(Actions, ActionsEndingOneAFrameLeaveTheOthersInOrder) {
+    constexpr int kN = 70;
+    std::vector<int> seen;
+    std::vector<uint64_t> gone(kN, 0);
+    const uint64_t start = now();
+    for (int i = 0; i < kN; ++i) {
+        onStage()->runAction(Ticker::create(i, &seen));
+        onStage()->runAction(Ender::create(i + 1, &gone[size_t(i)]));
+    }
+    std::vector<int> expected(kN);
+    for (int i = 0; i < kN; ++i) expected[size_t(i)] = i;
+    for (int f = 1; f <= kN + 2; ++f) {
+        if (f == 40) {  // started between frames: it steps in the next, after the others
+            onStage()->runAction(Ticker::create(kN, &seen));
+            expected.push_back(kN);
+        }
+        seen.clear();
+        d.frame();
+        ASSERT_EQ(seen, expected) << "frame " << f;
+        for (int i = 0; i < kN; ++i) {
+            const uint64_t ended = start + uint64_t(i) + 1;  // its i + 1 frames
+            if (now() >= ended) EXPECT_EQ(gone[size_t(i)], ended) << "ender " << i;
+            else EXPECT_EQ(gone[size_t(i)], 0u) << "ender " << i;
+        }
+    }
+}
+
 TEST_F(Actions, CallbacksMayChangeActionsAndNodesInsideTheStep) {
     // A callback that stops its own node's actions ends the rest of the sequence.
     Node* a = onStage();
