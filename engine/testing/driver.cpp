@@ -214,13 +214,20 @@ std::string screenClass(Scene* s) {
     return s->className();
 }
 
-std::string Driver::pictureOf(const Node* n) {
+namespace {
+const std::string kNothingShown;
+
+// What pictureOf gives, without a copy.
+const std::string& shownBy(const Node* n) {
     if (auto* s = dynamic_cast<const Sprite*>(n)) return s->pictureName();
     if (auto* l = dynamic_cast<const Label*>(n)) return l->string();
-    if (auto* p = dynamic_cast<const ProgressTimer*>(n)) return p->sprite() ? p->sprite()->pictureName() : "";
+    if (auto* p = dynamic_cast<const ProgressTimer*>(n)) return p->sprite() ? p->sprite()->pictureName() : kNothingShown;
     if (auto* ps = dynamic_cast<const ParticleSystem*>(n)) return ps->file();
-    return "";
+    return kNothingShown;
 }
+}  // namespace
+
+std::string Driver::pictureOf(const Node* n) { return shownBy(n); }
 
 static Node* rootOr(Engine& e, Node* root) { return root ? root : e.director().runningScene(); }
 
@@ -257,8 +264,9 @@ std::vector<NodeInfo> Driver::nodes(Node* root) const {
 
 std::vector<Node*> Driver::findAll(const std::string& picture, Node* root) const {
     std::vector<Node*> out;
-    walk(rootOr(*engine_, root), [&](Node* n) {
-        if (pictureOf(n) == picture) out.push_back(n);
+    Node* from = rootOr(*engine_, root);
+    if (from) forEachInDrawOrder(from, [&](Node* n) {
+        if (shownBy(n) == picture) out.push_back(n);
     });
     return out;
 }
