@@ -565,7 +565,8 @@ private:
     static uint64_t s_changes;
     static uint64_t s_changesAtStep;
     static constexpr size_t kMaxGaps = 32;
-    // Drops removed entries and releases them (deferred while stepping; safe against re-entry).
+    // Releases removed entries, closing their gaps once there are many (deferred while stepping;
+    // safe against re-entry).
     void compact();
     std::vector<Entry> entries_;
     std::vector<Entry> trash_;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<eng::ScriptCommand> cmds;
     eng::ScriptError err;
     if (!eng::parseScript(text, cmds, err)) return 0;
-    const monkey::Road road = monkey::compileRoad("fuzz", cmds);
+    const monkey::Road road = monkey::compileRoad("fuzz", cmds, kMostFrames);
     eng::testing::DriverOptions o = monkey::packageOptions();
     // Each run writes its store a few hundred times and syncs every write: in memory where the
     // machine has a memory file system.

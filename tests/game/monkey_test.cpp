@@ -340,6 +340,29 @@ TEST(RoadPlayer, ReadsAScriptIntoGestures) {
     EXPECT_EQ(r.tail, 7);
 }
 
+// A wait or a drag of days is compiled only as far as the frames the road may play (a mutated
+// script once asked for a drag of 10,000,000 seconds and ran out of memory spelling it out).
+TEST(RoadPlayer, CompilesNoMoreFramesThanItMayPlay) {
+    struct Case {
+        const char* script;
+        size_t most;  // frames of the gestures and their gaps, at most
+    } cases[] = {
+        {"tap 10 10\ndrag 368 462 581 220 10000000\ntap 20 20\n", 110},
+        {"down 10 10\nwait 10000000\nup 10 10\nframes 999999999\n", 110},
+        {"frames 999999999\nframes 999999999\ntap 5 5\n", 110},
+    };
+    for (const Case& c : cases) {
+        std::vector<eng::ScriptCommand> cmds;
+        eng::ScriptError err;
+        ASSERT_TRUE(eng::parseScript(c.script, cmds, err)) << c.script;
+        const monkey::Road r = monkey::compileRoad("test", cmds, 100);
+        size_t frames = size_t(r.tail);
+        for (const monkey::RoadGesture& g : r.gestures) frames += size_t(g.gap) + g.frames.size();
+        EXPECT_LE(frames, c.most) << c.script;
+        EXPECT_GE(frames, 100u) << c.script;
+    }
+}
+
 // A store entry the script sets between two gestures is set as the next frame begins, as the
 // runner sets it: on disk by that frame's end, no fault of the store's.
 TEST(RoadPlayer, SetsTheScriptsStoreEntriesBetweenFrames) {

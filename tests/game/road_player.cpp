@@ -1,6 +1,7 @@
 #include "tests/game/road_player.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -121,11 +122,16 @@ const std::vector<std::string>& roadDishes() {
     return all;
 }
 
-Road compileRoad(const std::string& dish, const std::vector<eng::ScriptCommand>& script) {
+Road compileRoad(const std::string& dish, const std::vector<eng::ScriptCommand>& script, uint64_t mostFrames) {
     using C = eng::ScriptCommand;
     using In = RoadGesture::Input;
     Road r;
     r.dish = dish;
+    // Frames compiled so far, gaps included; what is left of the budget (within an int's range,
+    // as gaps are counted in ints).
+    uint64_t compiled = 0;
+    const uint64_t budget = std::min<uint64_t>(mostFrames, uint64_t(std::numeric_limits<int>::max() / 2));
+    auto room = [&]() -> long { return compiled >= budget ? 0 : long(budget - compiled); };
     int gap = 0;
     std::vector<C> sets;
     bool open = false;  // a press of the script's own down/move/up lines is under way
@@ -166,10 +172,15 @@ Road compileRoad(const std::string& dish, const std::vector<eng::ScriptCommand>&
         g.hold = moves == 0 && empty >= 10 && (last - first).length() < 1;
     };
     for (const C& c : script) {
+        if (room() == 0) {
+            if (open) classify(r.gestures.back());
+            break;
+        }
         switch (c.kind) {
             case C::Wait:
             case C::Frames: {
-                const long n = c.kind == C::Wait ? framesOf(c.seconds) : c.frames;
+                const long n = std::min(c.kind == C::Wait ? framesOf(c.seconds) : c.frames, room());
+                compiled += uint64_t(n);
                 if (open)
                     for (long k = 0; k < n; ++k) r.gestures.back().frames.emplace_back();
                 else
@@ -180,28 +191,33 @@ Road compileRoad(const std::string& dish, const std::vector<eng::ScriptCommand>&
                 if (open) classify(r.gestures.back());
                 start(c.line).frames.push_back({input(Event::Down, {c.x, c.y})});
                 open = true;
+                ++compiled;
                 break;
             case C::Move:
                 if (!open) start(c.line);
                 r.gestures.back().frames.push_back({input(Event::Move, {c.x, c.y})});
                 open = true;
+                ++compiled;
                 break;
             case C::Up:
                 if (!open) start(c.line);
                 r.gestures.back().frames.push_back({input(Event::Up, {c.x, c.y})});
                 classify(r.gestures.back());
                 open = false;
+                ++compiled;
                 break;
             case C::Tap: {
                 RoadGesture& g = start(c.line);
                 g.frames.push_back({input(Event::Down, {c.x, c.y})});
                 g.frames.push_back({input(Event::Up, {c.x, c.y})});
+                compiled += 2;
                 break;
             }
             case C::TapNode: {
                 RoadGesture& g = start(c.line);
                 g.frames.push_back({input(Event::Down, {}, c.text)});
                 g.frames.push_back({input(Event::Up, {}, c.text)});
+                compiled += 2;
                 break;
             }
             case C::Drag:
@@ -210,7 +226,8 @@ Road compileRoad(const std::string& dish, const std::vector<eng::ScriptCommand>&
                 const std::string pic = c.kind == C::DragNode ? c.text : std::string();
                 const Vec2 from(c.x, c.y), to = c.kind == C::DragNode ? Vec2(c.x, c.y) : Vec2(c.x2, c.y2);
                 g.frames.push_back({input(Event::Down, from, pic)});
-                const long n = std::max(1L, framesOf(c.seconds));
+                const long n = std::max(1L, std::min(framesOf(c.seconds), room()));
+                compiled += uint64_t(n) + 2;
                 for (long k = 1; k <= n; ++k) {
                     In m = input(Event::Move, to, pic);
                     m.args = {std::to_string(double(k) / double(n))};  // the share of the way from the picture
@@ -224,12 +241,16 @@ Road compileRoad(const std::string& dish, const std::vector<eng::ScriptCommand>&
                 classify(g);
                 break;
             }
-            case C::Back: start(c.line).frames.push_back({input(Event::Back, {})}); break;
+            case C::Back:
+                start(c.line).frames.push_back({input(Event::Back, {})});
+                ++compiled;
+                break;
             case C::Callback: {
                 In i = input(Event::Callback, {});
                 i.name = c.text;
                 i.args = c.args;
                 start(c.line).frames.push_back({i});
+                ++compiled;
                 break;
             }
             case C::Set: sets.push_back(c); break;

@@ -69,8 +69,11 @@ const std::vector<std::string>& roadDishes();
 // The dish's road, read from scripts/<dish>.txt and played once cleanly (cached); null when there
 // is no such road.
 const Road* road(const std::string& dish);
-// Turns a script into a road's gestures (nothing seen yet).
-Road compileRoad(const std::string& dish, const std::vector<eng::ScriptCommand>& script);
+// Turns a script into a road's gestures (nothing seen yet), its first mostFrames frames only (a
+// wait or a drag of days is not spelt out frame by frame past what can be played).
+constexpr uint64_t kMostCompiledFrames = 1000000;
+Road compileRoad(const std::string& dish, const std::vector<eng::ScriptCommand>& script,
+                 uint64_t mostFrames = kMostCompiledFrames);
 
 // How often the player slips: per mille of the gestures and of the waits between them; then, in
 // per cent of a gesture's slips, what the slip is (the rest of each kind: made early or late).
