@@ -87,7 +87,6 @@ void Action::step(double dt) {
     leftover_ = dt;
 }
 
-
 bool ActionInterval::initWithDuration(double d) {
     duration_ = sanitized(d);
     return true;

@@ -1,7 +1,6 @@
 #include "engine/input.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/director.h"
 

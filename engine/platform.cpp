@@ -36,8 +36,8 @@ bool parsePlainNumber(std::string_view s, double& out) {
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
     }
     if (digits == 0 || i != s.size()) return false;
-    // Up to 15 digits with at most 22 after the point are a whole number and a power of ten, both
-    // exact in a double, so their quotient is the correctly rounded value strtod gives.
+    // Up to 15 digits are a whole number and a power of ten, both exact in a double, so their
+    // quotient is the correctly rounded value strtod gives.
     if (digits <= 15) {
         double whole = 0, scale = 1;
         bool after = false;
@@ -135,14 +135,14 @@ uint32_t nameHash(std::string_view s) {
 }
 }  // namespace
 
+void Files::ManifestTable::reserve(size_t n) {
+    rows.reserve(n);
+    size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    index.assign(slots, 0);
+}
+
 void Files::ManifestTable::add(ManifestRow r) {
-    if (index.size() < 2 * (rows.size() + 1)) {  // grown twice as long, every row placed again
-        std::vector<uint32_t> old(std::max<size_t>(16, index.size() * 2), 0);
-        old.swap(index);
-        const std::vector<ManifestRow> kept = std::move(rows);
-        rows.clear();
-        for (const ManifestRow& k : kept) add(k);
-    }
     const size_t mask = index.size() - 1;
     const std::string_view n = std::string_view(text).substr(r.at, r.length);
     for (size_t i = nameHash(n) & mask;; i = (i + 1) & mask) {
@@ -174,11 +174,7 @@ Files::ManifestTable Files::parseTable(std::string text, int* badLines) {
     t.text = std::move(text);
     const std::string_view all(t.text);
     int bad = 0;
-    const size_t lines = size_t(std::count(all.begin(), all.end(), '\n')) + 1;
-    t.rows.reserve(lines);
-    size_t slots = 16;
-    while (slots < 2 * lines) slots *= 2;
-    t.index.assign(slots, 0);
+    t.reserve(size_t(std::count(all.begin(), all.end(), '\n')) + 1);
     size_t pos = 0;
     while (pos < all.size()) {
         size_t end = all.find('\n', pos);
@@ -242,9 +238,7 @@ std::map<std::string, Files::ManifestEntry> Files::parseManifest(const std::stri
 
 void Files::setManifest(const std::map<std::string, ManifestEntry>& m) {
     ManifestTable t;
-    size_t bytes = 0;
-    for (const auto& kv : m) bytes += kv.first.size();
-    t.text.reserve(bytes);  // the names' places stay where they are written
+    t.reserve(m.size());
     for (const auto& kv : m) {
         const size_t at = t.text.size();
         t.text += kv.first;

@@ -95,7 +95,9 @@ private:
         std::vector<ManifestRow> rows;
         std::vector<uint32_t> index;  // row + 1 per slot, 0 free; a power of two long
         std::string_view name(const ManifestRow& r) const { return std::string_view(text).substr(r.at, r.length); }
-        void add(ManifestRow r);
+        // Room for n names: the index stays at most half full, so a probe always ends.
+        void reserve(size_t n);
+        void add(ManifestRow r);  // within the room reserved
         const ManifestRow* find(std::string_view name) const;
     };
     static ManifestTable parseTable(std::string text, int* badLines);
