@@ -97,7 +97,10 @@ Engine::~Engine() {
     input_.clear();
     director_.purge();
     drainAutoreleasePool();
-    if (flushOnExit) store_.endOfFrame();  // after the scenes' exits, which may still write
+    if (flushOnExit) {
+        store_.endOfFrame();  // after the scenes' exits, which may still write
+        store_.close();
+    }
     actions_.clear();
     scheduler_.clear();
     events_.clear();

@@ -6,6 +6,12 @@
 //   end <number of records>
 // Keys and values are written byte for byte, except that every byte outside '!'..'~' and the
 // backslash become \xHH (two hex digits), so a field never holds a blank or a line break.
+//
+// The journal beside it ("<file>.journal") is two slots of one size (a power of two, at least
+// 4 KiB). A slot holds a 32-byte header, numbers little-endian:
+//   "tsj1", payload length (4 bytes), sequence number (8), hash of the file's bytes it follows
+//   (8), checksum of the header's bytes 4..23 and the payload (8)
+// then the payload: the whole store in the file format above. Hashes are 64-bit FNV-1a.
 #include "engine/store.h"
 
 #include <fcntl.h>
@@ -161,6 +167,50 @@ bool writeAtomically(const std::string& path, const std::string& data) {
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+    }
+    return true;
+}
+
+uint64_t fnv1a(const char* p, size_t n, uint64_t h = 14695981039346656037ull) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    return h;
+}
+uint64_t fnv1a(const std::string& s) { return fnv1a(s.data(), s.size()); }
+
+void putLE(char* at, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = char((v >> (8 * i)) & 0xff);
+}
+uint64_t getLE(const char* at, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint64_t(static_cast<unsigned char>(at[i])) << (8 * i);
+    return v;
+}
+
+const char kSlotMagic[4] = {'t', 's', 'j', '1'};
+constexpr size_t kSlotHeader = 32;
+constexpr size_t kLeastSlot = 4096;
+
+std::string journalOf(const std::string& path) { return path + ".journal"; }
+
+// The slot's header and payload for a write of text.
+std::string slotRecord(uint64_t seq, uint64_t fileHash, const std::string& text) {
+    std::string r(kSlotHeader, '\0');
+    std::memcpy(&r[0], kSlotMagic, 4);
+    putLE(&r[4], text.size(), 4);
+    putLE(&r[8], seq, 8);
+    putLE(&r[16], fileHash, 8);
+    putLE(&r[24], fnv1a(text.data(), text.size(), fnv1a(r.data() + 4, 20)), 8);
+    r += text;
+    return r;
+}
+
+bool pwriteAll(int fd, const std::string& data, off_t at) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, at + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
     }
     return true;
 }
@@ -366,13 +416,93 @@ void Store::open(const std::string& path) {
     setBackend(path.empty() ? nullptr : std::make_unique<FileStoreBackend>(path));
 }
 
+FileStoreBackend::~FileStoreBackend() {
+    if (journal_ >= 0) ::close(journal_);
+}
+
 bool FileStoreBackend::save(const std::map<std::string, Store::Value>& entries) {
     if (path_.empty()) return true;  // kept in memory
-    return writeAtomically(path_, Store::serialize(entries));
+    std::string text = Store::serialize(entries);
+    if (haveFile_) return saveToJournal(text);
+    // No file yet: make it, and drop a journal of an earlier file first, which must not come to
+    // follow this one.
+    if (journal_ >= 0) ::close(journal_);
+    journal_ = -1;
+    slot_ = 0;
+    ::unlink(journalOf(path_).c_str());
+    if (!writeAtomically(path_, text)) return false;
+    haveFile_ = true;
+    fileHash_ = fnv1a(text);
+    written_.clear();
+    return true;
+}
+
+bool FileStoreBackend::saveToJournal(const std::string& text) {
+    const std::string record = slotRecord(nextSeq_, fileHash_, text);
+    if (journal_ < 0 && slot_ >= record.size())
+        journal_ = ::open(journalOf(path_).c_str(), O_RDWR | O_CLOEXEC);
+    if (journal_ >= 0 && slot_ >= record.size()) {
+        // In place over the older slot: a torn write leaves the newer one.
+        if (!pwriteAll(journal_, record, off_t((nextSeq_ & 1) * slot_)) || ::fdatasync(journal_) != 0)
+            return false;
+    } else {
+        // A new journal, or a bigger one, made whole and renamed over the old.
+        size_t slot = kLeastSlot;
+        while (slot < 2 * record.size()) slot *= 2;
+        std::string image(2 * slot, '\0');
+        image.replace((nextSeq_ & 1) * slot, record.size(), record);
+        if (journal_ >= 0) ::close(journal_);
+        journal_ = -1;
+        if (!writeAtomically(journalOf(path_), image)) {
+            slot_ = 0;
+            return false;
+        }
+        slot_ = slot;
+        journal_ = ::open(journalOf(path_).c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ++nextSeq_;
+    written_ = text;
+    return true;
+}
+
+void FileStoreBackend::readJournal(uint64_t fileHash, std::string& newest) {
+    newest.clear();
+    slot_ = 0;
+    std::string data;
+    if (readWhole(journalOf(path_), data) != ReadResult::Read) return;
+    const size_t slot = data.size() / 2;
+    if (data.size() % 2 != 0 || slot < kLeastSlot || (slot & (slot - 1)) != 0) return;
+    slot_ = slot;
+    const char* best = nullptr;
+    uint64_t bestSeq = 0;
+    for (size_t at = 0; at < data.size(); at += slot) {
+        const char* p = data.data() + at;
+        if (std::memcmp(p, kSlotMagic, 4) != 0) continue;
+        const size_t len = size_t(getLE(p + 4, 4));
+        if (len > slot - kSlotHeader) continue;
+        if (getLE(p + 24, 8) != fnv1a(p + kSlotHeader, len, fnv1a(p + 4, 20))) continue;  // torn
+        const uint64_t seq = getLE(p + 8, 8);
+        if (!best || seq > bestSeq) best = p, bestSeq = seq;
+    }
+    if (!best) return;
+    nextSeq_ = bestSeq + 1;
+    // Only the newest write counts, and only over the file it followed.
+    if (getLE(best + 16, 8) == fileHash) newest.assign(best + kSlotHeader, size_t(getLE(best + 4, 4)));
+}
+
+void FileStoreBackend::close() {
+    if (!path_.empty() && haveFile_ && !written_.empty() && writeAtomically(path_, written_)) {
+        fileHash_ = fnv1a(written_);
+        written_.clear();
+    }
+    if (journal_ >= 0) ::close(journal_);
+    journal_ = -1;
 }
 
 void FileStoreBackend::load(std::map<std::string, Store::Value>& out) {
     out.clear();
+    haveFile_ = false;
+    written_.clear();
     if (path_.empty()) return;
     const std::string path = path_;
     std::string data;
@@ -384,7 +514,18 @@ void FileStoreBackend::load(std::map<std::string, Store::Value>& out) {
         path_.clear();
         return;
     }
-    if (Store::parse(data, out)) return;
+    if (Store::parse(data, out)) {
+        haveFile_ = true;
+        fileHash_ = fnv1a(data);
+        std::string newest;
+        readJournal(fileHash_, newest);
+        std::map<std::string, Store::Value> later;
+        if (!newest.empty() && Store::parse(newest, later)) {
+            out.swap(later);
+            written_ = std::move(newest);  // the file catches up at close()
+        }
+        return;
+    }
     out.clear();
     const std::string kept = path + ".damaged";
     if (::rename(path.c_str(), kept.c_str()) == 0) {
@@ -395,6 +536,10 @@ void FileStoreBackend::load(std::map<std::string, Store::Value>& out) {
             path.c_str());
         path_.clear();
     }
+}
+
+void Store::close() {
+    if (backend_) backend_->close();
 }
 
 void Store::reset() {

@@ -5,8 +5,9 @@
 // text parses, otherwise gives the default. Every set is durable by the end of its frame; flush()
 // writes at once, or, while the engine holds the store (over a frame's work and over the launch),
 // with the hold's end, so that the flushes of one frame cost one write. Nothing is written when
-// the entries are what was last read or written. Writes are atomic (temporary file, sync, rename). A damaged file is reported once, kept beside as "<file>.damaged" and replaced by an
-// empty store; a missing file is an empty store.
+// the entries are what was last read or written. Writes are atomic and synced (the file backend
+// below says how). A damaged file is reported once, kept beside as "<file>.damaged" and replaced
+// by an empty store; a missing file is an empty store.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     const Value* find(const std::string& key) const;
     void erase(const std::string& key);
     void flush();
+    // A clean end (a relaunch, the app's exit): the backend tidies what it keeps on disk. A store
+    // dropped without it is as a killed app leaves it, which loses nothing flushed.
+    void close();
 
     // File handling. open() reads the file (reporting a damaged one); path "" keeps it in memory.
     void open(const std::string& path);
@@ -104,19 +108,37 @@ public:
     virtual bool save(const std::map<std::string, Store::Value>& entries) = 0;
     // The file behind it, if any.
     virtual const std::string& path() const;
+    // The clean end of a run (Store::close).
+    virtual void close() {}
 };
 
-// The store file: atomic replace; a damaged file is reported and kept beside as "<file>.damaged";
-// an unreadable or unmovable one is left alone and the store stays in memory.
+// The store file. The first write of a run over a missing file makes the file (temporary file,
+// sync, rename, directory sync); later writes go into "<file>.journal" beside it: two slots
+// written in turn in place and synced, each a checksummed copy of the whole store with the hash
+// of the file it follows, so that a torn write leaves the slot before it. Loading takes the
+// newest slot when it follows the file as it is (an edited, replaced or removed file drops the
+// journal); close() brings the file up to the journal. A damaged file is reported and kept beside
+// as "<file>.damaged"; an unreadable or unmovable one is left alone and the store stays in memory.
 class FileStoreBackend : public StoreBackend {
 public:
     explicit FileStoreBackend(std::string path) : path_(std::move(path)) {}
+    ~FileStoreBackend() override;
     void load(std::map<std::string, Store::Value>& out) override;
     bool save(const std::map<std::string, Store::Value>& entries) override;
     const std::string& path() const override { return path_; }
+    void close() override;
 
 private:
-    std::string path_;  // cleared when the file must not be written
+    bool saveToJournal(const std::string& text);
+    void readJournal(uint64_t fileHash, std::string& newest);
+
+    std::string path_;     // cleared when the file must not be written
+    bool haveFile_ = false;  // the file exists and fileHash_ is the hash of its bytes
+    uint64_t fileHash_ = 0;
+    int journal_ = -1;       // open for writing in place
+    size_t slot_ = 0;        // the journal's slot size (0: no usable journal on disk)
+    uint64_t nextSeq_ = 1;
+    std::string written_;    // the text of the last journal write the file has not caught up with
 };
 
 }  // namespace eng

@@ -633,7 +633,10 @@ void prepareStore(const std::string& path, bool fresh) {
     std::error_code ec;
     fs::path store(path);
     if (store.has_parent_path()) fs::create_directories(store.parent_path(), ec);
-    if (fresh) fs::remove(store, ec);
+    if (fresh) {
+        fs::remove(store, ec);
+        fs::remove(path + ".journal", ec);
+    }
 }
 
 }  // namespace eng::testing

@@ -170,7 +170,7 @@ std::string defaultStore();
 // Reads and parses a script from a file, or from standard input for "-". On failure prints
 // "<program>: cannot read script FILE" or "FILE:LINE: reason" (stdin for "-") and returns false.
 bool loadScript(const std::string& path, const char* program, std::vector<ScriptCommand>& out);
-// Makes the store file's folder; fresh removes the file itself.
+// Makes the store file's folder; fresh removes the file and its journal.
 void prepareStore(const std::string& path, bool fresh);
 
 }  // namespace eng::testing

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,10 +214,16 @@ TEST_F(StoreFile, ASetWithoutFlushIsOnDiskAfterTheFrame) {
 }
 
 namespace {
-// The file's inode: a write replaces the file, so a new inode tells that it was written.
-ino_t inodeOf(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+// What a relaunch would read.
+std::map<std::string, Store::Value> onDisk(const std::string& path) {
+    Store other;
+    other.open(path);
+    return other.entries();
+}
+int storedCoins(const std::string& path) {
+    Store other;
+    other.open(path);
+    return other.getIntegerForKey("CoinValue");
 }
 
 // Sets and flushes CoinValue to each value in turn.
@@ -260,24 +265,19 @@ TEST_F(StoreFile, TheFlushesOfAFrameOrOfTheLaunchAreOneWriteAtItsEnd) {
     };
     for (const Case& c : cases) {
         const size_t before = s.writes();
-        const ino_t file = inodeOf(d.storePath());
+        const int was = storedCoins(d.storePath());
         scene->runAction(CallFunc::create([&] {
             setAndFlush(s, c.values);
-            EXPECT_EQ(inodeOf(d.storePath()), file) << c.what;  // nothing written before the frame's end
+            EXPECT_EQ(storedCoins(d.storePath()), was) << c.what;  // nothing written before the frame's end
         }));
         d.frame();
         EXPECT_FALSE(s.dirty()) << c.what;
         EXPECT_EQ(s.writes() - before, c.writes) << c.what;
-        EXPECT_EQ(inodeOf(d.storePath()) != file, c.writes > 0) << c.what;
-        Store other;
-        other.open(d.storePath());
-        EXPECT_EQ(other.getIntegerForKey("CoinValue"), c.stored) << c.what;
+        EXPECT_EQ(storedCoins(d.storePath()), c.stored) << c.what;
     }
     // Outside a frame a flush writes at once.
     setAndFlush(s, {8});
-    Store other;
-    other.open(d.storePath());
-    EXPECT_EQ(other.getIntegerForKey("CoinValue"), 8);
+    EXPECT_EQ(storedCoins(d.storePath()), 8);
     d.engine().setApplication(nullptr);
 }
 
@@ -479,20 +479,20 @@ TEST_F(StoreFile, AFailedWriteKeepsTheOldFileAndIsRetriedNextFrame) {
     s.open(path_);
     s.setIntegerForKey("CoinValue", 1);
     s.flush();
-    const std::string old = readFile(path_);
 
-    fs::create_directory(path_ + ".tmp");  // the temporary file cannot be made
+    // The journal's temporary file cannot be made.
+    fs::create_directory(path_ + ".journal.tmp");
     s.setIntegerForKey("CoinValue", 2);
     s.flush();
     s.endOfFrame();
     EXPECT_TRUE(s.dirty());
-    EXPECT_EQ(readFile(path_), old);
+    EXPECT_EQ(storedCoins(path_), 1);
     int reports = 0;
     for (const LogLine& l : d.logs().engine)
         if (l.text == "store: cannot write " + path_) ++reports;
     EXPECT_EQ(reports, 1);
 
-    fs::remove(path_ + ".tmp");
+    fs::remove(path_ + ".journal.tmp");
     s.endOfFrame();
     EXPECT_FALSE(s.dirty());
     Store again;
@@ -500,8 +500,8 @@ TEST_F(StoreFile, AFailedWriteKeepsTheOldFileAndIsRetriedNextFrame) {
     EXPECT_EQ(again.getIntegerForKey("CoinValue"), 2);
 }
 
-// A writer killed at any moment leaves the old or the new file, never a torn one.
-TEST_F(StoreFile, AKilledWriterLeavesTheOldOrTheNewFile) {
+// A writer killed at any moment leaves the old or the new store, never a torn one.
+TEST_F(StoreFile, AKilledWriterLeavesTheOldOrTheNewStore) {
     const std::string big(20000, 'x');
     int sawNew = 0;
     // Kill points spread over the writes; go on until several kills came after a finished write.
@@ -527,15 +527,136 @@ TEST_F(StoreFile, AKilledWriterLeavesTheOldOrTheNewFile) {
         int status = 0;
         waitpid(pid, &status, 0);
 
-        std::map<std::string, Store::Value> m;
-        ASSERT_TRUE(Store::parse(readFile(path_), m)) << "round " << round;
-        ASSERT_EQ(m.count("v"), 1u);
+        d.logs().clear();
+        std::map<std::string, Store::Value> m = onDisk(path_);
+        ASSERT_EQ(damagedReports(), 0) << "round " << round;
+        ASSERT_EQ(m.count("v"), 1u) << "round " << round;
         const std::string& v = m["v"].text;
         if (v == "0") continue;
         ++sawNew;
         EXPECT_TRUE(v.size() > big.size() && v.compare(v.size() - big.size(), big.size(), big) == 0);
     }
     EXPECT_GE(sawNew, 4);
+}
+
+// After the first write of a run the writes go into the journal beside the file; the journal
+// counts only over the file it followed, so an edited or removed file is what the next launch
+// reads, and a file made again never takes up an earlier journal.
+TEST_F(StoreFile, TheJournalCountsOnlyOverTheFileItFollows) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+        bool hasCoins;
+        int coins;
+    } cases[] = {
+        {"left alone", [](const std::string&) {}, true, 2},
+        {"copied over by the same bytes", [](const std::string& p) { writeFile(p, readFile(p)); }, true, 2},
+        {"edited", [](const std::string& p) { writeFile(p, "tumblestew-store 1\ni CoinValue 7\nend 1\n"); }, true, 7},
+        {"removed", [](const std::string& p) { fs::remove(p); }, false, 0},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path_);
+        fs::remove(path_ + ".journal");
+        {
+            Store s;  // dropped without close(), as by a kill
+            s.open(path_);
+            setAndFlush(s, {1, 2});
+            EXPECT_EQ(s.writes(), 2u) << c.what;
+            EXPECT_TRUE(fs::exists(path_ + ".journal")) << c.what;
+        }
+        c.change(path_);
+        {
+            Store s;
+            s.open(path_);
+            EXPECT_EQ(s.has("CoinValue"), c.hasCoins) << c.what;
+            EXPECT_EQ(s.getIntegerForKey("CoinValue"), c.coins) << c.what;
+            setAndFlush(s, {1});  // what the first file held
+        }
+        EXPECT_EQ(storedCoins(path_), 1) << c.what;
+    }
+    EXPECT_EQ(damagedReports(), 0);
+}
+
+// A write torn by a crash leaves the one before it; a journal that cannot be read leaves the file.
+TEST_F(StoreFile, ATornJournalWriteLeavesTheWriteBeforeIt) {
+    auto tear = [](const std::string& journal, const std::string& inside) {
+        std::string bytes = readFile(journal);
+        const size_t at = bytes.find(inside);
+        ASSERT_NE(at, std::string::npos) << inside;
+        bytes[at] ^= 0x20;
+        writeFile(journal, bytes);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& journal)> damage;
+        int coins;
+    } cases[] = {
+        {"the last write torn", [&](const std::string& j) { tear(j, "CoinValue 3"); }, 2},
+        {"both writes torn",
+         [&](const std::string& j) {
+             tear(j, "CoinValue 3");
+             tear(j, "CoinValue 2");
+         },
+         1},
+        {"cut short", [](const std::string& j) { fs::resize_file(j, fs::file_size(j) / 2 + 100); }, 1},
+        {"emptied", [](const std::string& j) { fs::resize_file(j, 0); }, 1},
+        {"a directory", [](const std::string& j) {
+             fs::remove(j);
+             fs::create_directory(j);
+         }, 1},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(path_ + ".journal");
+        fs::remove(path_);
+        {
+            Store s;
+            s.open(path_);
+            setAndFlush(s, {1, 2, 3});  // the file, then two journal writes
+        }
+        c.damage(path_ + ".journal");
+        {
+            Store s;
+            s.open(path_);
+            EXPECT_EQ(s.getIntegerForKey("CoinValue"), c.coins) << c.what;
+            setAndFlush(s, {4, 5});
+            EXPECT_EQ(s.getIntegerForKey("CoinValue"), 5) << c.what;
+        }
+        if (fs::is_directory(path_ + ".journal")) {
+            EXPECT_EQ(storedCoins(path_), c.coins) << c.what << ": no journal, no later write";
+        } else {
+            EXPECT_EQ(storedCoins(path_), 5) << c.what;
+        }
+    }
+    EXPECT_EQ(damagedReports(), 0);
+}
+
+// A clean end writes the file as the store holds it; a kill leaves that to the next clean end and
+// loses nothing. A store grown past the journal's slots goes on being kept.
+TEST_F(StoreFile, ACleanEndBringsTheFileUpToTheJournal) {
+    auto fileEntries = [&] {
+        std::map<std::string, Store::Value> m;
+        EXPECT_TRUE(Store::parse(readFile(d.storePath()), m));
+        return m;
+    };
+    const std::string big(9000, 'q');
+    d.store().setIntegerForKey("CoinValue", 200);
+    d.frame();  // makes the file
+    d.store().setIntegerForKey("CoinValue", 150);
+    d.frame();
+    d.store().setStringForKey("Note", big);
+    d.frame();
+    EXPECT_EQ(fileEntries().at("CoinValue").text, "200");  // the journal holds the rest
+    d.kill();
+    EXPECT_EQ(d.store().getIntegerForKey("CoinValue"), 150);
+    EXPECT_EQ(d.store().getStringForKey("Note"), big);
+    EXPECT_EQ(fileEntries().at("CoinValue").text, "200");
+    d.relaunch();
+    EXPECT_TRUE(fileEntries() == d.store().entries());
+    d.store().setIntegerForKey("CoinValue", 90);
+    d.frame();
+    d.relaunch();
+    EXPECT_EQ(fileEntries().at("CoinValue").text, "90");
+    EXPECT_EQ(d.store().getStringForKey("Note"), big);
 }
 
 namespace {

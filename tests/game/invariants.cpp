@@ -206,15 +206,19 @@ std::string Invariants::storeFile() {
     std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     std::map<std::string, eng::Store::Value> on;
     if (!eng::Store::parse(data, on)) return "the store file does not parse (" + std::to_string(data.size()) + " bytes)";
+    // What a relaunch reads: the file and the journal beside it.
+    eng::Store relaunched;
+    relaunched.open(path);
+    on = relaunched.entries();
     const auto& held = st.entries();
     if (on.size() != held.size()) {
-        return "the store file holds " + std::to_string(on.size()) + " entries, the store " +
+        return "a relaunch reads " + std::to_string(on.size()) + " entries, the store " +
                std::to_string(held.size());
     }
     auto b = held.begin();
     for (auto a = on.cbegin(); a != on.cend(); ++a, ++b) {
         if (a->first != b->first || a->second.type != b->second.type || a->second.text != b->second.text)
-            return "the store file differs from the store at key \"" + b->first + "\"";
+            return "a relaunch reads another entry than the store at key \"" + b->first + "\"";
     }
     return {};
 }

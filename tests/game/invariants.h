@@ -3,8 +3,8 @@
 //  - Coins: "CoinValue" is never negative and changes only by one of the game's own amounts, each
 //    where the game takes or pays it: a dish price in the level book, a list item's price in the
 //    supermarket, the reward popup's 100 while it is open, a dish reward on a score board;
-//  - StoreFile: every change is on disk by the end of its frame, and the file parses and holds what
-//    the store holds;
+//  - StoreFile: every change is on disk by the end of its frame: the file parses, and the file with
+//    its journal holds what the store holds;
 //  - Stuck: some listener can hear input, or an action or a timed callback is running, or a
 //    transition is under way; and not for long with no listener live;
 //  - Loops: no looping sound a screen started still plays once that screen has been left, or

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -334,11 +333,7 @@ int run(int argc, char** argv) {
         haveFrames = true;
     }
 
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path store(storePath);
-    if (store.has_parent_path()) fs::create_directories(store.parent_path(), ec);
-    if (fresh) fs::remove(store, ec);
+    eng::testing::prepareStore(storePath, fresh);
 
     // The host's parts outlive the engine, whose shutdown still stops sounds.
     std::unique_ptr<MixerOutput> mixer;
