@@ -29,7 +29,8 @@ double lerp(double a, double b, double t) { return a + (b - a) * t; }
 uint8_t nearestByte(double v) {
     if (!(v > 0)) return 0;
     if (v >= 255) return 255;
-    return uint8_t(std::lround(v));
+    const int whole = int(v);  // v - whole is exact: halves round up, as lround does
+    return uint8_t(whole + (v - whole >= 0.5));
 }
 
 
@@ -479,8 +480,6 @@ void ScaleTo::startWithTarget(Node* t) {
     startX_ = t->scaleX();
     startY_ = t->scaleY();
 }
-
-float scaleAt(float from, float to, double t) { return float(lerp(from, to, t)); }
 
 void ScaleTo::update(double t) {
     if (target_) target_->setScale(scaleAt(startX_, endX_, t), scaleAt(startY_, endY_, t));

@@ -422,7 +422,7 @@ private:
 // The values the interval actions set at progress t (exact at 0 and 1), for code that steps the
 // same changes without action objects.
 uint8_t fadeAt(uint8_t from, uint8_t to, double t);  // the nearest byte; exactly `to` at 1
-float scaleAt(float from, float to, double t);
+inline float scaleAt(float from, float to, double t) { return float(from + (double(to) - from) * t); }
 // The frame an animation of the given duration shows at progress t (an index into its frames).
 long animationFrameAt(const Animation& a, double duration, double t);
 

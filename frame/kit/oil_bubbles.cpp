@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kFirstPicture = "FFOilBubbleFrame_1.png";
 constexpr float kPopDelay = 0.1f;  // each popping picture
 constexpr double kFadeOut = 0.1;
+constexpr double kBoundaryMargin = 1e-9;  // seconds
 
 // Every bubble's cycle, all hundred stepped by one action: wait, jump, the first picture again,
 // faded in, scale 0, grown to its size, the popping pictures, faded out, for ever. Each part is
@@ -41,6 +42,16 @@ public:
         eng::TextureCache& cache = eng::Engine::get()->textures();
         a->first_.reset(cache.get(kFirstPicture));
         for (const std::string& f : pop->frames()) a->popFrames_.emplace_back(cache.get(f));
+        // Where each popping picture may give way to the next: the engine's frame boundaries, less
+        // a margin far above their rounding, so that frames before them need not ask the engine.
+        // The last picture stays until the part ends. (Only for a pop played once through.)
+        if (pop->loops() <= 1) {
+            for (size_t k = 0; k < pop->frames().size(); ++k) {
+                a->popEnds_.push_back(k + 1 < pop->frames().size()
+                                          ? double(k + 1) * pop->delayPerUnit() - kTolerance - kBoundaryMargin
+                                          : std::numeric_limits<double>::infinity());
+            }
+        }
         a->bubbles_.reserve(bubbles.size());
         for (const Bubble& b : bubbles) a->bubbles_.push_back(State{b});
         a->autorelease();
@@ -69,6 +80,7 @@ private:
         float fromX = 0, fromY = 0;  // the scale at the start of a scaling part
         uint8_t fromOpacity = 255;   // at the fade-out's start
         long shown = -1;             // the popping picture shown
+        double popNext = 0;          // before this time into the pop, the picture stays
     };
 
     double length(Part p, const State& s) const {
@@ -113,6 +125,7 @@ private:
                     s.shown = k;
                     n->setTexture(popFrames_[size_t(k)].get());
                 }
+                s.popNext = popEnds_.empty() ? 0 : popEnds_[size_t(k)];
                 break;
             }
             case FadeOut: n->setOpacity(eng::fadeAt(s.fromOpacity, 0, t)); break;
@@ -122,11 +135,32 @@ private:
 
     // One frame of one bubble: the parts it finishes hand their left-over time to the next.
     void advance(State& s, double dt) {
-        if (s.part == Wait && !s.needStart) {  // most frames: the wait goes on, nothing to set
+        // Most frames a part goes on: the wait sets nothing, the growing sets the scale, the
+        // popping sets nothing until the next picture is due.
+        if (!s.needStart) {
             const double e = s.elapsed + dt;
-            if (!(e >= s.b.wait - kTolerance)) {
-                s.elapsed = e;
-                return;
+            switch (Part(s.part)) {
+                case Wait:
+                    if (e < s.b.wait - kTolerance) {
+                        s.elapsed = e;
+                        return;
+                    }
+                    break;
+                case Grow:
+                    if (e < grow_ - kTolerance) {
+                        s.elapsed = e;
+                        const double t = e > 0 ? e / grow_ : 0.0;
+                        s.b.sprite->setScale(eng::scaleAt(s.fromX, s.b.size, t), eng::scaleAt(s.fromY, s.b.size, t));
+                        return;
+                    }
+                    break;
+                case Pop:
+                    if (e < s.popNext && e < popLength_ - kTolerance) {
+                        s.elapsed = e;
+                        return;
+                    }
+                    break;
+                default: break;
             }
         }
         double rem = dt;
@@ -157,6 +191,7 @@ private:
     eng::RefPtr<eng::Animation> pop_;
     eng::RefPtr<eng::Texture> first_;
     std::vector<eng::RefPtr<eng::Texture>> popFrames_;
+    std::vector<double> popEnds_;  // by picture shown
 };
 
 }  // namespace
