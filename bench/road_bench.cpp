@@ -8,13 +8,16 @@
 //   of real time (the median run and the slowest of the runs) and its own peak resident memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,7 +102,33 @@ void BM_Road(benchmark::State& state, const char* dish) {
     state.counters["peak MiB"] = peakResidentMiB();
 }
 
-// One run of the runner: false (and why) when it could not run or did not end well.
+// The resident peak of a stopped process's own memory ("VmHWM" in /proc/<pid>/status), or -1.
+double ownPeakMiB(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;  // kB
+    return -1;
+}
+
+// Starts path as a traced child with its output on out (nothing in this frame for vfork to clobber).
+__attribute__((noinline)) pid_t startTraced(const char* path, char* const* argv, int out) {
+    const pid_t pid = vfork();
+    if (pid == 0) {
+#ifndef __SANITIZE_ADDRESS__  // a sanitized runner's leak check stops it by tracing it itself
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);  // if refused, the kernel's count is used
+#endif
+        dup2(out, 1);
+        execve(path, argv, environ);
+        _exit(127);
+    }
+    return pid;
+}
+
+// One run of the runner: false (and why) when it could not run or did not end well. The peak is
+// read from the runner as it exits (the kernel's own count for a child started without a copy of
+// this process starts from this process's peak, which the kitchen rows make far bigger): the
+// runner is traced, stopping only at its start and its exit.
 bool runRunner(const std::string& dish, const std::string& store, double& cpu, double& peakMiB, std::string& why) {
     const std::string script = (kRoot / "scripts" / (dish + ".txt")).string();
     const std::string resources = (kRoot / "resources").string();
@@ -108,24 +137,44 @@ bool runRunner(const std::string& dish, const std::string& store, double& cpu, d
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);  // the summary line
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, GAME_HEADLESS, &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (failed) {
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);  // for the summary line
+    if (devNull < 0) {
+        why = "cannot open /dev/null";
+        return false;
+    }
+    const pid_t pid = startTraced(GAME_HEADLESS, argv.data(), devNull);
+    ::close(devNull);
+    if (pid < 0) {
         why = "cannot start " + std::string(GAME_HEADLESS);
         return false;
     }
+    double own = -1;
+    bool started = false;
     int status = 0;
     rusage u{};
-    if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    for (;;) {
+        if (wait4(pid, &status, 0, &u) != pid) {
+            why = "lost the runner";
+            return false;
+        }
+        if (!WIFSTOPPED(status)) break;
+        int signal = WSTOPSIG(status);
+        if (signal == SIGTRAP && !started) {  // the start
+            started = true;
+            signal = 0;
+            ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+        } else if (signal == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXIT) {
+            own = ownPeakMiB(pid);
+            signal = 0;
+        }
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(intptr_t(signal)));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         why = "the runner did not play the road";
         return false;
     }
     cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-    peakMiB = double(u.ru_maxrss) / 1024.0;
+    peakMiB = own >= 0 ? own : double(u.ru_maxrss) / 1024.0;
     return true;
 }
 
@@ -151,6 +200,7 @@ void BM_RoadProcess(benchmark::State& state, const char* dish) {
         state.SetIterationTime(c);
     }
     std::remove(store.c_str());
+    std::remove((store + ".journal").c_str());
     if (runs.empty() || runs.front() <= 0) return;
     std::sort(runs.begin(), runs.end());
     const double realSeconds = double(frames) / 60.0;
