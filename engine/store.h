@@ -116,13 +116,16 @@ public:
 // sync, rename, directory sync); later writes go into "<file>.journal" beside it: two slots
 // written in turn in place and synced, each a checksummed copy of the whole store with the hash
 // of the file it follows, so that a torn write leaves the slot before it. Loading takes the
-// newest slot when it follows the file as it is (an edited, replaced or removed file drops the
-// journal); close() brings the file up to the journal. A damaged file is reported and kept beside
-// as "<file>.damaged"; an unreadable or unmovable one is left alone and the store stays in memory.
+// newest slot when it follows the file as it is (a file whose bytes changed, or a removed one,
+// drops the journal); close() brings the file up to the journal. A damaged file is reported and
+// kept beside as "<file>.damaged"; an unreadable or unmovable one is left alone and the store
+// stays in memory.
 class FileStoreBackend : public StoreBackend {
 public:
     explicit FileStoreBackend(std::string path) : path_(std::move(path)) {}
     ~FileStoreBackend() override;
+    FileStoreBackend(const FileStoreBackend&) = delete;
+    FileStoreBackend& operator=(const FileStoreBackend&) = delete;
     void load(std::map<std::string, Store::Value>& out) override;
     bool save(const std::map<std::string, Store::Value>& entries) override;
     const std::string& path() const override { return path_; }
