@@ -340,6 +340,24 @@ TEST(RenderTexture, ErasingAgainAfterOtherDrawingErasesAll) {
     rt->drawNode(brush);
     rt->end();
     EXPECT_EQ(erased(rt), once) << "a clear after an erase";
+
+    // Unturned, where the brush has been before: paint laid over it is erased again.
+    brush->setRotation(0);
+    fresh->clear(1, 1, 1, 1);
+    fresh->begin();
+    fresh->drawNode(brush);
+    fresh->end();
+    rt->clear(1, 1, 1, 1);
+    rt->begin();
+    rt->drawNode(brush);
+    rt->drawNode(brush);
+    rt->end();
+    rt->begin();
+    rt->drawNode(paint);
+    rt->drawNode(brush);
+    rt->end();
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) ASSERT_EQ(rt->pixel(x, y), fresh->pixel(x, y)) << "unturned, " << x << ", " << y;
 }
 
 // Erasing brushes take a way of their own through the rows: whatever their turn, scale and place,
@@ -351,13 +369,23 @@ TEST(RenderTexture, ErasingBrushesClearExactlyWhatTheyWouldPaint) {
     struct Case {
         const char* what;
         float sx, sy;
-        std::vector<Vec2> path;  // a brush at each point, turned by 0, 7, 14, ... degrees
+        std::vector<Vec2> path;  // a brush at each point, turned by 0, turn, 2 turn, ... degrees
+        float turn = 7;
     };
+    // Unturned brushes going back and forth, as a finger rubs: most of them land on what the
+    // stroke has cleared already.
+    std::vector<Vec2> rubbing, climbing;
+    for (int i = 0; i < 40; ++i) rubbing.push_back(Vec2(40 + 4.0f * float(i % 10 < 5 ? i % 10 : 10 - i % 10), 60));
+    for (int i = 0; i < 30; ++i) climbing.push_back(Vec2(60 + float(i % 3), 30 + 2.5f * float(i % 12)));
     const Case cases[] = {
         {"one place, every turn", 1, 1, std::vector<Vec2>(52, Vec2(64.3f, 61.7f))},
         {"a stroke", 1, 1, {{30, 60}, {38.5f, 60.2f}, {47, 61}, {55.25f, 61}, {64, 62}, {72.9f, 62.5f}, {81, 63}}},
         {"narrowed and mirrored along a slope", -0.5f, 1.2f, {{20, 20}, {35, 34}, {50.5f, 49}, {66, 63.3f}, {81, 78}}},
         {"half outside", 1, 1, {{2, 3}, {125, 120}, {-10, 64}}},
+        {"rubbing back and forth", 1, 1, rubbing, 0},
+        {"climbing, a little aside", 1, 1, climbing, 0},
+        {"rubbing, half outside", 1, 1, {{10, 10}, {12, 10}, {8, 10}, {10, 12}, {10, 8}, {11, 11}}, 0},
+        {"rubbing, a pixel down once", 1, 1, {{40, 60}, {44, 60}, {48, 60}, {44, 60}, {44, 61}, {45, 60}}, 0},
     };
     for (const Case& c : cases) {
         RenderTexture* erased = RenderTexture::create(128, 128);
@@ -368,7 +396,7 @@ TEST(RenderTexture, ErasingBrushesClearExactlyWhatTheyWouldPaint) {
         for (Vec2 at : c.path) {
             brush->setPosition(at);
             brush->setRotation(turn);
-            turn += 7;
+            turn += c.turn;
             brush->setBlendFunc(BlendFunc::erase());
             erased->begin();
             erased->drawNode(brush);
