@@ -8,6 +8,12 @@
 // frame count stops the road that many frames after the screen came on: the frame of the road where
 // the screen runs the most actions and particles, a finger down where the road has one there; it
 // is timed for a second and fails if the screen, or the finger, is gone by then.
+//
+// A row is judged against BM_BusyFrame/100 of the same run. A virtual machine's speed drifts
+// within a minute, so run them as
+//   benchmarks --benchmark_filter='BM_BusyFrame/100$|BM_KitchenFrame' --benchmark_repetitions=9
+//              --benchmark_enable_random_interleaving=true
+// and compare medians: every row's runs are then spread over the same minutes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
