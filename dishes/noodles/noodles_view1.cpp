@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "frame/globals.h"
 #include "frame/kit/captions.h"
+#include "frame/kit/flight.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/instructions.h"
 #include "frame/kit/kit_effects.h"
@@ -295,13 +296,11 @@ void NoodlesView1::tapEggBowl() {
 // noodle bowl.
 void NoodlesView1::flyEgg(int i, float wait, float turn, Vec2 by, std::function<void()> landed) {
     eng::Sprite* egg = flyingEggs_[i];
-    egg->runAction(eng::Sequence::create(
-        eng::DelayTime::create(wait), eng::Spawn::create(eng::RotateBy::create(1, turn), eng::MoveBy::create(1, by)),
-        eng::CallFunc::create([this, i, egg, landed = std::move(landed)] {
-            bowlEggs_[i]->setVisible(true);
-            egg->setVisible(false);
-            landed();
-        })));
+    egg->runAction(kitchen::flight(wait, 1, turn, by, [this, i, egg, landed = std::move(landed)] {
+        bowlEggs_[i]->setVisible(true);
+        egg->setVisible(false);
+        landed();
+    }));
 }
 
 void NoodlesView1::dipTeaBag() {

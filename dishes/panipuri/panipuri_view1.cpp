@@ -8,6 +8,7 @@
 #include "engine/platform.h"
 #include "frame/globals.h"
 #include "frame/kit/captions.h"
+#include "frame/kit/flight.h"
 #include "frame/kit/hint_animation.h"
 #include "frame/kit/kit_effects.h"
 #include "frame/kit/kit_particles.h"
@@ -521,10 +522,8 @@ void PanipuriView1::pourBowl(int k) {
         eng::Sprite* piece = pieces[i];
         const float dx = -190 + 5 * U();
         const float dy = 100 - 80 * U();
-        piece->runAction(eng::Sequence::create(
-            eng::DelayTime::create(0.02 + 0.01 * double(i)),
-            eng::Spawn::create(eng::RotateBy::create(0.5, 360), eng::MoveBy::create(0.5, Vec2(dx, dy))),
-            eng::CallFunc::create([this, piece] { dropOutOfBowl(this, piece); })));
+        piece->runAction(kitchen::flight(0.02 + 0.01 * double(i), 0.5, 360, Vec2(dx, dy),
+                                         [this, piece] { dropOutOfBowl(this, piece); }));
     }
     runAction(eng::Sequence::create(eng::DelayTime::create(1.3), eng::CallFunc::create([b] { CommonPanelExit(b, 1); }),
                                     eng::DelayTime::create(1.0), eng::CallFunc::create([this, k] {

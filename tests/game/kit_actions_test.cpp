@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/testing/driver.h"
 #include "frame/globals.h"
+#include "frame/kit/flight.h"
 #include "frame/kit/kit.h"
 
 using eng::testing::Driver;
@@ -197,6 +199,79 @@ eng::Scene* sceneWith(Touchable* t) {
     eng::Scene* s = eng::Scene::create();
     s->addChild(t);
     return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flight
+
+// A thrown piece steps as the engine's chain of a delay, a spawn of a turn and a move, and a call
+// does: the same place and turn every frame, the landing in the same frame, the action running
+// as long; also beside another move, paused on the way, or landing into a call that stops it.
+TEST_F(KitActions, AFlightStepsAsTheEnginesChainOfItsParts) {
+    struct Case {
+        const char* what;
+        double wait, time;
+        float turn;
+        Vec2 by;
+        bool alsoMoved = false;                        // another move on the piece at the same time
+        int pauseAt = -1, resumeAt = -1;               // frames
+        std::function<void(eng::Node*)> onLanding = {};  // besides counting
+    };
+    const Case cases[] = {
+        {"the chickpea's", 0.02 + 0.01 * 37, 0.5, 360, Vec2(-187.5f, 61.25f)},
+        {"no wait", 0, 1, -90.5f, Vec2(30, -40)},
+        {"no time", 0.25, 0, 45, Vec2(10, 10)},
+        {"a float wait", double(0.35f), 1, 120, Vec2(0.3f, 0.7f)},
+        {"beside another move", 0.1, 0.5, 30, Vec2(50, 0), true},
+        {"paused on the way", 0.2, 0.5, 180, Vec2(-20, 80), false, 18, 40},
+        {"landing into a stop", 0.05, 0.3, 90, Vec2(5, 5), false, -1, -1, [](eng::Node* n) { n->stopAllActions(); }},
+        {"landing into a pause", 0.05, 0.3, 90, Vec2(5, 5), false, -1, -1, [](eng::Node* n) { n->pause(); }},
+        {"landing off the stage", 0.05, 0.3, 90, Vec2(5, 5), false, -1, -1,
+         [](eng::Node* n) { n->removeFromParent(false); }},
+    };
+    for (const Case& c : cases) {
+        eng::Node* pieces[2];
+        int landings[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            eng::Node* n = pieces[k] = eng::Node::create();
+            n->retain();  // kept through a landing that takes it off the stage
+            n->setPosition(Vec2(300.25f, 200.5f));
+            n->setRotation(12.5f);
+            scene->addChild(n);
+            auto landed = [&landings, k, n, &c] {
+                ++landings[k];
+                if (c.onLanding) c.onLanding(n);
+            };
+            if (k == 0) {
+                n->runAction(kitchen::flight(c.wait, c.time, c.turn, c.by, landed));
+            } else {
+                n->runAction(eng::Sequence::create(
+                    eng::DelayTime::create(c.wait),
+                    eng::Spawn::create(eng::RotateBy::create(c.time, c.turn), eng::MoveBy::create(c.time, c.by)),
+                    eng::CallFunc::create(landed)));
+            }
+            if (c.alsoMoved) n->runAction(eng::MoveBy::create(0.4, Vec2(-13.5f, 7)));
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            for (eng::Node* n : pieces) {
+                if (frame == c.pauseAt) n->pause();
+                if (frame == c.resumeAt) n->resume();
+            }
+            d.frame();
+            ASSERT_EQ(pieces[0]->position(), pieces[1]->position()) << c.what << ", frame " << frame;
+            ASSERT_EQ(pieces[0]->rotation(), pieces[1]->rotation()) << c.what << ", frame " << frame;
+            ASSERT_EQ(landings[0], landings[1]) << c.what << ", frame " << frame;
+            ASSERT_EQ(pieces[0]->numberOfRunningActions(), pieces[1]->numberOfRunningActions())
+                << c.what << ", frame " << frame;
+        }
+        EXPECT_EQ(landings[0], 1) << c.what;
+        EXPECT_NE(pieces[0]->position(), Vec2(300.25f, 200.5f)) << c.what;
+        for (eng::Node* n : pieces) {
+            n->stopAllActions();
+            n->removeFromParent();
+            n->release();
+        }
+    }
 }
 
 TEST(RoundFade, IrisClosesSwapsAtTheMiddleAndIgnoresInputUntilItEnds) {
