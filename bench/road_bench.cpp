@@ -199,8 +199,7 @@ void BM_RoadProcess(benchmark::State& state, const char* dish) {
         if (p > peak) peak = p;
         state.SetIterationTime(c);
     }
-    std::remove(store.c_str());
-    std::remove((store + ".journal").c_str());
+    eng::FileStoreBackend::remove(store);
     if (runs.empty() || runs.front() <= 0) return;
     std::sort(runs.begin(), runs.end());
     const double realSeconds = double(frames) / 60.0;

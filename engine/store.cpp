@@ -490,6 +490,11 @@ void FileStoreBackend::readJournal(uint64_t fileHash, std::string& newest) {
     if (getLE(best + 16, 8) == fileHash) newest.assign(best + kSlotHeader, size_t(getLE(best + 4, 4)));
 }
 
+void FileStoreBackend::remove(const std::string& path) {
+    ::unlink(path.c_str());
+    ::unlink(journalOf(path).c_str());
+}
+
 void FileStoreBackend::close() {
     if (!path_.empty() && haveFile_ && !written_.empty() && writeAtomically(path_, written_)) {
         fileHash_ = fnv1a(written_);

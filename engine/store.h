@@ -130,12 +130,14 @@ public:
     bool save(const std::map<std::string, Store::Value>& entries) override;
     const std::string& path() const override { return path_; }
     void close() override;
+    // Removes the store file at path and its journal (a fresh start).
+    static void remove(const std::string& path);
 
 private:
     bool saveToJournal(const std::string& text);
     void readJournal(uint64_t fileHash, std::string& newest);
 
-    std::string path_;     // cleared when the file must not be written
+    std::string path_;       // cleared when the file must not be written
     bool haveFile_ = false;  // the file exists and fileHash_ is the hash of its bytes
     uint64_t fileHash_ = 0;
     int journal_ = -1;       // open for writing in place

@@ -633,10 +633,7 @@ void prepareStore(const std::string& path, bool fresh) {
     std::error_code ec;
     fs::path store(path);
     if (store.has_parent_path()) fs::create_directories(store.parent_path(), ec);
-    if (fresh) {
-        fs::remove(store, ec);
-        fs::remove(path + ".journal", ec);
-    }
+    if (fresh) FileStoreBackend::remove(path);
 }
 
 }  // namespace eng::testing

@@ -91,15 +91,15 @@ private:
 
     void start() {
         switch (part_) {
-            case Wait: wait = Clock{}; break;
+            case Wait: waitClock_ = Clock{}; break;
             case Fly:
-                turnClock = moveClock = Clock{};
+                turnClock_ = moveClock_ = Clock{};
                 if (target_) {
                     from_ = target_->rotation3D().z;
                     path_.start(target_);
                 }
                 break;
-            default: land = Clock{}; break;
+            default: landClock_ = Clock{}; break;
         }
     }
 
@@ -108,25 +108,25 @@ private:
         double left = 0;
         switch (part_) {
             case Wait:
-                if (!wait.step(rem, wait_, left)) return false;
+                if (!waitClock_.step(rem, wait_, left)) return false;
                 rem = left;
                 return true;
             case Fly: {
                 const double dt = rem;
                 bool all = true;
                 double first = std::numeric_limits<double>::infinity();
-                if (!turnClock.done) {
-                    const bool ended = turnClock.step(dt, time_, left);
-                    if (target_) target_->setRotation(float(double(from_) + double(turn_) * turnClock.progress(time_)));
+                if (!turnClock_.done) {
+                    const bool ended = turnClock_.step(dt, time_, left);
+                    if (target_) target_->setRotation(float(double(from_) + double(turn_) * turnClock_.progress(time_)));
                     if (ended)
                         first = std::min(first, left);
                     else
                         all = false;
                     if (eng::ActionManager::stepInterrupted()) return false;
                 }
-                if (!moveClock.done) {
-                    const bool ended = moveClock.step(dt, time_, left);
-                    const double t = moveClock.progress(time_);
+                if (!moveClock_.done) {
+                    const bool ended = moveClock_.step(dt, time_, left);
+                    const double t = moveClock_.progress(time_);
                     if (target_) path_.apply(target_, {by_.x * t, by_.y * t});
                     if (ended)
                         first = std::min(first, left);
@@ -139,7 +139,7 @@ private:
                 return true;
             }
             default: {
-                const bool ended = land.step(rem, 0, left);
+                const bool ended = landClock_.step(rem, 0, left);
                 if (landed_) landed_();
                 if (!ended) return false;
                 rem = left;
@@ -156,7 +156,7 @@ private:
     int part_ = Wait;
     bool needStart_ = true;
     double carry_ = 0;
-    Clock wait, turnClock, moveClock, land;
+    Clock waitClock_, turnClock_, moveClock_, landClock_;
 };
 
 }  // namespace
