@@ -139,21 +139,19 @@ Rect Affine::applyRect(const Rect& r) const {
     const float x0 = r.minX(), x1 = r.maxX(), y0 = r.minY(), y1 = r.maxY();
     const float ax0 = a * x0, ax1 = a * x1, cy0 = c * y0, cy1 = c * y1;
     const float bx0 = b * x0, bx1 = b * x1, dy0 = d * y0, dy1 = d * y1;
-    const float px[4] = {ax0 + cy0 + tx, ax1 + cy0 + tx, ax0 + cy1 + tx, ax1 + cy1 + tx};
-    const float py[4] = {bx0 + dy0 + ty, bx1 + dy0 + ty, bx0 + dy1 + ty, bx1 + dy1 + ty};
-    bool nan = false;
-    for (int i = 0; i < 4; ++i) nan = nan || std::isnan(px[i]) || std::isnan(py[i]);
-    if (nan) {
+    const float px0 = ax0 + cy0 + tx, px1 = ax1 + cy0 + tx, px2 = ax0 + cy1 + tx, px3 = ax1 + cy1 + tx;
+    const float py0 = bx0 + dy0 + ty, py1 = bx1 + dy0 + ty, py2 = bx0 + dy1 + ty, py3 = bx1 + dy1 + ty;
+    // A pair is unordered when either is NaN: four tests, without a branch between them.
+    if (std::isunordered(px0, px1) | std::isunordered(px2, px3) | std::isunordered(py0, py1) |
+        std::isunordered(py2, py3)) {
         const float n = std::numeric_limits<float>::quiet_NaN();
         return {n, n, n, n};
     }
-    float lx = px[0], hx = px[0], ly = py[0], hy = py[0];
-    for (int i = 1; i < 4; ++i) {
-        lx = std::min(lx, px[i]);
-        hx = std::max(hx, px[i]);
-        ly = std::min(ly, py[i]);
-        hy = std::max(hy, py[i]);
-    }
+    // As std::min and std::max, on values (whose copies compile to one instruction each).
+    const auto lo = [](float p, float q) { return q < p ? q : p; };
+    const auto hi = [](float p, float q) { return p < q ? q : p; };
+    const float lx = lo(lo(lo(px0, px1), px2), px3), hx = hi(hi(hi(px0, px1), px2), px3);
+    const float ly = lo(lo(lo(py0, py1), py2), py3), hy = hi(hi(hi(py0, py1), py2), py3);
     return {lx, ly, hx - lx, hy - ly};
 }
 

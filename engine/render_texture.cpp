@@ -77,39 +77,35 @@ public:
         slope_ = slope;
         lo_ = lo;
         hi_ = hi;
-        test_ = false;
-        if (df == 0 && slope != 0) {
-            test_ = true;
-            return true;
-        }
+        test_ = df == 0 && slope != 0;
+        return test_ || ends(off, slope, df, lo, hi, xa, xb, y0, rows, &from_, &to_, &step_);
+    }
+
+    // The two ends of a limit that is not tested row by row, and their step a row, in fixed point;
+    // false when they leave its range over the rows.
+    static bool ends(double off, double slope, double df, double lo, double hi, long xa, long xb, long y0,
+                     long rows, int64_t* from, int64_t* to, int64_t* step) {
         if (df == 0 || slope == 0) {
             long a = xa, b = xb;
             narrow(off, df, lo, hi, &a, &b);
-            from_ = int64_t(a) << 32;
-            to_ = int64_t(b) << 32;
-            step_ = 0;
+            *from = int64_t(a) << 32;
+            *to = int64_t(b) << 32;
+            *step = 0;
             return true;
         }
         const double inv = 1.0 / df;
         if (df < 0) std::swap(lo, hi);
         const double f0 = slope * (double(y0) + 0.5) + off;
-        const double from = (lo - f0) * inv - 0.5, to = (hi - f0) * inv - 0.5, step = -slope * inv;
-        const double last = double(rows) * step;
-        constexpr double kRange = 1073741824.0;  // 2^30 columns either way
-        for (double v : {from, to, from + last, to + last})
-            if (!(std::fabs(v) < kRange)) return false;
-        from_ = fixed(from);
-        to_ = fixed(to);
-        step_ = fixed(step);
+        const double fa = (lo - f0) * inv - 0.5, fb = (hi - f0) * inv - 0.5, fs = -slope * inv;
+        const double last = double(rows) * fs;
+        if (!((std::fabs(fa) < kRange) & (std::fabs(fb) < kRange) & (std::fabs(fa + last) < kRange) &
+              (std::fabs(fb + last) < kRange)))
+            return false;
+        *from = fixed(fa);
+        *to = fixed(fb);
+        *step = fixed(fs);
         return true;
     }
-
-    // Whether the row's f is tested (else the ends step).
-    bool tested() const { return test_; }
-    // The ends' state for a loop of its own: from, to and the step, in fixed point.
-    int64_t from() const { return from_; }
-    int64_t to() const { return to_; }
-    int64_t step() const { return step_; }
 
     // Narrows [*a, *b) to row y's columns, then moves on to the next row.
     void apply(long y, long* a, long* b) {
@@ -126,6 +122,8 @@ public:
     }
 
 private:
+    static constexpr double kRange = 1073741824.0;  // 2^30 columns either way
+
     // v in fixed point, to the nearest (|v| < 2^30).
     static int64_t fixed(double v) { return int64_t(v * kOne + (v < 0 ? -0.5 : 0.5)); }
 
@@ -154,6 +152,10 @@ public:
         Texture* tex = q.texture;
         const Image* img = tex ? tex->pixels() : nullptr;
         if (img && (img->width() == 0 || img->height() == 0)) img = nullptr;
+        if (!img && q.opacity == 255 && q.blend == BlendFunc::erase()) {
+            if (rows_.clearBox.holds(rows_.gen, xa, xb, y0, y1)) return;  // nothing left to clear
+            if (clearStamp(inv, q.rect, y0, y1, xa, xb)) return;
+        }
         uint8_t src[4] = {q.color.r, q.color.g, q.color.b, q.opacity};
         const bool erase = q.blend == BlendFunc::erase();
         const bool over = q.blend == BlendFunc::alpha();
@@ -175,40 +177,6 @@ public:
         if (!clears) {
             ++rows_.gen;
             rows_.written(y0, y1);
-        }
-        if (clears && stepped && !uLimit.tested() && !vLimit.tested()) {
-            // The brush's case, on its own: every row's columns cleared. Each end of a row is the
-            // nearer of two stepping lines (rounded up in the shift), so the rows split where
-            // the lines of an end cross into at most three runs in which each end follows one.
-            constexpr int64_t kUp = 0xFFFFFFFFll;
-            const long n = y1 - y0;
-            const Line uFrom{uLimit.from() + kUp, uLimit.step()}, vFrom{vLimit.from() + kUp, vLimit.step()};
-            const Line uTo{uLimit.to() + kUp, uLimit.step()}, vTo{vLimit.to() + kUp, vLimit.step()};
-            const long fromCross = crossing(uFrom, vFrom, n), toCross = crossing(uTo, vTo, n);
-            const long cuts[4] = {0, std::min(fromCross, toCross), std::max(fromCross, toCross), n};
-            Runs runs = clearRuns();
-            for (int k = 0; k < 3; ++k) {
-                const long s = cuts[k], e = cuts[k + 1];
-                if (s >= e) continue;
-                // The later line from the left, the earlier one from the right.
-                const Line& from = uFrom.at(s) >= vFrom.at(s) ? uFrom : vFrom;
-                const Line& to = uTo.at(s) <= vTo.at(s) ? uTo : vTo;
-                const uint64_t now = runs.gen;
-                const long* run = runs.run + y0 * 2;
-                const uint64_t* gen = runs.gens + y0;
-                for (long i = s; i < e; ++i) {
-                    // Most rows of a brush going over its path are clear already, often across
-                    // the quad's whole box.
-                    const bool known = gen[i] == now;
-                    if (known && run[2 * i] <= xa && run[2 * i + 1] >= xb) continue;
-                    long a = long(from.at(i) >> 32), b = long(to.at(i) >> 32);
-                    a = a > xa ? a : xa;
-                    b = b < xb ? b : xb;
-                    if (a >= b || (known && a >= run[2 * i] && b <= run[2 * i + 1])) continue;
-                    runs.clear(y0 + i, a, b);
-                }
-            }
-            return;
         }
         uint32_t fill;  // the opaque colour as it lies in memory
         std::memcpy(&fill, src, 4);
@@ -277,6 +245,65 @@ private:
         int64_t start, step;
         int64_t at(long i) const { return start + int64_t(i) * step; }
     };
+
+    // The brush's case, on its own: a flat full erase whose two limits both step (see RowLimit)
+    // clears every row's columns. Each end of a row is the nearer of two stepping lines (rounded
+    // up in the shift), so the rows split where the lines of an end cross into at most three runs
+    // in which each end follows one. False where a limit cannot step so: the caller goes row by
+    // row, to the same pixels.
+    bool clearStamp(const Affine& inv, const Rect& r, long y0, long y1, long xa, long xb) {
+        // A sum of the six is finite only if each one is.
+        if (!std::isfinite(double(inv.a) + inv.b + inv.c + inv.d + inv.tx + inv.ty)) return false;
+        const long n = y1 - y0;
+        Line uFrom, uTo, vFrom, vTo;
+        if (!stepEnds(inv.tx, inv.c, inv.a, r.minX(), r.maxX(), xa, xb, y0, n, &uFrom, &uTo) ||
+            !stepEnds(inv.ty, inv.d, inv.b, r.minY(), r.maxY(), xa, xb, y0, n, &vFrom, &vTo))
+            return false;
+        const long fromCross = crossing(uFrom, vFrom, n), toCross = crossing(uTo, vTo, n);
+        const long cuts[4] = {0, std::min(fromCross, toCross), std::max(fromCross, toCross), n};
+        Runs runs = clearRuns();
+        bool allClear = true;  // every row clear already across the whole box
+        for (int k = 0; k < 3; ++k) {
+            const long s = cuts[k], e = cuts[k + 1];
+            if (s >= e) continue;
+            // The later line from the left, the earlier one from the right.
+            const Line& from = uFrom.at(s) >= vFrom.at(s) ? uFrom : vFrom;
+            const Line& to = uTo.at(s) <= vTo.at(s) ? uTo : vTo;
+            const uint64_t now = runs.gen;
+            Run* const row0 = runs.run + y0;
+            for (Run *r = row0 + s, *end = row0 + e; r != end; ++r) {
+                // Most rows of a brush going over its path are clear already, often across
+                // the quad's whole box.
+                const bool known = r->gen == now;
+                if (known && r->from <= xa && r->to >= xb) continue;
+                allClear = false;
+                const long i = long(r - row0);
+                long a = long(from.at(i) >> 32), b = long(to.at(i) >> 32);
+                a = a > xa ? a : xa;
+                b = b < xb ? b : xb;
+                if (a >= b || (known && a >= r->from && b <= r->to)) continue;
+                runs.clear(y0 + i, a, b);
+            }
+        }
+        // The latest box found clear takes the place of the one before: the next stamps of a
+        // brush held at one place lie in it, or hold it.
+        if (allClear) rows_.clearBox = {xa, xb, y0, y1, runs.gen};
+        return true;
+    }
+
+    // One limit's ends over the rows y0 .. y0 + n - 1 as RowLimit steps them, each rounded up in
+    // the shift; false where RowLimit would not step them.
+    static bool stepEnds(double off, double slope, double df, double lo, double hi, long xa, long xb, long y0,
+                         long n, Line* from, Line* to) {
+        constexpr int64_t kUp = 0xFFFFFFFFll;
+        int64_t a, b, step;
+        if ((df == 0 && slope != 0) || !RowLimit::ends(off, slope, df, lo, hi, xa, xb, y0, n, &a, &b, &step))
+            return false;
+        *from = {a + kUp, step};
+        *to = {b + kUp, step};
+        return true;
+    }
+
     // The first row i in [0, n) at which p >= q no longer holds as it does at row 0 (two lines
     // cross once at most), or n. The difference g(i) = g0 + i dg stays within 64 bits.
     static long crossing(const Line& p, const Line& q, long n) {
@@ -290,36 +317,36 @@ private:
     }
 
     // The texture's rows with their clear runs, held in plain pointers for a loop over rows.
+    using Run = RenderTexture::Rows::Run;
     struct Runs {
         uint8_t* px;
         size_t stride;
-        long* run;
-        uint64_t* gens;
+        Run* run;
         uint64_t gen;
         // Clears columns [a, b) of row y, skipping those the row's clear run already covers; the
         // run grows to the union when the two meet; apart, it keeps the longer of the two (a
         // brush's path stays known when a stroke passes beside it).
         __attribute__((noinline)) void clear(long y, long a, long b) {
-            long* r = run + y * 2;
-            const bool fresh = gens[y] != gen;
+            Run& r = run[y];
+            const bool fresh = r.gen != gen;
             uint8_t* row = px + size_t(y) * stride;
-            const long from = fresh ? b : r[0], to = fresh ? b : r[1];
+            const long from = fresh ? b : r.from, to = fresh ? b : r.to;
             const bool apart = fresh || b < from || a > to;
             const long loEnd = std::min(b, from), hiStart = std::max(a, to);
             if (loEnd > a) std::memset(row + a * 4, 0, size_t(loEnd - a) * 4);
             if (b > hiStart) std::memset(row + hiStart * 4, 0, size_t(b - hiStart) * 4);
             if (!apart) {
-                r[0] = std::min(a, from);
-                r[1] = std::max(b, to);
+                r.from = std::min(a, from);
+                r.to = std::max(b, to);
             } else if (fresh || b - a > to - from) {
-                r[0] = a;
-                r[1] = b;
+                r.from = a;
+                r.to = b;
             }
-            gens[y] = gen;
+            r.gen = gen;
         }
     };
     Runs clearRuns() {
-        return {px_, size_t(w_) * 4, rows_.clear.data(), rows_.clearGen.data(), rows_.gen};
+        return {px_, size_t(w_) * 4, rows_.clear.data(), rows_.gen};
     }
 
     uint8_t* px_;
@@ -347,8 +374,7 @@ bool RenderTexture::initWith(int w, int h) {
     px_.reset(static_cast<uint8_t*>(std::calloc(size_t(w) * size_t(h), 4)));
     if (!px_) return false;
     rows_.written0 = rows_.written1 = 0;
-    rows_.clear.assign(size_t(h) * 2, 0);
-    rows_.clearGen.assign(size_t(h), 0);
+    rows_.clear.assign(size_t(h), {});
     setContentSize(Size(float(w), float(h)));
     return true;
 }

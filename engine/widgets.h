@@ -132,11 +132,24 @@ public:
     // one place) then write only what is not clear yet; anything else that draws starts a new
     // generation.
     struct Rows {
-        std::vector<long> clear;
-        std::vector<uint64_t> clearGen;
+        struct Run {
+            long from = 0, to = 0;  // columns [from, to)
+            uint64_t gen = 0;
+        };
+        std::vector<Run> clear;  // one a row
         uint64_t gen = 1;
         // Rows [written0, written1) are the only ones that may hold a pixel that is not clear.
         long written0 = 0, written1 = 0;
+        // A rectangle of columns [x0, x1) over rows [y0, y1) known to be clear as a whole, valid
+        // while its generation is the current one: a brush held over what it has cleared (many
+        // stamps at one place a frame) skips each stamp inside it at once.
+        struct Box {
+            long x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            uint64_t gen = 0;
+            bool holds(uint64_t now, long xa, long xb, long ya, long yb) const {
+                return gen == now && xa >= x0 && xb <= x1 && ya >= y0 && yb <= y1;
+            }
+        } clearBox;
         void written(long y0, long y1) {
             if (written0 >= written1) {
                 written0 = y0;

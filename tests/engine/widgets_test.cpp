@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "engine/testing/driver.h"
@@ -341,23 +342,25 @@ TEST(RenderTexture, ErasingAgainAfterOtherDrawingErasesAll) {
     rt->end();
     EXPECT_EQ(erased(rt), once) << "a clear after an erase";
 
-    // Unturned, where the brush has been before: paint laid over it is erased again.
-    brush->setRotation(0);
-    fresh->clear(1, 1, 1, 1);
-    fresh->begin();
-    fresh->drawNode(brush);
-    fresh->end();
-    rt->clear(1, 1, 1, 1);
-    rt->begin();
-    rt->drawNode(brush);
-    rt->drawNode(brush);
-    rt->end();
-    rt->begin();
-    rt->drawNode(paint);
-    rt->drawNode(brush);
-    rt->end();
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) ASSERT_EQ(rt->pixel(x, y), fresh->pixel(x, y)) << "unturned, " << x << ", " << y;
+    // Where the brush has been before, unturned or barely turned (held until its whole box is
+    // clear): paint laid over it is erased again.
+    for (float turn : {0.0f, 0.5f}) {
+        brush->setRotation(turn);
+        fresh->clear(1, 1, 1, 1);
+        fresh->begin();
+        fresh->drawNode(brush);
+        fresh->end();
+        rt->clear(1, 1, 1, 1);
+        rt->begin();
+        for (int i = 0; i < 3; ++i) rt->drawNode(brush);
+        rt->end();
+        rt->begin();
+        rt->drawNode(paint);
+        rt->drawNode(brush);
+        rt->end();
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) ASSERT_EQ(rt->pixel(x, y), fresh->pixel(x, y)) << turn << ", " << x << ", " << y;
+    }
 }
 
 // Erasing brushes take a way of their own through the rows: whatever their turn, scale and place,
@@ -371,12 +374,19 @@ TEST(RenderTexture, ErasingBrushesClearExactlyWhatTheyWouldPaint) {
         float sx, sy;
         std::vector<Vec2> path;  // a brush at each point, turned by 0, turn, 2 turn, ... degrees
         float turn = 7;
+        float first = 0;  // the first brush's turn
     };
     // Unturned brushes going back and forth, as a finger rubs: most of them land on what the
     // stroke has cleared already.
     std::vector<Vec2> rubbing, climbing;
     for (int i = 0; i < 40; ++i) rubbing.push_back(Vec2(40 + 4.0f * float(i % 10 < 5 ? i % 10 : 10 - i % 10), 60));
     for (int i = 0; i < 30; ++i) climbing.push_back(Vec2(60 + float(i % 3), 30 + 2.5f * float(i % 12)));
+    // A turned brush rubbing until whole boxes of its stroke are clear, held at its ends, then
+    // drawn a little beyond them each way.
+    std::vector<Vec2> beyond = rubbing;
+    for (int i = 0; i < 8; ++i) beyond.push_back(Vec2(56, 60));
+    for (Vec2 step : {Vec2(57, 60), Vec2(56, 61), Vec2(55, 59), Vec2(40, 60), Vec2(39, 60), Vec2(40, 58)})
+        beyond.insert(beyond.end(), {step, step});
     const Case cases[] = {
         {"one place, every turn", 1, 1, std::vector<Vec2>(52, Vec2(64.3f, 61.7f))},
         {"a stroke", 1, 1, {{30, 60}, {38.5f, 60.2f}, {47, 61}, {55.25f, 61}, {64, 62}, {72.9f, 62.5f}, {81, 63}}},
@@ -386,13 +396,16 @@ TEST(RenderTexture, ErasingBrushesClearExactlyWhatTheyWouldPaint) {
         {"climbing, a little aside", 1, 1, climbing, 0},
         {"rubbing, half outside", 1, 1, {{10, 10}, {12, 10}, {8, 10}, {10, 12}, {10, 8}, {11, 11}}, 0},
         {"rubbing, a pixel down once", 1, 1, {{40, 60}, {44, 60}, {48, 60}, {44, 60}, {44, 61}, {45, 60}}, 0},
+        {"turned, rubbing, then a pixel beyond", 1, 1, beyond, 13},
+        {"barely turned, held, then a pixel aside each way", 1, 1,
+         {{60, 60}, {60, 60}, {61, 60}, {60, 60}, {59, 60}, {60, 60}, {60, 61}, {60, 60}, {60, 59}}, 0, 0.5f},
     };
     for (const Case& c : cases) {
         RenderTexture* erased = RenderTexture::create(128, 128);
         RenderTexture* painted = RenderTexture::create(128, 128);
         erased->clear(1, 1, 1, 1);
         brush->setScale(c.sx, c.sy);
-        float turn = 0;
+        float turn = c.first;
         for (Vec2 at : c.path) {
             brush->setPosition(at);
             brush->setRotation(turn);
@@ -414,6 +427,46 @@ TEST(RenderTexture, ErasingBrushesClearExactlyWhatTheyWouldPaint) {
                 ASSERT_EQ(clear, painted->pixel(x, y).a == 255) << c.what << " at " << x << ", " << y;
             }
         EXPECT_GT(n, 0u) << c.what;
+    }
+}
+
+// A brush held at one place, many stamps a frame, jittering a pixel or two or stroking back and
+// forth, turned at random or barely turned (its boxes then nearly the brush, so a stamp a pixel
+// past a box found clear still has pixels of its own): it clears exactly what it would paint.
+TEST(RenderTexture, ABrushHeldOverWhatItClearedClearsExactlyWhatItWouldPaint) {
+    Driver d;
+    Sprite* brush = stamp(d, "DrawDummy.png", Size(40, 40), {0, 0});
+    std::mt19937 rng(7);
+    for (int round = 0; round < 32; ++round) {
+        const bool jitter = round % 2 == 0, barely = round % 4 < 2;
+        const float y = float(60 + rng() % 80), step = float(1 + rng() % 12);
+        const int perFrame = int(1 + rng() % 12);
+        brush->setScale(rng() % 3 == 0 ? 0.5f + float(rng() % 100) / 60.0f : 1.0f);
+        RenderTexture* erased = RenderTexture::create(300, 200);
+        RenderTexture* painted = RenderTexture::create(300, 200);
+        erased->clear(1, 1, 1, 1);
+        float x = 60, dir = 1;
+        for (int frame = 0; frame < 120; ++frame) {
+            x = jitter ? float(100 + rng() % 4) : x + dir * step;
+            if (x > 240 || x < 60) dir = -dir;
+            const float at = y + (rng() % 4 == 0 ? float(int(rng() % 5) - 2) : 0.0f);
+            erased->begin();
+            painted->begin();
+            for (int k = 0; k < perFrame; ++k) {
+                brush->setPosition(Vec2(x, at));
+                brush->setRotation(barely ? float(int(rng() % 5) - 2) + 0.5f : float(rng() % 360));
+                brush->setBlendFunc(BlendFunc::erase());
+                erased->drawNode(brush);
+                brush->setBlendFunc(BlendFunc::alpha());
+                painted->drawNode(brush);
+            }
+            erased->end();
+            painted->end();
+        }
+        for (int py = 0; py < 200; ++py)
+            for (int px = 0; px < 300; ++px)
+                ASSERT_EQ(erased->pixel(px, py) == Color4B(), painted->pixel(px, py).a == 255)
+                    << "round " << round << " at " << px << ", " << py;
     }
 }
 
