@@ -142,8 +142,9 @@ Rect Affine::applyRect(const Rect& r) const {
     const float px0 = ax0 + cy0 + tx, px1 = ax1 + cy0 + tx, px2 = ax0 + cy1 + tx, px3 = ax1 + cy1 + tx;
     const float py0 = bx0 + dy0 + ty, py1 = bx1 + dy0 + ty, py2 = bx0 + dy1 + ty, py3 = bx1 + dy1 + ty;
     // A pair is unordered when either is NaN: four tests, without a branch between them.
-    if (std::isunordered(px0, px1) | std::isunordered(px2, px3) | std::isunordered(py0, py1) |
-        std::isunordered(py2, py3)) {
+    const bool nan01 = std::isunordered(px0, px1), nan23 = std::isunordered(px2, px3);
+    const bool nanY01 = std::isunordered(py0, py1), nanY23 = std::isunordered(py2, py3);
+    if (nan01 | nan23 | nanY01 | nanY23) {
         const float n = std::numeric_limits<float>::quiet_NaN();
         return {n, n, n, n};
     }
