@@ -240,6 +240,8 @@ public:
     void endStencil() override { stencil_ = false; }
 
 private:
+    using Run = RenderTexture::Rows::Run;
+
     // A row end in fixed point: at(i) = start + i * step (exact in 64 bits over the quad's rows).
     struct Line {
         int64_t start, step;
@@ -317,7 +319,6 @@ private:
     }
 
     // The texture's rows with their clear runs, held in plain pointers for a loop over rows.
-    using Run = RenderTexture::Rows::Run;
     struct Runs {
         uint8_t* px;
         size_t stride;
